@@ -1,0 +1,58 @@
+#pragma once
+// Key-value storage: one JSON file, <data dir>/prefs.json, with the sections
+// "string", "int" and "float", each mapping key to value. Every set reaches
+// disk at once and atomically, so a game killed right after a write keeps it.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zel {
+
+class Prefs {
+public:
+    // In memory only: nothing is read or written (tests, tools).
+    Prefs() = default;
+    // Backed by <dir>/prefs.json; a file that is not valid JSON is moved aside
+    // to prefs.json.corrupt and the store starts empty.
+    explicit Prefs(const std::filesystem::path& dir);
+
+    std::string get_string(const std::string& key, const std::string& fallback = "") const;
+    int32_t get_int(const std::string& key, int32_t fallback = 0) const;
+    float get_float(const std::string& key, float fallback = 0.0f) const;
+
+    // Each returns false when the write could not reach disk (the value is
+    // still held in memory for this session) and logs why.
+    bool set_string(const std::string& key, const std::string& value);
+    bool set_int(const std::string& key, int32_t value);
+    bool set_float(const std::string& key, float value);
+
+    bool has_key(const std::string& key) const;
+    bool delete_key(const std::string& key);
+    bool delete_all();
+
+    const std::filesystem::path& file() const { return file_; }
+    bool persistent() const { return !file_.empty(); }
+
+private:
+    bool flush();
+
+    std::filesystem::path file_;
+    std::map<std::string, std::string> strings_;
+    std::map<std::string, int32_t> ints_;
+    std::map<std::string, float> floats_;
+};
+
+// The process-wide store the game uses. Until the host installs one it is an
+// in-memory store, so nothing a test does touches the user's files.
+Prefs& prefs();
+void install_prefs(Prefs store);
+
+// Where saves, logs and screenshots live: the directory set by the host
+// (--data-dir), else $XDG_DATA_HOME/zelvrin, else ~/.local/share/zelvrin.
+std::filesystem::path data_dir();
+void set_data_dir(std::optional<std::filesystem::path> dir);
+std::filesystem::path default_data_dir();
+
+}  // namespace zel
