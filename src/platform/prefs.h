@@ -2,6 +2,11 @@
 // Key-value storage: one JSON file, <data dir>/prefs.json, with the sections
 // "string", "int" and "float", each mapping key to value. Every set reaches
 // disk at once and atomically, so a game killed right after a write keeps it.
+//
+// A key holds one value: setting it in one section drops it from the others.
+// Keys and string values must be valid UTF-8 and floats finite, because the
+// file is JSON; a set that breaks this is refused (logged, nothing stored),
+// so one bad value can never make every later write fail.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,8 +19,12 @@ class Prefs {
 public:
     // In memory only: nothing is read or written (tests, tools).
     Prefs() = default;
-    // Backed by <dir>/prefs.json; a file that is not valid JSON is moved aside
-    // to prefs.json.corrupt and the store starts empty.
+    // Backed by <dir>/prefs.json; the folder is created when missing. A file
+    // that is not valid JSON (or not an object, or with a section of the
+    // wrong type) is moved aside to prefs.json.corrupt (prefs.json.corrupt.N
+    // when that name is taken) and the store starts empty. When the old file
+    // can be neither read nor moved aside, the store stays in memory and
+    // refuses to write, so it never replaces data it could not keep.
     explicit Prefs(const std::filesystem::path& dir);
 
     std::string get_string(const std::string& key, const std::string& fallback = "") const;
@@ -29,19 +38,26 @@ public:
     bool set_float(const std::string& key, float value);
 
     bool has_key(const std::string& key) const;
+    // False only when the change could not reach disk; deleting a key that
+    // is not there writes nothing and answers true.
     bool delete_key(const std::string& key);
     bool delete_all();
 
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return !file_.empty(); }
+    // False when loading found a file it could neither read nor set aside.
+    bool writable() const { return !write_blocked_; }
 
 private:
     bool flush();
+    void load();
+    void drop_key(const std::string& key);
 
     std::filesystem::path file_;
     std::map<std::string, std::string> strings_;
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
+    bool write_blocked_ = false;
 };
 
 // The process-wide store the game uses. Until the host installs one it is an
@@ -51,6 +67,8 @@ void install_prefs(Prefs store);
 
 // Where saves, logs and screenshots live: the directory set by the host
 // (--data-dir), else $XDG_DATA_HOME/zelvrin, else ~/.local/share/zelvrin.
+// data_dir() creates the folder when it is missing (a failure is logged and
+// the path is still returned, so the caller's own open reports it too).
 std::filesystem::path data_dir();
 void set_data_dir(std::optional<std::filesystem::path> dir);
 std::filesystem::path default_data_dir();

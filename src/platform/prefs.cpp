@@ -1,0 +1,391 @@
+#include "platform/prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
+
+#include "platform/log.h"
+
+namespace zel {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+constexpr const char* kStringSection = "string";
+constexpr const char* kIntSection = "int";
+constexpr const char* kFloatSection = "float";
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+// nlohmann refuses to dump invalid UTF-8, so anything that would break the
+// file is stopped at the door.
+bool valid_utf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool write_all(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Opens the temporary file fresh. A leftover from a crashed write is removed
+// rather than followed or truncated, so a link planted there cannot redirect
+// the write.
+int open_temp(const fs::path& tmp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), flags, 0644);
+    }
+    return fd;
+}
+
+// The rename is only durable once the folder entry itself is on disk.
+bool sync_dir(const fs::path& dir, std::string& why) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open folder: " + errno_text(errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    // Some file systems cannot sync a folder; the rename is as safe as they allow.
+    if (!ok && (errno == EINVAL || errno == ENOTSUP)) ok = true;
+    if (!ok) why = "cannot sync folder: " + errno_text(errno);
+    ::close(fd);
+    return ok;
+}
+
+bool atomic_write(const fs::path& file, const std::string& text, std::string& why) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    int fd = open_temp(tmp);
+    if (fd < 0) {
+        why = "cannot create " + tmp.string() + ": " + errno_text(errno);
+        return false;
+    }
+    bool ok = write_all(fd, text);
+    if (!ok) why = "cannot write " + tmp.string() + ": " + errno_text(errno);
+    if (ok && ::fsync(fd) != 0) {
+        why = "cannot sync " + tmp.string() + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        why = "cannot close " + tmp.string() + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+        why = "cannot replace " + file.string() + ": " + errno_text(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    fs::path dir = file.parent_path();
+    return sync_dir(dir.empty() ? fs::path(".") : dir, why);
+}
+
+bool read_file(const fs::path& file, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot open: " + errno_text(errno);
+        return false;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) {
+        why = "cannot read: " + errno_text(errno);
+        return false;
+    }
+    text = buf.str();
+    return true;
+}
+
+bool fits_int32(const json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max());
+    if (v.is_number_integer()) {
+        const auto n = v.get<int64_t>();
+        return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
+// Empty when the document is a store we can take whole; else why not.
+std::string check_document(const json& doc) {
+    if (!doc.is_object()) return "not a JSON object";
+    struct Section {
+        const char* name;
+        bool (*accepts)(const json&);
+    };
+    static const Section sections[] = {
+        {kStringSection, [](const json& v) { return v.is_string(); }},
+        {kIntSection, fits_int32},
+        {kFloatSection, [](const json& v) { return v.is_number(); }},
+    };
+    for (const auto& s : sections) {
+        auto it = doc.find(s.name);
+        if (it == doc.end()) continue;
+        if (!it->is_object()) return std::string("section \"") + s.name + "\" is not an object";
+        for (auto e = it->begin(); e != it->end(); ++e)
+            if (!s.accepts(e.value()))
+                return std::string("section \"") + s.name + "\" has a bad value for \"" + e.key() + "\"";
+    }
+    return {};
+}
+
+// prefs.json.corrupt, or the first free prefs.json.corrupt.N, so an older
+// casualty is never replaced by a newer one.
+fs::path corrupt_target(const fs::path& file) {
+    fs::path base = file;
+    base += ".corrupt";
+    std::error_code ec;
+    if (!fs::exists(base, ec)) return base;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path p = base;
+        p += "." + std::to_string(n);
+        if (!fs::exists(p, ec)) return p;
+    }
+    return {};
+}
+
+}  // namespace
+
+Prefs::Prefs(const fs::path& dir) : file_(dir / kFileName) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log::error("prefs: cannot create " + dir.string() + ": " + ec.message());
+    load();
+}
+
+void Prefs::load() {
+    std::error_code ec;
+    const bool exists = fs::exists(file_, ec);
+    if (ec) {
+        log::error("prefs: cannot look at " + file_.string() + ": " + ec.message() +
+                   "; keeping settings in memory only");
+        write_blocked_ = true;
+        return;
+    }
+    if (!exists) return;
+
+    std::string text, why;
+    if (!read_file(file_, text, why)) {
+        log::error("prefs: " + file_.string() + ": " + why + "; keeping settings in memory only");
+        write_blocked_ = true;
+        return;
+    }
+    json doc = json::parse(text, nullptr, false);
+    std::string problem = doc.is_discarded() ? "not valid JSON" : check_document(doc);
+    if (problem.empty()) {
+        if (auto it = doc.find(kStringSection); it != doc.end())
+            for (auto e = it->begin(); e != it->end(); ++e) strings_[e.key()] = e->get<std::string>();
+        if (auto it = doc.find(kIntSection); it != doc.end())
+            for (auto e = it->begin(); e != it->end(); ++e) ints_[e.key()] = static_cast<int32_t>(e->get<int64_t>());
+        if (auto it = doc.find(kFloatSection); it != doc.end())
+            for (auto e = it->begin(); e != it->end(); ++e) floats_[e.key()] = e->get<float>();
+        for (auto e = doc.begin(); e != doc.end(); ++e)
+            if (e.key() != kStringSection && e.key() != kIntSection && e.key() != kFloatSection)
+                log::warning("prefs: ignoring unknown section \"" + e.key() + "\" in " + file_.string());
+        return;
+    }
+
+    const fs::path aside = corrupt_target(file_);
+    if (!aside.empty()) fs::rename(file_, aside, ec);
+    if (aside.empty() || ec) {
+        log::error("prefs: " + file_.string() + " is unreadable (" + problem + ") and cannot be moved aside" +
+                   (ec ? ": " + ec.message() : std::string()) + "; keeping settings in memory only");
+        write_blocked_ = true;
+        return;
+    }
+    log::error("prefs: " + file_.string() + " is unreadable (" + problem + "); moved it to " + aside.string() +
+               " and starting empty");
+}
+
+bool Prefs::flush() {
+    if (!persistent()) return true;
+    if (write_blocked_) {
+        log::error("prefs: not writing " + file_.string() + ": the file there could not be read or set aside");
+        return false;
+    }
+    json doc = json::object();
+    doc[kStringSection] = json::object();
+    doc[kIntSection] = json::object();
+    doc[kFloatSection] = json::object();
+    for (const auto& [k, v] : strings_) doc[kStringSection][k] = v;
+    for (const auto& [k, v] : ints_) doc[kIntSection][k] = v;
+    for (const auto& [k, v] : floats_) doc[kFloatSection][k] = v;
+
+    std::string why;
+    if (!atomic_write(file_, doc.dump(2) + "\n", why)) {
+        log::error("prefs: " + why);
+        return false;
+    }
+    return true;
+}
+
+void Prefs::drop_key(const std::string& key) {
+    strings_.erase(key);
+    ints_.erase(key);
+    floats_.erase(key);
+}
+
+std::string Prefs::get_string(const std::string& key, const std::string& fallback) const {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? fallback : it->second;
+}
+
+int32_t Prefs::get_int(const std::string& key, int32_t fallback) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? fallback : it->second;
+}
+
+float Prefs::get_float(const std::string& key, float fallback) const {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? fallback : it->second;
+}
+
+bool Prefs::set_string(const std::string& key, const std::string& value) {
+    if (!valid_utf8(key) || !valid_utf8(value)) {
+        log::error("prefs: refusing a string that is not valid UTF-8 (key \"" + key + "\")");
+        return false;
+    }
+    drop_key(key);
+    strings_[key] = value;
+    return flush();
+}
+
+bool Prefs::set_int(const std::string& key, int32_t value) {
+    if (!valid_utf8(key)) {
+        log::error("prefs: refusing a key that is not valid UTF-8");
+        return false;
+    }
+    drop_key(key);
+    ints_[key] = value;
+    return flush();
+}
+
+bool Prefs::set_float(const std::string& key, float value) {
+    if (!valid_utf8(key) || !std::isfinite(value)) {
+        log::error("prefs: refusing a float that is not finite or a key that is not valid UTF-8 (key \"" + key +
+                   "\")");
+        return false;
+    }
+    drop_key(key);
+    floats_[key] = value;
+    return flush();
+}
+
+bool Prefs::has_key(const std::string& key) const {
+    return strings_.count(key) || ints_.count(key) || floats_.count(key);
+}
+
+bool Prefs::delete_key(const std::string& key) {
+    if (!has_key(key)) return true;
+    drop_key(key);
+    return flush();
+}
+
+bool Prefs::delete_all() {
+    strings_.clear();
+    ints_.clear();
+    floats_.clear();
+    return flush();
+}
+
+namespace {
+Prefs& global_prefs() {
+    static Prefs store;
+    return store;
+}
+std::optional<fs::path>& data_dir_override() {
+    static std::optional<fs::path> dir;
+    return dir;
+}
+}  // namespace
+
+Prefs& prefs() { return global_prefs(); }
+
+void install_prefs(Prefs store) { global_prefs() = std::move(store); }
+
+fs::path default_data_dir() {
+    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "zelvrin";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home && *home) return fs::path(home) / ".local" / "share" / "zelvrin";
+    log::warning("prefs: no home folder; keeping data in ./zelvrin-data");
+    return fs::path("zelvrin-data");
+}
+
+fs::path data_dir() {
+    fs::path dir = data_dir_override() ? *data_dir_override() : default_data_dir();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log::error("cannot create the data folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+void set_data_dir(std::optional<fs::path> dir) { data_dir_override() = std::move(dir); }
+
+}  // namespace zel
