@@ -1,0 +1,51 @@
+#include "platform/math.h"
+
+#include <cmath>
+
+namespace zel {
+
+Color lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Quat quat_identity() { return Quat(1, 0, 0, 0); }
+
+Quat quat_angle_axis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Quat quat_from_euler(const Vec3& d) {
+    Quat qx = quat_angle_axis(d.x, kRight);
+    Quat qy = quat_angle_axis(d.y, kUp);
+    Quat qz = quat_angle_axis(d.z, kForward);
+    return glm::normalize(qy * qx * qz);
+}
+
+float wrap_degrees(float degrees) {
+    float w = std::fmod(degrees, 360.0f);
+    if (w < 0) w += 360.0f;
+    if (w >= 360.0f) w -= 360.0f;
+    return w;
+}
+
+Vec3 euler_from_quat(const Quat& qin) {
+    Quat q = glm::normalize(qin);
+    // Rotation matrix of y * x * z; m[col][row] in glm.
+    glm::mat3 m = glm::mat3_cast(q);
+    float sx = -m[2][1];  // row 1, col 2
+    sx = clampf(sx, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold the whole turn into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrap_degrees(glm::degrees(x)), wrap_degrees(glm::degrees(y)), wrap_degrees(glm::degrees(z))};
+}
+
+}  // namespace zel

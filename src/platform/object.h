@@ -1,0 +1,277 @@
+#pragma once
+// Scene objects, their transforms and components.
+//
+// Ownership: the world owns root objects, an object owns its children and its
+// components. Everything else holds a Ref, which reads as null once the
+// object has been destroyed. Destruction is deferred to the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace zel {
+
+class World;
+class GameObject;
+class Component;
+class Collider;
+void destroy(GameObject* obj);
+void destroy(Component* c);
+
+// Something that can be destroyed and then reads as null through a Ref.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    // True from the end of the frame in which destroy() was called.
+    bool destroyed() const { return destroyed_; }
+    bool destroy_pending() const { return destroy_pending_; }
+
+protected:
+    std::string name_;
+    bool destroyed_ = false;
+    bool destroy_pending_ = false;
+    friend class World;
+    friend class GameObject;
+    friend void destroy(GameObject*);
+    friend void destroy(Component*);
+};
+
+// A weak handle. Never dangles: get() is null after the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) { reset(p); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) { reset(other.get()); }
+
+    void reset(T* p = nullptr) {
+        raw_ = p;
+        if (p)
+            weak_ = std::static_pointer_cast<Object>(static_cast<Object*>(p)->shared_from_this());
+        else
+            weak_.reset();
+    }
+
+    [[nodiscard]] T* get() const {
+        if (!raw_ || weak_.expired()) return nullptr;
+        return static_cast<const Object*>(raw_)->destroyed() ? nullptr : raw_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    T* raw_ = nullptr;
+    std::weak_ptr<Object> weak_;
+};
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* game_object() const { return owner_; }
+    Transform* parent() const;
+    // Keeps the world pose when asked (the engine default), else the local one.
+    void set_parent(Transform* parent, bool keep_world = true);
+    size_t child_count() const;
+    Transform* child(size_t index) const;
+    // A descendant by "a/b/c" path of names; null when absent.
+    Transform* find(std::string_view path) const;
+
+    const Vec3& local_position() const { return local_position_; }
+    const Quat& local_rotation() const { return local_rotation_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    void set_local_position(const Vec3& p) { local_position_ = p; }
+    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
+    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
+    void set_local_euler_angles(const Vec3& d) { local_rotation_ = quat_from_euler(d); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossy_scale() const;
+    void set_position(const Vec3& p);
+    void set_rotation(const Quat& q);
+    Vec3 euler_angles() const { return euler_from_quat(rotation()); }
+    void set_euler_angles(const Vec3& d) { set_rotation(quat_from_euler(d)); }
+
+    void translate(const Vec3& delta, Space space = Space::Self);
+    void rotate(const Vec3& euler_degrees, Space space = Space::Self);
+    void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+
+    Vec3 forward() const;
+    Vec3 up() const;
+    Vec3 right() const;
+
+    Mat4 local_matrix() const;
+    Mat4 world_matrix() const;
+    Vec3 transform_point(const Vec3& local) const;
+    Vec3 inverse_transform_point(const Vec3& world) const;
+
+private:
+    GameObject* owner_;
+    Vec3 local_position_{0, 0, 0};
+    Quat local_rotation_{1, 0, 0, 0};
+    Vec3 local_scale_{1, 1, 1};
+};
+
+class GameObject final : public Object {
+public:
+    // Creates an object in the current world's scene, under parent when given.
+    static GameObject* create(std::string name, Transform* parent = nullptr);
+    GameObject(World* world, std::string name);
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    int layer() const { return layer_; }
+    void set_layer(int l) { layer_ = l; }
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    void set_active(bool active);
+
+    // Marks this root object to survive scene switches (a child is first
+    // moved to the root, as engines do).
+    void dont_destroy_on_load();
+    bool survives_scene_switch() const { return survives_; }
+
+    template <class T, class... Args>
+    T* add_component(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* get_component() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object included; inactive objects only when asked.
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const {
+        std::vector<T*> all = get_components_in_children<T>(include_inactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+        std::vector<T*> out;
+        collect<T>(out, include_inactive);
+        return out;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parent_object() const { return parent_; }
+
+private:
+    template <class T>
+    void collect(std::vector<T*>& out, bool include_inactive) const {
+        if (!include_inactive && !active_in_hierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        for (auto& ch : children_) ch->collect<T>(out, include_inactive);
+    }
+    void attach(std::shared_ptr<Component> c);
+    void propagate_active(bool parent_active);
+    void run_destroy();
+
+    World* world_;
+    Transform transform_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool survives_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+
+    friend class Transform;
+    friend class World;
+    friend class Component;
+};
+
+// Behaviour attached to a game object. The engine calls, in order of a life:
+// awake (when added), on_enable, start (before the first frame it is active),
+// update / fixed_update / late_update, on_disable, on_destroy.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject* game_object() const { return owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    World& world() const { return owner_->world(); }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+    // Enabled and on an object active in the hierarchy.
+    bool is_active_and_enabled() const { return enabled_ && owner_ && owner_->active_in_hierarchy(); }
+
+    // Delayed calls by name, on game time; they end with this component.
+    void invoke(std::string name, float delay, std::function<void()> fn);
+    void invoke_repeating(std::string name, float delay, float every, std::function<void()> fn);
+    void cancel_invoke(const std::string& name = {});
+    bool is_invoking(const std::string& name = {}) const;
+    // Routines across frames; they end with this component.
+    int start_routine(Routine routine);
+    void stop_routine(int id);
+    void stop_all_routines();
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_trigger_enter(Collider& other) {}
+    virtual void on_trigger_stay(Collider& other) {}
+    virtual void on_trigger_exit(Collider& other) {}
+
+private:
+    void set_live(bool live);
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;     // receiving per-frame calls
+    bool started_ = false;
+    bool awoken_ = false;
+    size_t slot_ = 0;
+
+    friend class GameObject;
+    friend class World;
+};
+
+// Schedules the object or component for destruction at the end of the frame.
+void destroy(GameObject* obj);
+void destroy(Component* c);
+
+}  // namespace zel

@@ -1,0 +1,358 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/log.h"
+
+namespace zel {
+namespace {
+World* g_current = nullptr;
+
+std::map<std::string, SceneBuilder>& scene_table() {
+    static std::map<std::string, SceneBuilder> t;
+    return t;
+}
+
+// Longest frame the fixed steps catch up on; past it the simulation slows
+// down rather than spiralling.
+constexpr int kMaxFixedStepsPerFrame = 10;
+
+using RoutineHandle = Routine::Handle;
+
+RoutineHandle leaf_of(RoutineHandle h) {
+    while (h && h.promise().child) h = h.promise().child;
+    return h;
+}
+
+void arm(RoutineHandle leaf, const Time& t) {
+    auto& p = leaf.promise();
+    if (p.armed) return;
+    p.armed = true;
+    switch (p.wait.kind) {
+        case RoutineWait::Kind::Frames: p.deadline = static_cast<double>(t.frame_count + p.wait.frames); break;
+        case RoutineWait::Kind::Seconds: p.deadline = t.time + p.wait.seconds; break;
+        case RoutineWait::Kind::RealSeconds: p.deadline = t.unscaled_time + p.wait.seconds; break;
+        default: break;
+    }
+}
+
+bool ready(RoutineHandle leaf, const Time& t) {
+    auto& p = leaf.promise();
+    switch (p.wait.kind) {
+        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::Frames: return static_cast<double>(t.frame_count) >= p.deadline;
+        case RoutineWait::Kind::Seconds: return t.time >= p.deadline;
+        case RoutineWait::Kind::RealSeconds: return t.unscaled_time >= p.deadline;
+        case RoutineWait::Kind::Until: return !p.wait.predicate || p.wait.predicate();
+    }
+    return true;
+}
+
+// Resumes the innermost routine of a chain and arms whatever it waits on next.
+void step(RoutineHandle root, const Time& t) {
+    RoutineHandle leaf = leaf_of(root);
+    leaf.promise().wait = {};
+    leaf.resume();
+    if (!root.promise().done) arm(leaf_of(root), t);
+}
+}  // namespace
+
+void SceneRegistry::add(const std::string& name, SceneBuilder builder) { scene_table()[name] = std::move(builder); }
+
+const SceneBuilder* SceneRegistry::find(const std::string& name) {
+    auto it = scene_table().find(name);
+    return it == scene_table().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SceneRegistry::names() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : scene_table()) out.push_back(k);
+    return out;
+}
+
+World::World() {
+    previous_current_ = g_current;
+    g_current = this;
+    time_.clock_base = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+}
+
+World::~World() {
+    shutdown();
+    systems_.clear();
+    if (g_current == this) g_current = previous_current_;
+}
+
+World* World::current() { return g_current; }
+
+World& world() { return *World::current(); }
+Random& random() { return World::current()->random(); }
+
+const Time& time() {
+    static const Time none;
+    return g_current ? g_current->clock() : none;
+}
+
+void World::add_root(std::shared_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+
+std::shared_ptr<GameObject> World::take_root(GameObject* obj) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == obj; });
+    if (it == roots_.end()) return nullptr;
+    auto held = std::move(*it);
+    roots_.erase(it);
+    return held;
+}
+
+void World::set_live(Component* c, bool live) {
+    if (live) {
+        c->slot_ = live_.size();
+        live_.push_back(c);
+    } else if (c->slot_ < live_.size() && live_[c->slot_] == c) {
+        live_[c->slot_] = nullptr;
+        live_dirty_ = true;
+    }
+}
+
+void World::schedule_start(Component* c) { to_start_.emplace_back(c); }
+
+void World::queue_destroy(Object* obj) { destroy_queue_.push_back(obj); }
+
+void World::compact_live() {
+    if (!live_dirty_) return;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->slot_ = i;
+    live_dirty_ = false;
+}
+
+void World::run_starts() {
+    while (!to_start_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(to_start_);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void World::frame(float dt) {
+    in_frame_ = true;
+    if (dt < 0) dt = 0;
+    time_.unscaled_delta_time = dt;
+    time_.delta_time = dt * time_.time_scale;
+    time_.time += time_.delta_time;
+    time_.unscaled_time += dt;
+    ++time_.frame_count;
+
+    input_.begin_frame();
+    for (auto& s : systems_) s->before_frame(*this);
+    run_starts();
+
+    fixed_accumulator_ += time_.delta_time;
+    int steps = 0;
+    const float frame_delta = time_.delta_time;
+    while (fixed_accumulator_ + 1e-7 >= Time::kFixedStep && steps < kMaxFixedStepsPerFrame) {
+        fixed_accumulator_ -= Time::kFixedStep;
+        ++steps;
+        time_.in_fixed_step = true;
+        time_.delta_time = Time::kFixedStep;
+        time_.fixed_time += Time::kFixedStep;
+        for (size_t i = 0; i < live_.size(); ++i)
+            if (Component* c = live_[i]; c && c->live_) c->fixed_update();
+        for (auto& s : systems_) s->after_fixed_step(*this);
+        time_.in_fixed_step = false;
+        time_.delta_time = frame_delta;
+        run_starts();
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = std::min<double>(fixed_accumulator_, Time::kFixedStep);
+
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (Component* c = live_[i]; c && c->live_ && c->started_) c->update();
+
+    run_delayed_calls();
+    run_routines();
+    for (auto& s : systems_) s->after_update(*this);
+
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (Component* c = live_[i]; c && c->live_ && c->started_) c->late_update();
+
+    for (auto& s : systems_) s->draw(*this);
+
+    flush_destroyed();
+    if (!pending_scene_.empty()) switch_scene();
+    compact_live();
+    in_frame_ = false;
+}
+
+bool World::load_scene(const std::string& name) {
+    if (!SceneRegistry::find(name)) {
+        log::error("Scene '" + name + "' couldn't be loaded: it is not registered");
+        return false;
+    }
+    pending_scene_ = name;
+    return true;
+}
+
+void World::switch_scene() {
+    std::string name = std::move(pending_scene_);
+    pending_scene_.clear();
+    for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_))
+        if (!r->survives_) destroy(r.get());
+    flush_destroyed();
+    compact_live();
+    scene_name_ = name;
+    if (const SceneBuilder* b = SceneRegistry::find(name)) (*b)(*this);
+    for (auto& s : systems_) s->after_scene_switch(*this);
+}
+
+void World::flush_destroyed() {
+    // Callbacks of dying objects may destroy more; keep going until quiet.
+    std::vector<std::shared_ptr<Object>> graveyard;
+    while (!destroy_queue_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(destroy_queue_);
+        for (Object* o : batch) {
+            if (o->destroyed_) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                go->run_destroy();
+                if (GameObject* p = go->parent_) {
+                    auto& sib = p->children_;
+                    auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == go; });
+                    if (it != sib.end()) { graveyard.push_back(*it); sib.erase(it); }
+                } else if (auto held = take_root(go)) {
+                    graveyard.push_back(std::move(held));
+                }
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (c->live_) c->set_live(false);
+                if (c->awoken_) c->on_destroy();
+                c->destroyed_ = true;
+                auto& list = c->owner_->components_;
+                auto it = std::find_if(list.begin(), list.end(), [&](auto& x) { return x.get() == c; });
+                if (it != list.end()) { graveyard.push_back(*it); list.erase(it); }
+            }
+        }
+    }
+    // Drop dead delayed calls and routines now so their captures go too.
+    std::erase_if(calls_, [](const DelayedCall& d) { return d.cancelled || !d.owner; });
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || !r.owner || r.routine.done(); });
+}
+
+void World::shutdown() {
+    for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_)) destroy(r.get());
+    flush_destroyed();
+    compact_live();
+    routines_.clear();
+    calls_.clear();
+    to_start_.clear();
+    roots_.clear();
+    pending_scene_.clear();
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->name() == name && !r->destroyed()) return r.get();
+    std::vector<GameObject*> stack;
+    for (auto& r : roots_) stack.push_back(r.get());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->name() == name && !g->destroyed()) return g;
+        for (auto& c : g->children()) stack.push_back(c.get());
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& r : roots_)
+        if (!r->destroyed()) out.push_back(r.get());
+    return out;
+}
+
+// ---- Delayed calls ----------------------------------------------------------
+
+void World::invoke(Component* owner, std::string name, float delay, std::function<void()> fn, float repeat) {
+    calls_.push_back({Ref<Component>(owner), std::move(name), time_.time + std::max(0.0f, delay), repeat, std::move(fn)});
+}
+
+void World::cancel_invoke(Component* owner, const std::string& name) {
+    for (auto& c : calls_)
+        if (c.owner.get() == owner && (name.empty() || c.name == name)) c.cancelled = true;
+}
+
+bool World::is_invoking(Component* owner, const std::string& name) const {
+    for (auto& c : calls_)
+        if (!c.cancelled && c.owner.get() == owner && (name.empty() || c.name == name)) return true;
+    return false;
+}
+
+void World::run_delayed_calls() {
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].cancelled) continue;
+        if (!calls_[i].owner) { calls_[i].cancelled = true; continue; }
+        if (time_.time + 1e-9 < calls_[i].at) continue;
+        std::function<void()> fn = calls_[i].fn;  // the call may grow calls_
+        if (calls_[i].repeat > 0)
+            calls_[i].at += calls_[i].repeat;
+        else
+            calls_[i].cancelled = true;
+        fn();
+    }
+    std::erase_if(calls_, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+// ---- Routines ---------------------------------------------------------------
+
+int World::start_routine(Component* owner, Routine routine) {
+    if (!routine.valid() || !owner) return 0;
+    int id = next_routine_id_++;
+    RoutineHandle h = routine.handle();
+    step(h, time_);
+    if (h.promise().done) return id;
+    routines_.push_back({id, Ref<Component>(owner), std::move(routine)});
+    return id;
+}
+
+void World::stop_routine(int id) {
+    for (auto& r : routines_)
+        if (r.id == id) r.stopped = true;
+}
+
+void World::stop_routines(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner.get() == owner) r.stopped = true;
+}
+
+void World::run_routines() {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped || routines_[i].routine.done()) continue;
+        if (!routines_[i].owner) { routines_[i].stopped = true; continue; }
+        RoutineHandle root = routines_[i].routine.handle();
+        if (!ready(leaf_of(root), time_)) continue;
+        step(root, time_);  // may start routines: no reference into routines_ is held
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || r.routine.done(); });
+}
+
+ObjectCounts World::counts() const {
+    ObjectCounts n;
+    std::vector<const GameObject*> stack;
+    for (auto& r : roots_) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const GameObject* g = stack.back();
+        stack.pop_back();
+        ++n.objects;
+        n.components += g->components().size();
+        for (auto& c : g->children()) stack.push_back(c.get());
+    }
+    for (Component* c : live_) n.live_components += c != nullptr;
+    n.delayed_calls = calls_.size();
+    n.routines = routines_.size();
+    return n;
+}
+
+}  // namespace zel
