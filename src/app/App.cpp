@@ -1,0 +1,67 @@
+#include "app/App.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "content/Content.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "screens/Singleton.h"
+
+namespace app {
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() { shutdown(); }
+
+bool App::start() {
+    zel::set_data_dir(options_.data_dir ? std::optional<std::filesystem::path>(*options_.data_dir) : std::nullopt);
+    std::error_code ec;
+    std::filesystem::create_directories(zel::data_dir(), ec);
+    if (ec) {
+        zel::log::error("The data folder " + zel::data_dir().string() + " cannot be created: " + ec.message());
+        return false;
+    }
+    zel::install_prefs(zel::Prefs(zel::data_dir()));
+    RegisterContent();
+    world_ = std::make_unique<zel::World>();
+    if (options_.seed) world_->random().reseed(*options_.seed);
+    started_ = true;
+    if (!world_->load_scene(kLoadScene)) return false;
+    return true;
+}
+
+void App::frame(float dt) {
+    world_->frame(dt);
+    ++frames_;
+}
+
+void App::shutdown() {
+    if (!started_) return;
+    started_ = false;
+    world_->shutdown();
+    Util::SingletonRegistry::resetAll();
+    world_.reset();
+}
+
+nlohmann::ordered_json App::report() const {
+    nlohmann::ordered_json r;
+    r["scene"] = world_ ? world_->scene_name() : "";
+    r["frames"] = frames_;
+    r["seconds"] = world_ ? std::round(world_->clock().time * 1000.0) / 1000.0 : 0.0;
+    return r;
+}
+
+int run_headless(const Options& options) {
+    App app(options);
+    if (!app.start()) return 1;
+    const double seconds = options.seconds_given ? options.seconds : 10.0;
+    const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
+    const float dt = 1.0f / static_cast<float>(options.fps);
+    for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
+    std::cout << app.report().dump() << std::endl;
+    app.shutdown();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/version.h"
+
+namespace app {
+namespace {
+
+std::optional<int> parse_play(const std::string& v) {
+    if (v == "endless") return 0;
+    try {
+        size_t used = 0;
+        int n = std::stoi(v, &used);
+        if (used == v.size() && n >= 1 && n <= 50) return n;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParseResult parse_options(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse_options(args);
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    CLI::App cli{"Zelvrin: ride the ball through the tube, turn past the traps."};
+    cli.name("zelvrin");
+    cli.set_version_flag("--version", std::string("zelvrin ") + kVersion);
+
+    std::string ads, play, window;
+    cli.add_flag("--headless", o.headless, "Run without a window, as fast as the machine allows");
+    cli.add_option("--seconds", o.seconds, "Game seconds to run before exiting")->check(CLI::PositiveNumber);
+    cli.add_option("--fps", o.fps, "Frames per game second (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_option("--data-dir", o.data_dir, "Folder of the saves (default: $XDG_DATA_HOME/zelvrin)");
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--ads", ads, "Ad stand-ins: offline, instant or local")
+        ->check(CLI::IsMember({"offline", "instant", "local"}));
+    cli.add_option("--play", play, "Start a game at once: endless, or a level 1 to 50");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_flag("--validate-levels", o.validate_levels, "Play all 50 levels with the bot and report each");
+    cli.add_option("--window", window, "Window size WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds and exit");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        r.exit_code = 0;
+        return r;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        r.exit_code = 0;
+        return r;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zelvrin: " << e.what() << "\nTry 'zelvrin --help' for more information.\n";
+        r.exit_code = 2;
+        return r;
+    }
+    o.seconds_given = cli.count("--seconds") > 0;
+    if (!ads.empty()) o.ads = ads == "offline" ? AdsMode::Offline : ads == "instant" ? AdsMode::Instant : AdsMode::Local;
+    if (!play.empty()) {
+        o.play = parse_play(play);
+        if (!o.play) {
+            std::cerr << "zelvrin: --play: '" << play << "' is neither 'endless' nor a level from 1 to 50\n"
+                      << "Try 'zelvrin --help' for more information.\n";
+            r.exit_code = 2;
+            return r;
+        }
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 ||
+            h < 120 || w > 16384 || h > 16384) {
+            std::cerr << "zelvrin: --window: '" << window << "' is not a size like 1280x720\n"
+                      << "Try 'zelvrin --help' for more information.\n";
+            r.exit_code = 2;
+            return r;
+        }
+        o.window_w = w;
+        o.window_h = h;
+    }
+    if (o.autoplay && !o.play) o.play = 0;
+    return r;
+}
+
+AdsMode effective_ads_mode(const Options& o) {
+    if (o.ads) return *o.ads;
+    return (o.headless || o.validate_levels) ? AdsMode::Instant : AdsMode::Local;
+}
+
+}  // namespace app

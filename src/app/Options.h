@@ -1,0 +1,41 @@
+#pragma once
+// The command line of zelvrin, GNU style: --help and --version print and exit
+// 0; unknown options and bad values print a message and exit 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class AdsMode { Offline, Instant, Local };
+
+struct Options {
+    bool headless = false;
+    double seconds = 0;          // 0: until the window closes (headless: 10 s)
+    bool seconds_given = false;
+    int fps = 60;
+    std::optional<std::string> data_dir;
+    std::optional<uint64_t> seed;
+    std::optional<AdsMode> ads;  // unset: instant headless, local in a window
+    std::optional<int> play;     // 0 endless, 1..50 a level
+    bool autoplay = false;
+    bool validate_levels = false;
+    int window_w = 1280, window_h = 720;
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;
+};
+
+struct ParseResult {
+    Options options;
+    // Set when the program should exit at once with this code (after --help,
+    // --version or a usage error, whose text has been printed).
+    std::optional<int> exit_code;
+};
+
+ParseResult parse_options(int argc, const char* const* argv);
+ParseResult parse_options(const std::vector<std::string>& args);  // args without the program name
+
+AdsMode effective_ads_mode(const Options& o);
+
+}  // namespace app
