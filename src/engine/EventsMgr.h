@@ -55,6 +55,10 @@ public:
     explicit CommonEvent(void (*function)(const std::any&))
         : m_target(nullptr), m_operation(std::make_shared<Function>(function)) {}
 
+    // Copy only: a moved-from handler would hold no operation.
+    CommonEvent(const CommonEvent&) = default;
+    CommonEvent& operator=(const CommonEvent&) = default;
+
     void operator()(const std::any& param) const { m_operation->call(m_target, param); }
     bool operator==(const CommonEvent& other) const {
         return m_target == other.m_target && m_operation->same(*other.m_operation);

@@ -17,6 +17,7 @@ public:
     // write on a new thread, through a temporary file renamed over the target
     // so a reader never sees half a line. The future tells whether it landed;
     // a request refused up front gives a ready future holding false.
+    // Call it from the main thread; only the disk write leaves it.
     static std::shared_future<bool> WriteFileByLine(const std::string& file_path, const std::string& file_name,
                                                     const std::string& str_info);
 
