@@ -12,11 +12,26 @@ namespace Util {
 
 // Every created singleton registers a reset here so a host shutting down (or a
 // test starting afresh) can drop all process-wide state in reverse order.
+// Header-only so that layers below the game (the engine's services) can use
+// the bases without linking the game library.
 class SingletonRegistry {
 public:
-    static void add(std::function<void()> reset);
+    static void add(std::function<void()> reset) { resets().push_back(std::move(reset)); }
     // Destroys every instance, newest first.
-    static void resetAll();
+    static void resetAll() {
+        auto& r = resets();
+        while (!r.empty()) {
+            auto fn = std::move(r.back());
+            r.pop_back();
+            fn();
+        }
+    }
+
+private:
+    static std::vector<std::function<void()>>& resets() {
+        static std::vector<std::function<void()>> r;
+        return r;
+    }
 };
 
 // Base of the managers. Init() runs inside construction, before Instance is
