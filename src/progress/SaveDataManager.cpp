@@ -1,0 +1,80 @@
+#include "progress/SaveDataManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "progress/LocalDataDefine.h"
+#include "progress/LocalDataManager.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+}  // namespace
+
+void SaveDataManager::Init() { m_Data = Data{}; }
+
+std::string SaveDataManager::toSaveText(const Data& data) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["UserData"] = data.UserData.toJson();
+    return j.dump();
+}
+
+bool SaveDataManager::SaveDate() {
+    return LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, toSaveText(m_Data));
+}
+
+bool SaveDataManager::ReadData() {
+    auto& store = LocalDataManager::Instance();
+    const std::string text = store.getStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, "");
+    if (text.empty() || text == "{}") return false;
+
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        zel::log::error(std::string("SaveData: the stored profile is ") +
+                        (doc.is_discarded() ? "not valid JSON" : "not a JSON object") +
+                        "; starting with a fresh profile");
+        keepAside(text);
+        return false;
+    }
+
+    Data loaded;
+    UserInfo::LoadReport report;
+    bool took = true;
+    if (auto it = doc.find("UserData"); it != doc.end()) {
+        if (it->is_object()) {
+            report = loaded.UserData.fromJson(*it);
+        } else {
+            report.damaged.push_back("UserData");
+            took = false;
+        }
+    }
+    if (!report.resized.empty())
+        zel::log::warning("SaveData: fitted arrays of another length: " + joined(report.resized));
+    if (!report.damaged.empty()) {
+        zel::log::error("SaveData: unreadable members kept their defaults: " + joined(report.damaged));
+        keepAside(text);
+    }
+    m_Data = loaded;
+    return took;
+}
+
+// The fresh profile will be saved over "SaveData" at the next save point, so
+// the text we could not take is copied where nothing overwrites it.
+void SaveDataManager::keepAside(const std::string& text) {
+    auto& store = LocalDataManager::Instance();
+    const std::string base = LocalDataDefine::LOCAL_KEY_USER_SAVEDATA_CORRUPT;
+    std::string key = base;
+    for (int n = 1; store.hasKey(key); ++n) {
+        if (store.getStringValue(key) == text) return;
+        key = base + "." + std::to_string(n);
+    }
+    if (store.setStringValue(key, text))
+        zel::log::warning("SaveData: the unreadable text is kept under \"" + key + "\"");
+    else
+        zel::log::error("SaveData: could not keep the unreadable text under \"" + key + "\"");
+}
