@@ -1,0 +1,39 @@
+#include "platform/scene/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zel {
+namespace {
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill_colour)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    fill(fill_colour);
+}
+
+void Texture::set_pixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = to_byte(c.r);
+    p[1] = to_byte(c.g);
+    p[2] = to_byte(c.b);
+    p[3] = to_byte(c.a);
+    ++revision_;
+}
+
+Color Texture::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color::rgb255(p[0], p[1], p[2], p[3]);
+}
+
+void Texture::fill(Color c) {
+    const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
+    ++revision_;
+}
+
+}  // namespace zel
