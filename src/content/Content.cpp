@@ -1,3 +1,14 @@
 #include "content/Content.h"
 
-void RegisterContent() {}
+#include "content/ContentParts.h"
+
+void RegisterContent() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterSegmentContent();
+    RegisterBallContent();
+    RegisterLoadScene();
+    RegisterMenuScene();
+    RegisterRunScene();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// One registration function per room of the content folder.
+void RegisterSegmentContent();  // segments/: tunnel segment prefabs and the gem
+void RegisterBallContent();     // balls/: ball models and their shatter effects
+void RegisterLoadScene();       // scenes/: the loading scene
+void RegisterMenuScene();       // scenes/: "MainMenuView"
+void RegisterRunScene();        // scenes/: "MainView" with its panels

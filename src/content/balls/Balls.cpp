@@ -1,0 +1,4 @@
+#include "content/ContentParts.h"
+
+// Filled in as the content is authored.
+void RegisterBallContent() {}
