@@ -1,0 +1,58 @@
+#pragma once
+// The state of the game in progress and the operations that score it.
+// Game type 0 is the endless run; n from 1 to 50 is level n.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "progress/UserInfo.h"
+#include "run/LevelScriptQueue.h"
+#include "run/MissionData.h"
+#include "run/RunScreen.h"
+#include "screens/Singleton.h"
+
+class GameManager : public Util::Singleton<GameManager> {
+public:
+    static constexpr int kRoadSkinPrice = 500;
+
+    zel::Ref<RunScreen> m_MainView;
+    bool m_isGameStart = false;
+    bool m_isGameReStart = false;
+    int32_t m_gameTp = 0;
+    int32_t m_gamePoints = 0;
+    int32_t m_gamesavePoints = 0;
+    int32_t m_gameScore = 0;
+    UserInfo* m_UserInfo = nullptr;  // the save store's live profile
+    int32_t m_passMissionInd = 0;
+    int32_t m_restartCount = 0;
+    bool m_isWudi = false;
+
+    // Reads the saved profile and parses every script.
+    void Init() override;
+    void LoadData();
+
+    void initGame(int tp);
+    void startGame(int tp);
+    void reStartGame();
+    void endGame(bool isWin);
+    void addScore(int val);
+    void addPoin(int val);
+    [[nodiscard]] bool addCoin(int addVal);
+    void addLvExp(int exp);
+    [[nodiscard]] bool buyRoadSkin(int ind);
+    void OnPause();
+    MissionData getMissionData();
+    std::vector<MissionData> priaseMissData(const std::string& str);
+    std::string GetBallReLockJinduStr(int ind);
+    std::string GetBallReLockStr(int ind);
+
+    UserInfo& user() { return *m_UserInfo; }
+    // Read position of the token queue.
+    int32_t missionInd() const { return static_cast<int32_t>(m_queue.missionInd()); }
+    const std::vector<MissionData>& missionDatas() const { return m_queue.missionDatas(); }
+    const std::vector<MissionData>& relDatas() const { return m_queue.relDatas(); }
+
+private:
+    LevelScriptQueue m_queue;
+};
