@@ -1,0 +1,76 @@
+#pragma once
+// Exact contact geometry for the trigger volumes: closest points, swept
+// spheres (capsules) against spheres, boxes and triangles, and separating-axis
+// tests between boxes and triangles. Everything is in one space; callers move
+// shapes into it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace zel {
+
+struct Triangle {
+    Vec3 a, b, c;
+};
+
+// An oriented box: orthonormal axes, half extents along them.
+struct Obb {
+    Vec3 center{0};
+    Vec3 axis[3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 half{0.5f};
+};
+
+// A triangle mesh in its own (local) space, shared by every collider that
+// uses it. Built once; immutable afterwards.
+class TriangleMesh {
+public:
+    explicit TriangleMesh(std::vector<Triangle> triangles);
+    // From a vertex list and three indices per triangle; null (logged) when
+    // an index is out of range or the count is not a multiple of three.
+    static std::shared_ptr<const TriangleMesh> from_indexed(const std::vector<Vec3>& vertices,
+                                                            const std::vector<uint32_t>& indices);
+
+    const std::vector<Triangle>& triangles() const { return triangles_; }
+    // Every edge is shared by exactly two triangles: the mesh bounds a solid,
+    // and a shape wholly inside it touches it.
+    bool closed() const { return closed_; }
+    // Inside the solid; always false for an open mesh.
+    bool contains(const Vec3& p) const;
+
+    const Vec3& bounds_min() const { return min_; }
+    const Vec3& bounds_max() const { return max_; }
+    const Vec3& bounding_center() const { return center_; }
+    float bounding_radius() const { return radius_; }
+
+private:
+    std::vector<Triangle> triangles_;
+    Vec3 min_{0}, max_{0}, center_{0};
+    float radius_ = 0;
+    bool closed_ = false;
+};
+
+namespace geom {
+
+Vec3 closest_on_segment(const Vec3& p, const Vec3& a, const Vec3& b);
+// Squared distance between segments p1q1 and p2q2; either may be a point.
+float segment_segment_dist2(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2);
+Vec3 closest_on_triangle(const Vec3& p, const Triangle& t);
+bool segment_crosses_triangle(const Vec3& p, const Vec3& q, const Triangle& t);
+float segment_triangle_dist2(const Vec3& p, const Vec3& q, const Triangle& t);
+
+// Boxes centred on the origin with half extents h, in the box's own axes.
+Vec3 closest_on_aabb(const Vec3& p, const Vec3& h);
+bool segment_crosses_aabb(const Vec3& p, const Vec3& q, const Vec3& h);
+float segment_aabb_dist2(const Vec3& p, const Vec3& q, const Vec3& h);
+// p in box space: the box's axes from its centre.
+Vec3 to_box_space(const Obb& box, const Vec3& p);
+Vec3 from_box_space(const Obb& box, const Vec3& p);
+
+bool obb_overlaps_obb(const Obb& a, const Obb& b);
+bool triangle_overlaps_obb(const Triangle& t, const Obb& box);
+bool triangle_overlaps_triangle(const Triangle& a, const Triangle& b);
+
+}  // namespace geom
+}  // namespace zel
