@@ -1,0 +1,134 @@
+#pragma once
+// The run screen: the component at the root of the scene "MainView". It lays
+// the track out, waits for the first touch in a level, moves and steers the
+// rig that carries the ball, extends the track as the ball advances, shows
+// points, gems and level progress, and stages the crash, the revive and the
+// way home after a win.
+//
+// The rig (m_ballBgObj) and the track root (m_trapRoot) must share one parent
+// origin and axis: the rig's local z is compared with segment positions.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/tween.h"
+#include "run/MissionData.h"
+#include "run/RunScreen.h"
+
+namespace zel {
+class Text;
+class Slider;
+class ParticleSystem;
+}  // namespace zel
+class MoveAnimation;
+
+class MainView : public RunScreen {
+public:
+    // Track geometry and the window.
+    static constexpr int kTunnelLength = 20;
+    static constexpr size_t kWindowSize = 10;
+    static constexpr size_t kRevealIndex = 4;  // 35 units ahead of the rig at each advance
+    // Steering: degrees of turn per pixel of horizontal drag.
+    static constexpr float kTurnPerPixel = 0.35f;
+    // Keys and a stick steer like a drag of this many pixels per second.
+    static constexpr float kKeyDragPixelsPerSecond = 420.0f;
+    static constexpr float kSpeedStep = 3.0f;
+    static constexpr float kSpeedRaiseLimit = 200.0f;
+
+    // Scene references.
+    zel::Ref<zel::GameObject> m_finger;        // the start overlay's finger hint
+    zel::Ref<zel::GameObject> m_ballBgObj;     // the moving rig
+    zel::Ref<zel::GameObject> m_ballObj;       // the ball model now shown
+    zel::Ref<zel::GameObject> m_ballBreakObj;  // the shatter effect of the last crash
+    zel::Ref<zel::GameObject> m_ballRunEf;     // the ball's trail
+    zel::Ref<zel::Slider> m_misSlider;
+    zel::Ref<zel::Text> m_misSLv;
+    zel::Ref<zel::Text> m_misNLv;
+    zel::Ref<zel::Text> m_sliVal;
+    zel::Ref<zel::GameObject> m_ballObjRoot;
+    zel::Ref<zel::Text> m_scoreTxt;
+    zel::Ref<zel::Text> m_coinTxt;
+    zel::Ref<zel::GameObject> m_mainMenuView;  // the start overlay
+    zel::Ref<zel::GameObject> m_faileView;     // the fail panel
+    zel::Ref<zel::GameObject> m_winView;       // the prize-wheel panel; the run itself does not open it
+    zel::Ref<zel::GameObject> m_trapRoot;      // parent of every segment
+
+    // Run state.
+    zel::Vec2 m_touchPos{0, 0};  // (0, 0) = no sample yet
+    int32_t m_ballInd = 0;
+    zel::Ref<MoveAnimation> m_ballAni;
+    bool m_isMouseDown = false;
+
+    // Track state.
+    std::vector<zel::Ref<zel::GameObject>> m_tunnels;  // the window, oldest first
+    int32_t m_tunnelStartZ = -20;
+    int32_t m_tunnelStartNewZ = 45;
+    bool m_isTrap = true;
+    int32_t m_skipTrap = 0;
+    int32_t m_skipTrapMax = 10;
+
+    // The trap colour that segments take when they set themselves up.
+    static zel::Color m_trapColor;
+    static const std::array<zel::Color, 12> m_trapColors1;
+    static const std::array<zel::Color, 9> m_trapColors2;
+
+    // Component life.
+    void start() override;
+    void update() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+    // Steering and start.
+    void onTouchEnter();
+    void onTouchMove(const zel::Vec3& pos);
+    void onTouchExit();
+    void clickStartGame();
+
+    // Track builder.
+    void addTunnel(int tp);
+    void addTunnel(const MissionData& data);
+    void addMission();
+    void changeTunnel(int ind);
+    void flushTunnel();
+    // The resource of a kind number (plain, or the family of tens it names).
+    static std::string TunnelPathForKind(int tp);
+    static std::string TunnelPathForToken(const MissionData& data);
+    // Tube skins whose traps take the second palette.
+    static bool IsSecondPalette(int tunnelInd);
+    // A colour of the palette of that tube skin, drawn with r from [0, 1].
+    static zel::Color PickTrapColor(int tunnelInd, float r);
+
+    // Ball.
+    void changeBallObj(int ind);
+    static std::string BallPath(int ind);
+    static std::string ImpactPath(int ind);
+    static float BallScale(int ind);
+
+    // What the game manager calls.
+    void wudi(float tims) override;
+    void wudiEnd();
+    void reStartGame() override;
+    void endGame(bool isWin) override;
+    void flushScore() override;
+    void flushPoint() override;
+    void randColor() override;
+    void saveEf();
+    void backHome();
+
+    // The advance step; the per-frame loop runs it when the rig has reached
+    // m_tunnelStartNewZ.
+    void advance();
+    // Degrees the keys and the stick turn the rig this frame.
+    float keySteerDegrees(float dt) const;
+
+private:
+    void appendTunnel(zel::GameObject* obj);
+    void pickTrapColor();
+    void setProgressText(float fraction);
+
+    zel::Sequence m_fingerSeq;
+    zel::Sequence m_blinkSeq;
+    zel::Tween m_sliderTween;
+};

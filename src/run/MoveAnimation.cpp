@@ -1,0 +1,10 @@
+#include "run/MoveAnimation.h"
+
+#include "platform/time.h"
+
+void MoveAnimation::fixed_update() {
+    if (!m_isStart) return;
+    // Along the rig's own z: the steering turns the rig about that axis only,
+    // so the direction of travel never changes.
+    transform().translate({0, 0, m_duration * zel::time().delta_time}, zel::Space::Self);
+}
