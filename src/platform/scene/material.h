@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/resources.h"
 #include "platform/scene/texture.h"
+#include "platform/tween_target.h"
 
 namespace zel {
 
@@ -19,7 +20,8 @@ namespace zel {
 constexpr int kRenderQueueGeometry = 2000;
 constexpr int kRenderQueueTransparent = 3000;
 
-class Material : public Asset {
+// A tween on a material fades it for every renderer that shares it.
+class Material : public Asset, public ColorTarget {
 public:
     Material() = default;
     explicit Material(std::string shader_name, Color main = Color::white());
@@ -35,7 +37,8 @@ public:
     void reset_render_queue() { render_queue_.reset(); }
 
     Color color() const { return get_color("_Color"); }
-    void set_color(const Color& c) { colors_["_Color"] = c; }
+    Color get_color() const override { return color(); }
+    void set_color(const Color& c) override { colors_["_Color"] = c; }
     std::shared_ptr<Texture> main_texture() const { return get_texture("_MainTex"); }
     void set_main_texture(std::shared_ptr<Texture> t) { set_texture("_MainTex", std::move(t)); }
     Vec2 main_texture_offset() const { return texture_offset("_MainTex"); }

@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "platform/object.h"
+#include "platform/tween_target.h"
 #include "platform/scene/material.h"
 #include "platform/scene/mesh.h"
 
 namespace zel {
 
-class Renderer : public Component {
+class Renderer : public Component, public ColorTarget {
 public:
     // Drawn only while visible, enabled and on an active object.
     bool visible() const { return visible_; }
@@ -31,10 +32,10 @@ public:
     Material* material();
     bool has_material_instance() const { return instanced_; }
 
-    // The main colour of the material, through the instance when changed;
-    // reading does not make an instance.
-    Color get_color() const;
-    void set_color(const Color& c);
+    // The main colour of the material (for colour and alpha tweens); setting
+    // it makes this renderer's own instance, reading does not.
+    Color get_color() const override;
+    void set_color(const Color& c) override;
 
     // Where the renderer's geometry lies in the world; an empty box at the
     // object's position when it has none.

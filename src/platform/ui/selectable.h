@@ -1,0 +1,85 @@
+#pragma once
+// Widgets that the player presses: buttons, toggles, sliders. A selectable
+// follows the pointer (hovered, pressed) and tints its target graphic by its
+// state. While not interactable it does nothing on a press and shows the
+// disabled tint, but it still catches the pointer, so other components on
+// its object (a press sound, a shrink) still get their events.
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+
+namespace zel {
+
+enum class SelectionState : uint8_t { Normal, Highlighted, Pressed, Disabled };
+
+struct ColorBlock {
+    Color normal = Color::white();
+    Color highlighted = Color::rgb255(245, 245, 245);
+    Color pressed = Color::rgb255(200, 200, 200);
+    Color disabled = Color::rgb255(200, 200, 200, 128);
+};
+
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler {
+public:
+    bool interactable() const { return interactable_; }
+    void set_interactable(bool on);
+
+    // The graphic tinted by the state; the graphic on the same object when
+    // none is set.
+    Ref<Graphic> target_graphic;
+    ColorBlock colors;
+    bool tint_by_state = true;
+
+    SelectionState state() const;
+    bool is_pressed() const { return pointer_down_ && pointer_inside_; }
+
+    void on_pointer_down(const PointerEventData&) override;
+    void on_pointer_up(const PointerEventData&) override;
+    void on_pointer_enter(const PointerEventData&) override;
+    void on_pointer_exit(const PointerEventData&) override;
+
+    void awake() override;
+    void on_disable() override;
+
+protected:
+    void refresh_tint();
+
+private:
+    bool interactable_ = true;
+    bool pointer_down_ = false;
+    bool pointer_inside_ = false;
+};
+
+class Button : public Selectable, public PointerClickHandler {
+public:
+    UiEvent<> on_click;
+
+    void on_pointer_click(const PointerEventData&) override;
+};
+
+class Toggle : public Selectable, public PointerClickHandler {
+public:
+    UiEvent<bool> on_value_changed;
+
+    // The check mark: enabled while on, disabled while off.
+    Graphic* graphic() const { return graphic_.get(); }
+    void set_graphic(Graphic* g);
+
+    bool is_on() const { return is_on_; }
+    // Notifies the listeners when the value changes.
+    void set_is_on(bool on);
+    void set_is_on_without_notify(bool on);
+
+    void on_pointer_click(const PointerEventData&) override;
+    void awake() override;
+
+private:
+    void show_graphic();
+    Ref<Graphic> graphic_;
+    bool is_on_ = true;
+};
+
+}  // namespace zel

@@ -1,0 +1,142 @@
+#include "platform/ui/text.h"
+
+#include <cmath>
+
+namespace zel {
+namespace {
+
+// Decodes one code point at i and moves i past it; malformed bytes read as
+// one character each, so no input can stall the loop.
+uint32_t next_code_point(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return c;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc >> 6) != 0x2) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+bool is_wide(uint32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+float default_measure(std::string_view s, int size) {
+    float em = 0;
+    for (size_t i = 0; i < s.size();) em += is_wide(next_code_point(s, i)) ? 1.0f : 0.55f;
+    return em * static_cast<float>(size);
+}
+
+TextMeasure& installed() {
+    static TextMeasure m;
+    return m;
+}
+
+std::vector<std::string_view> split_lines(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == '\n') {
+            std::string_view line = s.substr(start, i - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            out.push_back(line);
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void Text::set_measure(TextMeasure m) { installed() = std::move(m); }
+
+float Text::measure(std::string_view s, int size) {
+    return installed() ? installed()(s, size) : default_measure(s, size);
+}
+
+float Text::line_height() const { return static_cast<float>(font_size) * kLineHeight * line_spacing; }
+
+std::vector<std::string> Text::wrapped_lines(float width) const {
+    std::vector<std::string> out;
+    for (std::string_view para : split_lines(text_)) {
+        if (!wrap || measure(para, font_size) <= width) {
+            out.emplace_back(para);
+            continue;
+        }
+        // Greedy: break after the last space that fits, else between
+        // characters (wide scripts have no spaces).
+        std::string_view rest = para;
+        while (!rest.empty()) {
+            size_t fit = 0, last_space = std::string_view::npos;
+            for (size_t i = 0; i < rest.size();) {
+                size_t j = i;
+                next_code_point(rest, j);
+                if (measure(rest.substr(0, j), font_size) > width && fit > 0) break;
+                if (rest[i] == ' ') last_space = i;
+                fit = j;
+                i = j;
+            }
+            size_t cut = fit;
+            if (fit < rest.size() && last_space != std::string_view::npos && last_space > 0) cut = last_space;
+            std::string_view line = rest.substr(0, cut);
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            out.emplace_back(line);
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+float Text::preferred_width() const {
+    float w = 0;
+    for (std::string_view line : split_lines(text_)) w = std::max(w, measure(line, font_size));
+    return w;
+}
+
+float Text::preferred_height() const {
+    if (text_.empty()) return 0;
+    return static_cast<float>(wrapped_lines(rect_transform()->rect().width).size()) * line_height();
+}
+
+std::vector<TextLine> Text::layout() const {
+    std::vector<TextLine> out;
+    if (text_.empty()) return out;
+    Rect r = rect_transform()->rect();
+    std::vector<std::string> lines = wrapped_lines(r.width);
+    const float lh = line_height();
+    if (vertical_overflow == VerticalOverflow::Truncate) {
+        size_t fits = lh > 0 ? static_cast<size_t>(std::floor(r.height / lh + 1e-4f)) : lines.size();
+        if (lines.size() > fits) lines.resize(fits);
+    }
+    const int a = static_cast<int>(alignment);
+    const float h_align = (a % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
+    const float v_align = (a / 3) * 0.5f;        // 0 upper, 0.5 middle, 1 lower
+    const float block = static_cast<float>(lines.size()) * lh;
+    float top = r.y + r.height - (r.height - block) * v_align;
+    for (auto& line : lines) {
+        float w = measure(line, font_size);
+        out.push_back({line, w, {r.x + (r.width - w) * h_align, top}});
+        top -= lh;
+    }
+    return out;
+}
+
+float Text::screen_font_size() const {
+    Vec2 y = rect_transform()->local_to_screen().y_axis;
+    return static_cast<float>(font_size) * glm::length(y);
+}
+
+}  // namespace zel

@@ -1,0 +1,15 @@
+#pragma once
+// Everything the interface toolkit offers, in one include.
+#include "platform/ui/canvas.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/pointer_driver.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"

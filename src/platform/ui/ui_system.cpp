@@ -1,0 +1,286 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/ui/layout.h"
+
+namespace zel {
+namespace {
+
+// One trait per kind of event: the interface, whether it wants the event
+// now, and the call.
+#define ZEL_POINTER_TRAIT(Name, Iface, accepts_fn, call_fn)                              \
+    struct Name {                                                                        \
+        using H = Iface;                                                                 \
+        static bool accepts(const H& h) { return h.accepts_fn(); }                       \
+        static void call(H& h, const PointerEventData& e) { h.call_fn(e); }              \
+    };
+ZEL_POINTER_TRAIT(EnterEv, PointerEnterHandler, accepts_pointer_enter, on_pointer_enter)
+ZEL_POINTER_TRAIT(ExitEv, PointerExitHandler, accepts_pointer_exit, on_pointer_exit)
+ZEL_POINTER_TRAIT(DownEv, PointerDownHandler, accepts_pointer_down, on_pointer_down)
+ZEL_POINTER_TRAIT(UpEv, PointerUpHandler, accepts_pointer_up, on_pointer_up)
+ZEL_POINTER_TRAIT(ClickEv, PointerClickHandler, accepts_pointer_click, on_pointer_click)
+ZEL_POINTER_TRAIT(BeginDragEv, BeginDragHandler, accepts_begin_drag, on_begin_drag)
+ZEL_POINTER_TRAIT(DragEv, DragHandler, accepts_drag, on_drag)
+ZEL_POINTER_TRAIT(EndDragEv, EndDragHandler, accepts_end_drag, on_end_drag)
+#undef ZEL_POINTER_TRAIT
+
+template <class Ev>
+std::vector<typename Ev::H*> handlers_on(GameObject* go) {
+    std::vector<typename Ev::H*> out;
+    if (!go || go->destroyed() || !go->active_in_hierarchy()) return out;
+    for (auto& c : go->components()) {
+        if (c->destroyed() || !c->is_active_and_enabled()) continue;
+        if (auto* h = dynamic_cast<typename Ev::H*>(c.get()); h && Ev::accepts(*h)) out.push_back(h);
+    }
+    return out;
+}
+
+// Every handler on the object itself; false when it has none.
+template <class Ev>
+bool execute(GameObject* go, const PointerEventData& d) {
+    auto hs = handlers_on<Ev>(go);
+    for (auto* h : hs) Ev::call(*h, d);
+    return !hs.empty();
+}
+
+// The first object from go up its ancestors that handles the event.
+template <class Ev>
+GameObject* handler_object(GameObject* go) {
+    for (GameObject* g = go; g; g = g->parent_object())
+        if (!handlers_on<Ev>(g).empty()) return g;
+    return nullptr;
+}
+
+template <class Ev>
+GameObject* execute_hierarchy(GameObject* go, const PointerEventData& d) {
+    GameObject* target = handler_object<Ev>(go);
+    if (target) execute<Ev>(target, d);
+    return target;
+}
+
+struct Batch {
+    const Canvas* root;
+    int sorting_order;
+    bool overlay;
+    size_t first_seen;
+    std::vector<Graphic*> graphics;
+};
+
+void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
+    if (!go->active_in_hierarchy() || go->destroyed()) return;
+    if (auto* canvas = go->get_component<Canvas>()) {
+        if (!canvas->enabled()) return;  // a switched-off canvas hides all it holds
+        if (batch < 0) {
+            batches.push_back({canvas, canvas->sorting_order,
+                               canvas->render_mode == RenderMode::ScreenSpaceOverlay, batches.size(), {}});
+            batch = static_cast<int>(batches.size() - 1);
+        } else if (canvas->override_sorting) {
+            const Batch& outer = batches[batch];
+            batches.push_back({outer.root, canvas->sorting_order, outer.overlay, batches.size(), {}});
+            batch = static_cast<int>(batches.size() - 1);
+        }
+    }
+    if (batch >= 0)
+        for (auto& c : go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->destroyed() && g->is_active_and_enabled())
+                batches[batch].graphics.push_back(g);
+    for (size_t i = 0; i < go->children().size(); ++i) collect(go->children()[i].get(), batch, batches);
+}
+
+void rebuild_in(GameObject* go) {
+    if (!go->active_in_hierarchy() || go->destroyed()) return;
+    for (auto* grid : go->get_components<GridLayout>())
+        if (grid->is_active_and_enabled()) grid->rebuild();
+    for (size_t i = 0; i < go->children().size(); ++i) rebuild_in(go->children()[i].get());
+}
+
+bool is_ancestor_or_self(GameObject* ancestor, GameObject* of) {
+    for (GameObject* g = of; g; g = g->parent_object())
+        if (g == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+UiSystem* UiSystem::install(World& w) {
+    if (auto* s = w.system<UiSystem>()) return s;
+    if (w.in_frame()) {
+        log::error("UiSystem::install during a frame: systems are added between frames");
+        return nullptr;
+    }
+    return w.add_system<UiSystem>();
+}
+
+std::vector<UiDrawItem> UiSystem::draw_list(const World& w) {
+    std::vector<Batch> batches;
+    for (GameObject* root : w.roots()) collect(root, -1, batches);
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.overlay != b.overlay) return b.overlay;
+        if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
+        return a.first_seen < b.first_seen;
+    });
+    std::vector<UiDrawItem> out;
+    for (auto& b : batches)
+        for (Graphic* g : b.graphics) out.push_back({g, b.root, b.sorting_order});
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::raycast_all(const World& w, Vec2 screen) {
+    std::vector<Graphic*> hits;
+    auto list = draw_list(w);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic->raycast_target && it->graphic->hit(screen)) hits.push_back(it->graphic);
+    return hits;
+}
+
+Graphic* UiSystem::raycast(const World& w, Vec2 screen) {
+    auto list = draw_list(w);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic->raycast_target && it->graphic->hit(screen)) return it->graphic;
+    return nullptr;
+}
+
+void UiSystem::rebuild_layouts(const World& w) {
+    for (GameObject* root : w.roots()) rebuild_in(root);
+}
+
+void UiSystem::before_frame(World& w) {
+    rebuild_layouts(w);
+    for (const PointerEvent& e : w.input().pointer_events()) dispatch(w, e);
+}
+
+void UiSystem::after_update(World& w) { rebuild_layouts(w); }
+
+GameObject* UiSystem::hovered(int id) const {
+    auto it = pointers_.find(id);
+    return it == pointers_.end() ? nullptr : it->second.enter.get();
+}
+
+GameObject* UiSystem::pressed(int id) const {
+    auto it = pointers_.find(id);
+    return it == pointers_.end() ? nullptr : it->second.press.get();
+}
+
+bool UiSystem::is_dragging(int id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && it->second.dragging;
+}
+
+void UiSystem::dispatch(const World& w, const PointerEvent& e) {
+    PointerState& s = pointers_[e.id];
+    Graphic* hit = raycast(w, e.position);
+    GameObject* over = hit ? hit->game_object() : nullptr;
+
+    PointerEventData d;
+    d.pointer_id = e.id;
+    d.position = e.position;
+    d.delta = s.has_position ? e.position - s.position : Vec2(0);
+    d.raycast = hit;
+    d.pointer_enter = over;
+
+    // A press whose release never came ends where it was, without a click.
+    if (e.type == PointerEvent::Type::Down && s.down) release(s, nullptr, d);
+
+    update_hover(s, over, d);
+    switch (e.type) {
+        case PointerEvent::Type::Down: press(s, over, d); break;
+        case PointerEvent::Type::Move: drag_step(s, d); break;
+        case PointerEvent::Type::Up:
+            if (d.delta != Vec2(0)) drag_step(s, d);
+            release(s, over, d);
+            break;
+    }
+    s.position = e.position;
+    s.has_position = true;
+}
+
+void UiSystem::update_hover(PointerState& s, GameObject* target, PointerEventData& d) {
+    std::erase_if(s.hovered, [](const Ref<GameObject>& r) { return !r; });
+    if (target == s.enter.get() && (target || s.hovered.empty())) return;
+    GameObject* common = nullptr;
+    for (GameObject* g = target; g && !common; g = g->parent_object())
+        for (auto& h : s.hovered)
+            if (h.get() == g) common = g;
+    auto leaving = s.hovered;
+    s.hovered.clear();
+    for (auto& h : leaving) {
+        GameObject* g = h.get();
+        if (!g) continue;
+        if (common && is_ancestor_or_self(g, common))
+            s.hovered.push_back(h);
+        else
+            execute<ExitEv>(g, d);
+    }
+    std::vector<GameObject*> entering;
+    for (GameObject* g = target; g && g != common; g = g->parent_object()) entering.push_back(g);
+    for (GameObject* g : entering) {
+        execute<EnterEv>(g, d);
+        s.hovered.emplace_back(g);
+    }
+    s.enter = target;
+}
+
+void UiSystem::press(PointerState& s, GameObject* over, PointerEventData& d) {
+    s.down = true;
+    s.press_position = d.position;
+    s.eligible_for_click = true;
+    s.dragging = false;
+    d.press_position = d.position;
+    d.delta = {0, 0};
+    d.eligible_for_click = true;
+
+    GameObject* taken = execute_hierarchy<DownEv>(over, d);
+    if (!taken) taken = handler_object<ClickEv>(over);
+    s.press = taken;
+    s.drag = handler_object<DragEv>(over);
+    s.drag_threshold = true;
+    for (auto* h : handlers_on<DragEv>(s.drag.get()))
+        if (!h->uses_drag_threshold()) s.drag_threshold = false;
+}
+
+void UiSystem::drag_step(PointerState& s, PointerEventData& d) {
+    GameObject* dragged = s.drag.get();
+    if (!s.down || !dragged) return;
+    d.press_position = s.press_position;
+    d.pointer_press = s.press.get();
+    d.pointer_drag = dragged;
+    d.eligible_for_click = s.eligible_for_click;
+    if (!s.dragging) {
+        if (s.drag_threshold && glm::distance(d.position, s.press_position) < kDragThreshold) return;
+        s.dragging = d.dragging = true;
+        execute<BeginDragEv>(dragged, d);
+    }
+    d.dragging = true;
+    if (GameObject* pressed_obj = s.press.get(); pressed_obj != dragged) {
+        // Dragging something else (the scroll view under a button) takes the
+        // press away from the pressed object: it is released and never clicked.
+        if (pressed_obj) execute<UpEv>(pressed_obj, d);
+        s.eligible_for_click = d.eligible_for_click = false;
+        s.press = nullptr;
+        d.pointer_press = nullptr;
+    }
+    execute<DragEv>(dragged, d);
+}
+
+void UiSystem::release(PointerState& s, GameObject* over, PointerEventData& d) {
+    GameObject* pressed_obj = s.press.get();
+    d.press_position = s.press_position;
+    d.pointer_press = pressed_obj;
+    d.pointer_drag = s.drag.get();
+    d.dragging = s.dragging;
+    d.eligible_for_click = s.eligible_for_click;
+    if (pressed_obj) execute<UpEv>(pressed_obj, d);
+    if (pressed_obj && s.eligible_for_click && handler_object<ClickEv>(over) == pressed_obj)
+        execute<ClickEv>(pressed_obj, d);
+    if (s.dragging)
+        if (GameObject* dragged = s.drag.get()) execute<EndDragEv>(dragged, d);
+    s.down = false;
+    s.dragging = false;
+    s.eligible_for_click = false;
+    s.press = nullptr;
+    s.drag = nullptr;
+}
+
+}  // namespace zel

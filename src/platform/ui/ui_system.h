@@ -1,0 +1,89 @@
+#pragma once
+// The interface's frame work: lays out grids, then hit-tests every pointer
+// event of the frame (Input::pointer_events(), in order) and sends the
+// pointer handlers their events, as game-engine interface toolkits do:
+//
+// - The target is the topmost raycast-target graphic under the pointer:
+//   higher canvas sorting order first (overlay canvases over camera-space
+//   ones), then later in the hierarchy.
+// - Down goes to the first object from the target up its ancestors that
+//   handles it (else the press goes to the first that handles clicks); Up
+//   goes to the object that took the press; Click follows only when the
+//   pointer is released over that same object's click handler and no drag
+//   of another object took the press away.
+// - Enter and Exit follow the pointer across objects and their ancestors.
+// - Drag starts on the nearest object that handles drags once the pointer
+//   has travelled kDragThreshold pixels from the press (at once for a
+//   handler that asks so): begin, drag with the delta, end at the release.
+//
+// Each pointer id (finger, mouse button) is followed on its own. Call
+// install() once per world before the first frame.
+#include <map>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+
+namespace zel {
+
+struct UiDrawItem {
+    Graphic* graphic;
+    const Canvas* canvas;  // the root canvas (render mode, camera)
+    int sorting_order;     // the order it sorts by (its canvas's, or a nested override)
+};
+
+class UiSystem : public System {
+public:
+    static constexpr float kDragThreshold = 10;  // pixels
+
+    // The world's UiSystem, added when missing; null (and an error logged)
+    // when asked during a frame, since systems cannot be added mid-frame.
+    static UiSystem* install(World& w);
+
+    void before_frame(World& w) override;
+    void after_update(World& w) override;
+
+    // Transient lists: the pointers hold until objects are next destroyed.
+    // Every drawn graphic, back to front.
+    static std::vector<UiDrawItem> draw_list(const World& w);
+    // The raycast targets under a screen point, topmost first.
+    static std::vector<Graphic*> raycast_all(const World& w, Vec2 screen);
+    static Graphic* raycast(const World& w, Vec2 screen);
+    // Lays out every active grid, parents before children.
+    static void rebuild_layouts(const World& w);
+
+    // As of the pointer's last event: the object under it, and the object
+    // holding its press (null when none).
+    GameObject* hovered(int pointer_id) const;
+    GameObject* pressed(int pointer_id) const;
+    bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
+    bool is_dragging(int pointer_id) const;
+
+private:
+    struct PointerState {
+        Vec2 position{0, 0};
+        bool has_position = false;
+        bool down = false;
+        Vec2 press_position{0, 0};
+        Ref<GameObject> enter;
+        std::vector<Ref<GameObject>> hovered;
+        Ref<GameObject> press;
+        Ref<GameObject> drag;
+        bool dragging = false;
+        bool eligible_for_click = false;
+        bool drag_threshold = true;
+    };
+
+    void dispatch(const World& w, const PointerEvent& e);
+    void update_hover(PointerState& s, GameObject* target, PointerEventData& d);
+    void press(PointerState& s, GameObject* over, PointerEventData& d);
+    void drag_step(PointerState& s, PointerEventData& d);
+    void release(PointerState& s, GameObject* over, PointerEventData& d);
+
+    std::map<int, PointerState> pointers_;
+};
+
+}  // namespace zel
