@@ -1,0 +1,65 @@
+#include "engine/AudioManager.h"
+
+#include "engine/AudioController.h"
+#include "screens/Singleton.h"
+
+SoundSwitch& SoundSwitch::operator=(bool stop) {
+    m_stop = stop;
+    if (!m_resetRegistered) {
+        m_resetRegistered = true;
+        Util::SingletonRegistry::add([] { AudioManager::ResetForTests(); });
+    }
+    return *this;
+}
+
+AudioObject* AudioManager::BGMAudio() {
+    AudioObject* bgm = m_bgmAudio.get();
+    // A music player that was released by its own end-of-play check (its
+    // clip was missing, say) may already be back in the pool, or playing
+    // another sound: it is no longer the music.
+    if (bgm && !(AudioController::Exists() && AudioController::Instance().IsRegistered(bgm))) bgm = nullptr;
+    if (!bgm) m_bgmAudio.reset();
+    return bgm;
+}
+
+AudioObject* AudioManager::PlayBGM(const std::string& name) {
+    if (m_isStop) return nullptr;
+    const float volume = GameSet::m_gameMusicVolume;
+    if (AudioObject* bgm = BGMAudio()) {
+        if (bgm->game_object()->name() == name) {
+            if (!bgm->IsPlaying()) bgm->Play(volume, 0);
+            return bgm;
+        }
+        AudioController::Instance().Stop(bgm);
+        m_bgmAudio.reset();
+    }
+    AudioObject* player = AudioController::Instance().Play(name, std::string(SoundIds::AudioPath), BGM, volume, true, false);
+    m_bgmAudio.reset(player);
+    return player;
+}
+
+void AudioManager::StopBGM() {
+    if (AudioObject* bgm = BGMAudio()) AudioController::Instance().Stop(bgm);
+    m_bgmAudio.reset();
+}
+
+void AudioManager::SetBGMVolume(float volume) {
+    AudioObject* bgm = BGMAudio();
+    if (!bgm) return;
+    if (bgm->IsPlaying())
+        bgm->SetVolume(volume);
+    else
+        bgm->Play(volume, 0);
+}
+
+AudioObject* AudioManager::PlayEffectAudio(const std::string& name, bool loop, bool isSignle) {
+    if (GameSet::m_toggleMusicEffect <= 0 || m_isStop) return nullptr;
+    return AudioController::Instance().Play(name, std::string(SoundIds::AudioPath), COM, GameSet::m_toggleMusicEffect,
+                                            loop, isSignle);
+}
+
+void AudioManager::ResetForTests() {
+    m_bgmAudio.reset();
+    m_isStop.m_stop = false;
+    m_isStop.m_resetRegistered = false;
+}
