@@ -4,6 +4,10 @@
 #include <iostream>
 
 #include "content/Content.h"
+#include "engine/EventsMgr.h"
+#include "progress/SaveDataManager.h"
+#include "progress/UserInfo.h"
+#include "run/GameManager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "screens/Singleton.h"
@@ -26,6 +30,8 @@ bool App::start() {
     RegisterContent();
     world_ = std::make_unique<zel::World>();
     if (options_.seed) world_->random().reseed(*options_.seed);
+    // Random skin picks draw from the world's source, so a seeded run repeats.
+    UserInfo::SetRandomSource(&world_->random());
     started_ = true;
     if (!world_->load_scene(kLoadScene)) return false;
     return true;
@@ -40,7 +46,9 @@ void App::shutdown() {
     if (!started_) return;
     started_ = false;
     world_->shutdown();
+    UserInfo::SetRandomSource(nullptr);
     Util::SingletonRegistry::resetAll();
+    EventsMgr::ResetForTests();
     world_.reset();
 }
 
@@ -49,6 +57,8 @@ nlohmann::ordered_json App::report() const {
     r["scene"] = world_ ? world_->scene_name() : "";
     r["frames"] = frames_;
     r["seconds"] = world_ ? std::round(world_->clock().time * 1000.0) / 1000.0 : 0.0;
+    if (GameManager::Exists() && SaveDataManager::Exists())
+        r["profile"] = SaveDataManager::toSaveText(SaveDataManager::Instance().m_Data);
     return r;
 }
 

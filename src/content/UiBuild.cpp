@@ -1,0 +1,69 @@
+#include "content/UiBuild.h"
+
+namespace content {
+
+zel::Canvas* make_canvas(const std::string& name, int sorting_order, zel::Transform* parent) {
+    auto* go = zel::GameObject::create(name, parent);
+    go->add_component<zel::RectTransform>();
+    auto* canvas = go->add_component<zel::Canvas>();
+    canvas->sorting_order = sorting_order;
+    canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
+    canvas->reference_resolution = {1280, 720};
+    canvas->match_width_or_height = 0.5f;
+    return canvas;
+}
+
+zel::RectTransform* make_rect(const std::string& name, zel::Transform* parent, const Place& place) {
+    auto* go = zel::GameObject::create(name, parent);
+    auto* rt = go->add_component<zel::RectTransform>();
+    rt->set_anchors(place.anchor_min, place.anchor_max);
+    rt->pivot = place.pivot;
+    rt->size_delta = place.size;
+    rt->set_anchored_position(place.position);
+    return rt;
+}
+
+zel::Image* make_image(const std::string& name, zel::Transform* parent, const Place& place, zel::Color color,
+                       const std::string& sprite_path) {
+    auto* rt = make_rect(name, parent, place);
+    auto* img = rt->game_object()->add_component<zel::Image>();
+    img->set_color(color);
+    if (!sprite_path.empty()) img->load_sprite(sprite_path);
+    return img;
+}
+
+zel::Text* make_text(const std::string& name, zel::Transform* parent, const Place& place, const std::string& text,
+                     int font_size, zel::Color color, zel::TextAnchor align) {
+    auto* rt = make_rect(name, parent, place);
+    auto* t = rt->game_object()->add_component<zel::Text>();
+    t->set_text(text);
+    t->font_size = font_size;
+    t->alignment = align;
+    t->set_color(color);
+    t->raycast_target = false;
+    return t;
+}
+
+zel::Slider* make_slider(const std::string& name, zel::Transform* parent, const Place& place, zel::Color back,
+                         zel::Color fill) {
+    auto* bg = make_image(name, parent, place, back);
+    auto* area = make_rect("Fill Area", &bg->transform(), Place::fill());
+    auto* fill_img = make_image("Fill", &area->transform(), Place::fill(), fill);
+    fill_img->raycast_target = false;
+    auto* slider = bg->game_object()->add_component<zel::Slider>();
+    slider->set_fill_rect(fill_img->rect_transform());
+    slider->set_interactable(false);
+    slider->set_value_without_notify(0);
+    return slider;
+}
+
+zel::Button* make_button(const std::string& name, zel::Transform* parent, const Place& place, zel::Color color,
+                         const std::string& label, int font_size, zel::Color label_color) {
+    auto* img = make_image(name, parent, place, color);
+    auto* button = img->game_object()->add_component<zel::Button>();
+    button->target_graphic = img;
+    if (!label.empty()) make_text("Text", &img->transform(), Place::fill(), label, font_size, label_color);
+    return button;
+}
+
+}  // namespace content

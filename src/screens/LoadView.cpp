@@ -1,0 +1,37 @@
+#include "screens/LoadView.h"
+
+#include "ads/AdControl.h"
+#include "engine/AudioManager.h"
+#include "platform/time.h"
+#include "screens/SceneManager.h"
+
+void LoadView::start() {
+    // Loads the run music once, in silence, so the first run starts without a stall.
+    AudioManager::PlayBGM("10114");
+    AudioManager::SetBGMVolume(0);
+    AudioManager::StopBGM();
+    if (zel::Text* t = titleText.get()) t->set_text("Zelvrin");
+}
+
+void LoadView::update() {
+    m_deltaTime += zel::time().delta_time;
+    if (m_deltaTime < kAdRequestAt) {
+        if (zel::Slider* s = mSlider.get()) s->set_value(s->value() + kBarStep);
+        return;
+    }
+    if (!m_IsOver) {
+        m_IsOver = true;
+        AdControl::Instance().ShowAd("1", [this] { onAdAnswer(); }, [this] { onAdAnswer(); });
+        return;
+    }
+    if (m_deltaTime >= kMenuAt && !m_IsTOver) {
+        m_IsTOver = true;
+        SceneManager::Instance().LoadSceneAsync("MainMenuView");
+    }
+}
+
+void LoadView::onAdAnswer() {
+    if (mIsLoad) return;
+    mIsLoad = true;
+    SceneManager::Instance().LoadSceneAsync("MainMenuView");
+}

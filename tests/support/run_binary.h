@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+// Runs the game's executable with arguments (shell-quoted by the caller's
+// test data, which is fixed) and captures its standard output.
+struct BinaryResult {
+    int exit_code = -1;
+    std::string out;
+};
+
+inline BinaryResult run_zelvrin(const std::string& args) {
+    BinaryResult r;
+    std::string cmd = std::string(ZELVRIN_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
