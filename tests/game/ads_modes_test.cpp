@@ -171,6 +171,7 @@ TEST_F(AdsTest, FillRateDecidesLoadsAndTheDrawIsSeeded) {
         settings.reloadsByItself = false;
         s.Vungle().Configure(settings);
         s.Vungle().init("app");
+        s.Vungle().Tick();
         std::string fills;
         for (int i = 0; i < 40; ++i) {
             s.Vungle().SetReady("p", false);

@@ -85,16 +85,9 @@ double StandInNetwork::DrawDelay() {
 void StandInNetwork::StartInit() {
     if (initStarted_) return;
     initStarted_ = true;
+    // Even without a delay the client reports from the frame loop, after
+    // its caller has had the chance to subscribe.
     initAt_ = zel::time().unscaled_time + settings_.initDelay;
-    if (settings_.initDelay <= 0) {
-        initialized_ = true;
-        OnInitialized();
-        for (auto& [name, slot] : slots_)
-            if (slot.state == SlotState::Waiting) {
-                slot.state = SlotState::Empty;
-                Load(name);
-            }
-    }
 }
 
 void StandInNetwork::Load(const std::string& slot) {
