@@ -1,0 +1,315 @@
+#include "content/panels/PanelArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/scene/texture.h"
+
+namespace panel_art {
+namespace {
+
+using zel::Color;
+using zel::Vec2;
+
+// Shapes are signed distances in pixels (negative inside); a pixel's cover
+// is how far its centre sits inside, which smooths every edge by one pixel.
+using Shape = std::function<float(Vec2)>;
+
+Shape circle(Vec2 c, float r) {
+    return [=](Vec2 p) { return glm::length(p - c) - r; };
+}
+
+Shape rounded_box(Vec2 c, Vec2 half, float radius) {
+    return [=](Vec2 p) {
+        Vec2 q = glm::abs(p - c) - half + Vec2(radius);
+        return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+
+Shape box(Vec2 c, Vec2 half) { return rounded_box(c, half, 0); }
+
+// Counter-clockwise corners. Away from the corners this is the exact
+// distance, which is all an antialiased edge needs.
+Shape convex(std::vector<Vec2> pts) {
+    return [pts = std::move(pts)](Vec2 p) {
+        float d = -1e9f;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+            Vec2 e = glm::normalize(b - a);
+            Vec2 outward(e.y, -e.x);
+            d = std::max(d, glm::dot(p - a, outward));
+        }
+        return d;
+    };
+}
+
+Shape capsule(Vec2 a, Vec2 b, float r) {
+    return [=](Vec2 p) {
+        Vec2 pa = p - a, ba = b - a;
+        float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+        return glm::length(pa - ba * h) - r;
+    };
+}
+
+Shape ring(Vec2 c, float r, float width) {
+    return [=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width / 2; };
+}
+
+Shape join(Shape a, Shape b) {
+    return [=](Vec2 p) { return std::min(a(p), b(p)); };
+}
+
+Shape cut(Shape a, Shape hole) {
+    return [=](Vec2 p) { return std::max(a(p), -hole(p)); };
+}
+
+class Painter {
+public:
+    Painter(int w, int h) : tex_(std::make_shared<zel::Texture>(w, h, Color::clear())) {}
+
+    Painter& fill(const Shape& shape, Color c) {
+        return shade([&](Vec2 p, float& cover) {
+            cover = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+            return c;
+        });
+    }
+
+    // paint gives each pixel centre its colour and cover.
+    Painter& shade(const std::function<Color(Vec2, float&)>& paint) {
+        for (int y = 0; y < tex_->height(); ++y)
+            for (int x = 0; x < tex_->width(); ++x) {
+                float cover = 0;
+                Color src = paint(Vec2(x + 0.5f, y + 0.5f), cover);
+                float a = src.a * cover;
+                if (a <= 0) continue;
+                Color dst = tex_->get_pixel(x, y);
+                float out_a = a + dst.a * (1 - a);
+                auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
+                tex_->set_pixel(x, y, {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a});
+            }
+        return *this;
+    }
+
+    std::shared_ptr<zel::Sprite> sprite() {
+        tex_->mark_changed();
+        return zel::Sprite::from_texture(tex_);
+    }
+
+private:
+    std::shared_ptr<zel::Texture> tex_;
+};
+
+const Color kWhite = Color::white();
+const Color kShadow{0, 0, 0, 0.25f};
+
+// A wide button face: a darker rim under a lighter top, as a pressed-in pill.
+Painter button_face(Color base, Color light) {
+    Painter p(256, 96);
+    p.fill(rounded_box({128, 46}, {124, 44}, 40), kShadow);
+    p.fill(rounded_box({128, 50}, {124, 44}, 40), base);
+    p.fill(rounded_box({128, 56}, {116, 34}, 32), light);
+    return p;
+}
+
+std::shared_ptr<zel::Sprite> revive_button() {
+    Painter p = button_face(Color::rgb255(38, 150, 60), Color::rgb255(76, 200, 92));
+    // A heart beside a play mark: a second life.
+    Shape heart = join(join(circle({86, 62}, 15), circle({112, 62}, 15)), convex({{73, 54}, {99, 26}, {125, 54}, {99, 66}}));
+    p.fill(heart, kWhite);
+    p.fill(convex({{146, 30}, {190, 55}, {146, 80}}), kWhite);
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> home_button() {
+    Painter p = button_face(Color::rgb255(214, 112, 24), Color::rgb255(250, 160, 50));
+    Shape roof = convex({{86, 58}, {128, 84}, {170, 58}});
+    Shape body = cut(box({128, 42}, {30, 18}), box({128, 34}, {8, 11}));
+    p.fill(join(roof, body), kWhite);
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> card() {
+    Painter p(128, 128);
+    p.fill(rounded_box({64, 62}, {62, 60}, 24), kShadow);
+    p.fill(rounded_box({64, 64}, {62, 62}, 24), kWhite);
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> solid_pixel() {
+    auto tex = std::make_shared<zel::Texture>(1, 1, kWhite);
+    return zel::Sprite::from_texture(tex);
+}
+
+std::shared_ptr<zel::Sprite> round_button() {
+    Painter p(128, 128);
+    p.fill(circle({64, 60}, 60), kShadow);
+    p.fill(circle({64, 64}, 60), kWhite);
+    p.fill(ring({64, 64}, 52, 4), Color{1, 1, 1, 0.6f});
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> level_up_icon() {
+    Painter p(96, 96);
+    p.fill(join(convex({{18, 50}, {48, 84}, {78, 50}}), box({48, 32}, {14, 20})), kWhite);
+    p.fill(box({48, 8}, {26, 4}), kWhite);
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> share_icon() {
+    Painter p(96, 96);
+    Vec2 a{26, 48}, b{70, 74}, c{70, 22};
+    p.fill(join(capsule(a, b, 5), capsule(a, c, 5)), kWhite);
+    p.fill(join(join(circle(a, 13), circle(b, 13)), circle(c, 13)), kWhite);
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> wheel_icon() {
+    Painter p(96, 96);
+    const Vec2 c{48, 46};
+    p.fill(ring(c, 34, 8), kWhite);
+    for (int k = 0; k < 4; ++k) {
+        float t = static_cast<float>(k) * std::numbers::pi_v<float> / 4;
+        Vec2 d{std::cos(t) * 32, std::sin(t) * 32};
+        p.fill(capsule(c - d, c + d, 3), kWhite);
+    }
+    p.fill(convex({{40, 92}, {48, 76}, {56, 92}}), kWhite);
+    return p.sprite();
+}
+
+// Lies over the wheel entry until a level-up takes it away: a lock.
+std::shared_ptr<zel::Sprite> wheel_cover() {
+    Painter p(128, 128);
+    p.fill(circle({64, 64}, 60), Color{0.1f, 0.1f, 0.15f, 0.72f});
+    p.fill(cut(rounded_box({64, 86}, {22, 26}, 22), rounded_box({64, 86}, {12, 16}, 12)), kWhite);
+    p.fill(rounded_box({64, 50}, {32, 24}, 6), kWhite);
+    p.fill(circle({64, 54}, 7), Color::rgb255(40, 40, 60));
+    return p.sprite();
+}
+
+// Rays of light behind the new level.
+std::shared_ptr<zel::Sprite> level_burst() {
+    Painter p(256, 256);
+    const Vec2 c{128, 128};
+    p.shade([&](Vec2 q, float& cover) {
+        Vec2 d = q - c;
+        float r = glm::length(d) / 124;
+        float angle = std::atan2(d.y, d.x);
+        float ray = 0.5f + 0.5f * std::cos(angle * 12);
+        cover = std::clamp((1 - r) * 1.6f, 0.0f, 1.0f) * (0.35f + 0.65f * ray);
+        return Color{1.0f, 0.9f, 0.35f, 1};
+    });
+    p.fill(circle(c, 40), Color{1.0f, 0.97f, 0.75f, 0.9f});
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> bar() {
+    Painter p(128, 32);
+    p.fill(rounded_box({64, 16}, {62, 14}, 14), kWhite);
+    return p.sprite();
+}
+
+// Sector k is centred 45k degrees clockwise from the top, so turning the
+// wheel 45k degrees counter-clockwise brings it under the pointer.
+std::shared_ptr<zel::Sprite> wheel() {
+    constexpr int kSize = 512;
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const Vec2 c{kSize / 2.0f, kSize / 2.0f};
+    const float r = kSize / 2.0f - 6;
+    static const Color kSector[8] = {
+        Color::rgb255(236, 72, 84),  Color::rgb255(252, 186, 48), Color::rgb255(64, 180, 240),
+        Color::rgb255(124, 210, 80), Color::rgb255(168, 96, 224), Color::rgb255(252, 130, 60),
+        Color::rgb255(40, 200, 170), Color::rgb255(244, 110, 170),
+    };
+    Painter p(kSize, kSize);
+    p.fill(circle(c, r + 4), Color::rgb255(60, 40, 30));
+    p.shade([&](Vec2 q, float& cover) {
+        Vec2 d = q - c;
+        cover = std::clamp(0.5f - (glm::length(d) - (r - 10)), 0.0f, 1.0f);
+        float clockwise_from_top = std::fmod(90.0f - std::atan2(d.y, d.x) * 180 / kPi + 360.0f + 22.5f, 360.0f);
+        int k = std::min(7, static_cast<int>(clockwise_from_top / 45));
+        return kSector[k];
+    });
+    for (int k = 0; k < 8; ++k) {
+        float t = (90.0f - (45.0f * k + 22.5f)) * kPi / 180;
+        p.fill(capsule(c, c + Vec2(std::cos(t), std::sin(t)) * (r - 10), 2.5f), kWhite);
+        float m = (90.0f - 45.0f * k) * kPi / 180;
+        p.fill(circle(c + Vec2(std::cos(m), std::sin(m)) * (r - 1), 4), Color::rgb255(255, 236, 160));
+    }
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> pointer() {
+    Painter p(64, 80);
+    p.fill(convex({{6, 76}, {32, 6}, {58, 76}}), Color::rgb255(60, 40, 30));
+    p.fill(convex({{14, 72}, {32, 20}, {50, 72}}), Color::rgb255(255, 220, 70));
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> hub() {
+    Painter p(160, 160);
+    p.fill(circle({80, 76}, 76), kShadow);
+    p.fill(circle({80, 80}, 76), Color::rgb255(200, 40, 50));
+    p.fill(circle({80, 86}, 62), Color::rgb255(240, 80, 80));
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> gem() {
+    Painter p(96, 96);
+    Shape outline = convex({{48, 6}, {90, 58}, {72, 82}, {24, 82}, {6, 58}});
+    p.fill(outline, Color::rgb255(30, 150, 220));
+    p.fill(convex({{48, 10}, {70, 58}, {26, 58}}), Color::rgb255(110, 210, 255));
+    p.fill(convex({{24, 80}, {26, 62}, {48, 62}, {40, 80}}), Color::rgb255(190, 240, 255));
+    return p.sprite();
+}
+
+std::shared_ptr<zel::Sprite> double_button() {
+    Painter p = button_face(Color::rgb255(150, 60, 200), Color::rgb255(196, 110, 240));
+    // Two gems, one behind the other: the prize again.
+    auto gem_at = [&](float x, float y, Color c) {
+        p.fill(convex({{x, y - 24}, {x + 22, y + 4}, {x + 12, y + 18}, {x - 12, y + 18}, {x - 22, y + 4}}), c);
+    };
+    gem_at(112, 56, Color{1, 1, 1, 0.55f});
+    gem_at(140, 50, kWhite);
+    return p.sprite();
+}
+
+void add(const char* path, std::shared_ptr<zel::Sprite> (*make)()) {
+    zel::Resources::add_asset(path, [make, path] {
+        std::shared_ptr<zel::Sprite> s = make();
+        s->name = path;
+        return s;
+    });
+}
+
+}  // namespace
+
+void Register() {
+    if (zel::Resources::has(kWheel)) return;
+    add(kReviveButton, revive_button);
+    add(kHomeButton, home_button);
+    add(kCard, card);
+    add(kMask, solid_pixel);
+    add(kRoundButton, round_button);
+    add(kLevelUpIcon, level_up_icon);
+    add(kShareIcon, share_icon);
+    add(kWheelIcon, wheel_icon);
+    add(kWheelCover, wheel_cover);
+    add(kLevelBurst, level_burst);
+    add(kBar, bar);
+    add(kPointer, pointer);
+    add(kHub, hub);
+    add(kGem, gem);
+    add(kDoubleButton, double_button);
+    add(kWheel, wheel);  // last: Register() checks for it
+}
+
+std::shared_ptr<zel::Sprite> Load(const std::string& path) {
+    Register();
+    return zel::Resources::load<zel::Sprite>(path);
+}
+
+}  // namespace panel_art

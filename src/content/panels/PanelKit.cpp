@@ -1,0 +1,69 @@
+#include "content/panels/PanelKit.h"
+
+#include "content/panels/PanelArt.h"
+
+namespace panel_kit {
+
+zel::GameObject* Element(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size) {
+    zel::GameObject* obj = zel::GameObject::create(name, parent);
+    zel::RectTransform* rt = zel::ensure_rect_transform(obj);
+    rt->size_delta = size;
+    rt->set_anchored_position(pos);
+    return obj;
+}
+
+zel::GameObject* Stretch(const std::string& name, zel::Transform* parent) {
+    zel::GameObject* obj = zel::GameObject::create(name, parent);
+    zel::ensure_rect_transform(obj)->stretch_to_parent();
+    return obj;
+}
+
+zel::Image* AddImage(zel::GameObject* obj, const std::string& sprite, zel::Color color) {
+    auto* image = obj->add_component<zel::Image>();
+    if (!sprite.empty()) image->set_sprite(panel_art::Load(sprite));
+    image->set_color(color);
+    return image;
+}
+
+zel::Image* Picture(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                    const std::string& sprite, zel::Color color) {
+    return AddImage(Element(name, parent, pos, size), sprite, color);
+}
+
+zel::Text* Label(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                 const std::string& text, const TextStyle& style) {
+    auto* label = Element(name, parent, pos, size)->add_component<zel::Text>();
+    label->set_text(text);
+    label->font_size = style.size;
+    label->font_style = style.bold ? zel::FontStyle::Bold : zel::FontStyle::Normal;
+    label->alignment = style.alignment;
+    label->wrap = false;
+    label->vertical_overflow = zel::VerticalOverflow::Overflow;
+    label->set_color(style.color);
+    label->raycast_target = false;
+    return label;
+}
+
+zel::Button* ImageButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                         const std::string& sprite, zel::Color color) {
+    zel::GameObject* obj = Element(name, parent, pos, size);
+    AddImage(obj, sprite, color);
+    return obj->add_component<zel::Button>();
+}
+
+zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                         zel::Color back, zel::Color fill) {
+    zel::GameObject* obj = Element(name, parent, pos, size);
+    AddImage(Stretch("Background", &obj->transform()), panel_art::kBar, back)->raycast_target = false;
+    zel::GameObject* area = Stretch("Fill Area", &obj->transform());
+    zel::GameObject* fillObj = Stretch("Fill", &area->transform());
+    AddImage(fillObj, panel_art::kBar, fill)->raycast_target = false;
+    auto* slider = obj->add_component<zel::Slider>();
+    slider->set_interactable(false);
+    slider->tint_by_state = false;
+    slider->set_fill_rect(zel::ensure_rect_transform(fillObj));
+    slider->set_value(0);
+    return slider;
+}
+
+}  // namespace panel_kit

@@ -1,0 +1,45 @@
+#pragma once
+// Small builders for the elements of the run scene's panels. Positions and
+// sizes are canvas units; an element is pinned by its centre to the centre
+// of its parent unless it stretches over it.
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace panel_kit {
+
+zel::GameObject* Element(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size);
+// Covers the whole parent.
+zel::GameObject* Stretch(const std::string& name, zel::Transform* parent);
+
+// An image with the picture at sprite (a plain colour when there is none).
+zel::Image* AddImage(zel::GameObject* obj, const std::string& sprite, zel::Color color = zel::Color::white());
+zel::Image* Picture(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                    const std::string& sprite, zel::Color color = zel::Color::white());
+
+struct TextStyle {
+    int size = 28;
+    zel::Color color = zel::Color::white();
+    bool bold = false;
+    zel::TextAnchor alignment = zel::TextAnchor::MiddleCenter;
+};
+// Labels never catch the pointer, so a label on a button leaves the press to it.
+zel::Text* Label(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                 const std::string& text, const TextStyle& style);
+
+// A button whose own image is its picture.
+zel::Button* ImageButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                         const std::string& sprite, zel::Color color = zel::Color::white());
+
+// A bar that shows a value from 0 to 1 and takes no input: a background, and
+// a fill that the value stretches from the left.
+zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                         zel::Color back, zel::Color fill);
+
+}  // namespace panel_kit

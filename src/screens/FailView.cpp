@@ -1,0 +1,141 @@
+#include "screens/FailView.h"
+
+#include <string>
+
+#include "ads/IAdsManager.h"
+#include "engine/AudioManager.h"
+#include "engine/ResourcesLoad.h"
+#include "platform/log.h"
+#include "progress/AchieveManager.h"
+#include "run/GameManager.h"
+#include "screens/SceneManager.h"
+#include "screens/widgets/PanelActions.h"
+
+namespace {
+
+void setButtonSprite(zel::Button* button, const std::string& path) {
+    if (!button) return;
+    if (auto* image = button->game_object()->get_component<zel::Image>())
+        image->set_sprite(ResourcesLoad::Load<zel::Sprite>(path));
+}
+
+void setActive(zel::GameObject* obj, bool on) {
+    if (obj) obj->set_active(on);
+}
+
+}  // namespace
+
+void FailView::on_enable() {
+    if (m_wasEnabled) return;
+    m_wasEnabled = true;
+    if (GameManager::Instance().m_gameTp > 0 && m_saveBtn) m_saveBtn->game_object()->set_active(false);
+    if (zel::GameObject* lvAds = m_lvAds.get()) {
+        auto& tw = zel::tweens(world());
+        zel::Transform& t = lvAds->transform();
+        m_pulse = tw.sequence(this);
+        m_pulse.append(tw.scale(t, 1.0f, 1.0f).ease(zel::Ease::Linear))
+            .append(tw.scale(t, 0.6f, 1.0f).ease(zel::Ease::Linear))
+            .loops(-1);
+    }
+}
+
+void FailView::show() {
+    GameManager& gm = GameManager::Instance();
+    UserInfo& u = gm.user();
+    if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
+    if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
+    if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
+    setButtonSprite(m_saveBtn.get(), "ui/en/saveme");
+    setButtonSprite(m_backBtn.get(), "ui/en/restart");
+    if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));
+    // A damaged profile may hold no room for experience: show it full, and
+    // the level-up below gives it a proper one.
+    const float fill = u.LvExpMax > 0 ? static_cast<float>(u.LvExp) / static_cast<float>(u.LvExpMax) : 1.0f;
+    if (m_lvSlider) m_lvSlider->set_value(fill);
+    if (u.LvExp >= u.LvExpMax) {
+        // The label and the bar stay on the old level, full, beside the effect.
+        levelUp();
+        AudioManager::PlayEffectAudio(std::string(SoundIds::LevelComplete), false, false);
+    }
+    if (m_ballSp) m_ballSp->set_sprite(ResourcesLoad::Load<zel::Sprite>("Texture/Ui/shop/Ball" + std::to_string(u.BallInd())));
+}
+
+void FailView::raiseLevel(UserInfo& u) {
+    u.Lv += 1;
+    u.LvExp = 0;
+    u.LvExpMax = 10 * u.Lv + 100;
+}
+
+void FailView::levelUp() {
+    if (m_zhuanPanBg) m_zhuanPanBg->game_object()->set_active(false);
+    raiseLevel(GameManager::Instance().user());
+    setActive(m_lvEf.get(), true);
+}
+
+void FailView::clickSave() {
+    PanelActions::LogClick("click_Btn_Resurrec");
+    zel::Ref<FailView> self(this);
+    PanelActions::PlayRewardAd([self](bool result) {
+        if (FailView* view = self.get()) view->onReviveResult(result);
+    });
+    AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
+}
+
+void FailView::onReviveResult(bool result) {
+    if (!result) return;
+    // A video that ends after the player has left the panel (for the wheel,
+    // or through a revive from an earlier tap) must not restart a run that
+    // is not waiting on this panel.
+    if (!game_object() || !game_object()->active_in_hierarchy()) {
+        zel::log::warning("FailView: revive video ended with the panel closed; no revive");
+        return;
+    }
+    GameManager& gm = GameManager::Instance();
+    if (gm.m_restartCount >= kRevivesBeforeLast && m_saveBtn) m_saveBtn->game_object()->set_active(false);
+    gm.m_restartCount += 1;
+    gm.reStartGame();
+}
+
+void FailView::clickLvAds() {
+    zel::log::info("clickLvAds");
+    PanelActions::LogClick("click_Btn_LevelUp");
+    zel::Ref<FailView> self(this);
+    PanelActions::PlayRewardAd([self](bool result) {
+        if (FailView* view = self.get())
+            view->onLevelUpResult(result);
+        else if (result)
+            raiseLevel(GameManager::Instance().user());  // the video was watched: the level is owed
+    });
+}
+
+void FailView::onLevelUpResult(bool result) {
+    if (!result) return;
+    levelUp();
+    const UserInfo& u = GameManager::Instance().user();
+    if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));
+    if (m_lvSlider) m_lvSlider->set_value(static_cast<float>(u.LvExp) / static_cast<float>(u.LvExpMax));
+}
+
+void FailView::clickZhuanPan() {
+    game_object()->set_active(false);
+    setActive(m_zhuanPan.get(), true);
+}
+
+void FailView::clickHome() {
+    PanelActions::LogClick("click_Btn_Restart");
+    GameManager& gm = GameManager::Instance();
+    // The scene changes only at the end of the frame: a second tap in the
+    // same frame must not pay the run's gems twice.
+    if (gm.m_gameTp == 0 && !m_wentHome) {
+        if (!gm.addCoin(gm.m_gameScore)) zel::log::error("FailView: the run's gems were refused");
+        AchieveManager::Instance().addGetDiamond(gm.m_gameScore);
+    }
+    m_wentHome = true;
+    SceneManager::Instance().LoadSceneAsync("MainMenuView");
+    AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
+}
+
+void FailView::clickShare() {
+    zel::log::info("clickShare");
+    PanelActions::LogClick("click_Btn_Share");
+}
