@@ -242,6 +242,17 @@ Rigidbody* Collider::attached_rigidbody() const {
     return nullptr;
 }
 
+void SphereCollider::fit(const Vec3& lo, const Vec3& hi) {
+    center = (lo + hi) * 0.5f;
+    Vec3 half = glm::abs(hi - lo) * 0.5f;
+    radius = std::max({half.x, half.y, half.z});
+}
+
+void BoxCollider::fit(const Vec3& lo, const Vec3& hi) {
+    center = (lo + hi) * 0.5f;
+    size = glm::abs(hi - lo);
+}
+
 void Collider::on_enable() { physics(world()).add(this); }
 
 void Collider::on_disable() {

@@ -66,6 +66,9 @@ private:
 class SphereCollider final : public Collider {
 public:
     Shape shape() const override { return Shape::Sphere; }
+    // Around a local box (a model's mesh bounds): engines fit a new volume
+    // to the mesh by themselves, ours is fitted by whoever adds it.
+    void fit(const Vec3& local_min, const Vec3& local_max);
     Vec3 center{0};       // local
     float radius = 0.5f;  // local
 };
@@ -73,6 +76,7 @@ public:
 class BoxCollider final : public Collider {
 public:
     Shape shape() const override { return Shape::Box; }
+    void fit(const Vec3& local_min, const Vec3& local_max);
     Vec3 center{0};  // local
     Vec3 size{1};    // local, full edge lengths
 };

@@ -12,6 +12,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Loop boundaries crossed in one update past which the middle ones are
 // skipped (a very short loop under a long frame).
 constexpr int kMaxLoopsPerUpdate = 1000;
+// Frame times are floats: fifty frames of 0.02 s fall a hair short of one
+// second. Times this close to a boundary count as having reached it.
+constexpr double kTimeSlack = 1e-5;
 
 // One tween or sequence. Leaves are stateless once started: their look at
 // any time is a function of that time and the values read at the start.
@@ -64,7 +67,7 @@ struct Node {
     // Brings the tween to time T of its own timeline (delay included).
     void go_to(double T, bool fire) {
         if (!started) {
-            if (T < delay) return;
+            if (T < delay - kTimeSlack) return;
             started = true;
             loop = 0;
             begin();
@@ -78,17 +81,14 @@ struct Node {
             k = loops < 0 ? loop : loops - 1;
             c = 0;
             finished = loops >= 0;
+        } else if (loops >= 0 && t >= loops * length - kTimeSlack) {
+            k = loops - 1;
+            c = length;
+            finished = true;
         } else {
-            double kf = std::floor(t / length);
-            c = t - kf * length;
-            // A time a hair short of a loop's end is its end.
-            if (length - c < 1e-9 * std::max(1.0, length)) { kf += 1; c = 0; }
+            double kf = std::floor((t + kTimeSlack) / length);
+            c = std::max(0.0, t - kf * length);
             k = kf > 2e9 ? 2000000000 : static_cast<int>(kf);
-            if (loops >= 0 && k >= loops) {
-                k = loops - 1;
-                c = length;
-                finished = true;
-            }
         }
         if (k > loop) {
             if (k - loop > kMaxLoopsPerUpdate) loop += (k - loop - 2) & ~1;  // even: keeps the yoyo's direction
@@ -186,17 +186,20 @@ struct SequenceNode : Node {
         items.insert(at, std::move(item));
     }
 
+    // Items starting in (last_pos, pos] (with the slack) are reached now;
+    // consecutive sweeps tile the timeline, so each callback fires once.
     void sweep(double pos, bool fire) {
+        const double from = last_pos + kTimeSlack, to = pos + kTimeSlack;
         if (pos >= last_pos) {
             for (size_t i = 0; i < items.size() && !killed; ++i) {
                 Item& it = items[i];
                 if (it.callback) {
-                    if (fire && last_pos < it.start && it.start <= pos) it.callback();
+                    if (fire && from < it.start && it.start <= to) it.callback();
                     continue;
                 }
                 Node& n = *it.node;
                 if (n.killed) continue;
-                if (pos >= it.start && last_pos < it.start + n.total()) n.go_to(pos - it.start, fire);
+                if (to >= it.start && from < it.start + n.total()) n.go_to(std::max(0.0, pos - it.start), fire);
             }
         } else {
             for (size_t i = items.size(); i-- > 0 && !killed;) {
@@ -271,10 +274,6 @@ bool Tween::valid() const {
 bool Tween::is_playing() const {
     auto n = lock();
     return n && !n->killed && !n->complete && !n->paused;
-}
-bool Tween::is_complete() const {
-    auto n = lock();
-    return n && n->complete;
 }
 float Tween::duration() const {
     auto n = lock();

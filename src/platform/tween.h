@@ -54,7 +54,6 @@ public:
     // sequence lives).
     [[nodiscard]] bool valid() const;
     [[nodiscard]] bool is_playing() const;
-    [[nodiscard]] bool is_complete() const;
     // Seconds of one loop, without the delay.
     [[nodiscard]] float duration() const;
     // Delay plus every loop; infinity for endless loops.
@@ -93,7 +92,9 @@ protected:
 
 // A timeline of tweens and callbacks, itself a tween (it eases, loops and
 // nests like one). Add everything before its first frame: a sequence that has
-// started refuses new items.
+// started refuses new items. Callbacks fire when the timeline passes them
+// forwards (not on the backward half of a yoyo); a restart loop puts every
+// tween back to where it started before playing again.
 class Sequence : public Tween {
 public:
     Sequence() = default;

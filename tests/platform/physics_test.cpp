@@ -369,6 +369,18 @@ TEST(TriangleMeshes, TrianglesAreTestedExactlyAndClosedMeshesAreSolid) {
     EXPECT_EQ(TriangleMesh::from_indexed({{0, 0, 0}}, {0, 0}), nullptr);
 }
 
+TEST(Colliders, FitAroundLocalBounds) {
+    World w;
+    GameObject* g = GameObject::create("g");
+    auto* s = g->add_component<SphereCollider>();
+    s->fit({-1, 0, 2}, {1, 4, 3});
+    EXPECT_EQ(s->center, Vec3(0, 2, 2.5f));
+    EXPECT_FLOAT_EQ(s->radius, 2);
+    auto* b = g->add_component<BoxCollider>();
+    b->fit({-1, 0, 2}, {1, 4, 3});
+    EXPECT_EQ(b->size, Vec3(2, 4, 1));
+}
+
 TEST_F(Triggers, SolidMeshTouchesASphereWhollyInside) {
     sphere->set_enabled(false);
     GameObject* g = GameObject::create("solid");
