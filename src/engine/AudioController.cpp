@@ -33,10 +33,10 @@ AudioController::~AudioController() = default;
 
 AudioClipCache* AudioController::CacheFor(int type) {
     switch (type) {
-        case BGM: return &m_dicSceneData;
-        case COM:
-        case LOOP: return &m_dicEffectCache;
-        case UI: return &m_dicStaticData;
+        case AUDIOTYPE::BGM: return &m_dicSceneData;
+        case AUDIOTYPE::COM:
+        case AUDIOTYPE::LOOP: return &m_dicEffectCache;
+        case AUDIOTYPE::UI: return &m_dicStaticData;
         default: return nullptr;
     }
 }
@@ -114,7 +114,7 @@ EAudioClip* AudioController::GetAudioClip(const std::string& fileName, const std
     const std::string path = loadPath + fileName;
     EAudioClip entry{fileName, ResourcesLoad::Load<zel::AudioClip>(path), SystemManager::GetLocSystemTime()};
     if (!entry.m_audioData) zel::log::warning("Audio: no clip at '" + path + "'; it plays as silence");
-    if ((type == COM || type == LOOP) && static_cast<int64_t>(m_dicEffectCache.Count()) > m_iCacheCount)
+    if ((type == AUDIOTYPE::COM || type == AUDIOTYPE::LOOP) && static_cast<int64_t>(m_dicEffectCache.Count()) > m_iCacheCount)
         RemoveCache(m_dicEffectCache);
     return cache->Insert(std::move(entry));
 }

@@ -22,7 +22,7 @@ AudioObject* AudioManager::BGMAudio() {
     return bgm;
 }
 
-AudioObject* AudioManager::PlayBGM(const std::string& name) {
+AudioObject* AudioManager::PlayBGM(std::string_view name) {
     if (m_isStop) return nullptr;
     const float volume = GameSet::m_gameMusicVolume;
     if (AudioObject* bgm = BGMAudio()) {
@@ -33,7 +33,7 @@ AudioObject* AudioManager::PlayBGM(const std::string& name) {
         AudioController::Instance().Stop(bgm);
         m_bgmAudio.reset();
     }
-    AudioObject* player = AudioController::Instance().Play(name, std::string(SoundIds::AudioPath), BGM, volume, true, false);
+    AudioObject* player = AudioController::Instance().Play(std::string(name), std::string(SoundIds::AudioPath), AUDIOTYPE::BGM, volume, true, false);
     m_bgmAudio.reset(player);
     return player;
 }
@@ -52,9 +52,9 @@ void AudioManager::SetBGMVolume(float volume) {
         bgm->Play(volume, 0);
 }
 
-AudioObject* AudioManager::PlayEffectAudio(const std::string& name, bool loop, bool isSignle) {
+AudioObject* AudioManager::PlayEffectAudio(std::string_view name, bool loop, bool isSignle) {
     if (GameSet::m_toggleMusicEffect <= 0 || m_isStop) return nullptr;
-    return AudioController::Instance().Play(name, std::string(SoundIds::AudioPath), COM, GameSet::m_toggleMusicEffect,
+    return AudioController::Instance().Play(std::string(name), std::string(SoundIds::AudioPath), AUDIOTYPE::COM, GameSet::m_toggleMusicEffect,
                                             loop, isSignle);
 }
 

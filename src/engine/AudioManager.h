@@ -3,6 +3,7 @@
 // applies the global sound switch and the fixed levels (GameSet) and keeps
 // the one music track.
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioObject.h"
 #include "engine/audio/GameSet.h"
@@ -28,7 +29,7 @@ public:
     // Starts the music track name, or resumes the current one when it is
     // already name; stops a track of another id first. Null with the sound
     // switched off (m_isStop) or when the service refuses.
-    static AudioObject* PlayBGM(const std::string& name);
+    static AudioObject* PlayBGM(std::string_view name);
     // Stops and releases the music player.
     static void StopBGM();
     // Sets the music's level; a music player that is not playing starts again
@@ -37,7 +38,7 @@ public:
     // Plays an effect once (loop false) or looping; isSignle cuts off an
     // earlier player of the same id. Null when the switch is off or effects
     // are silenced (GameSet::m_toggleMusicEffect <= 0).
-    static AudioObject* PlayEffectAudio(const std::string& name, bool loop, bool isSignle);
+    static AudioObject* PlayEffectAudio(std::string_view name, bool loop, bool isSignle);
 
     // The music player, while it exists.
     static AudioObject* BGMAudio();

@@ -13,7 +13,7 @@ using Effects = AudioService;
 TEST_F(Effects, AOneShotIsReleasedOnTheFirstFrameAfterItEnds) {
     AudioObject* fx = AudioManager::PlayEffectAudio("ButtonTAp", false, false);
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->audioType, COM);
+    EXPECT_EQ(fx->audioType, AUDIOTYPE::COM);
     EXPECT_FALSE(fx->Source()->loop());
     frames(12);  // 0.24 s of a 0.25 s clip
     EXPECT_TRUE(controller().IsRegistered(fx));
@@ -72,14 +72,14 @@ TEST_F(Effects, AKindWithoutACacheGivesNothing) {
 }
 
 TEST_F(Effects, EachKindHasItsCache) {
-    controller().GetAudioClip("10114", "Audio/", BGM);
-    controller().GetAudioClip("button", "Audio/", UI);
-    controller().GetAudioClip("fx01", "Audio/", COM);
-    controller().GetAudioClip("fx02", "Audio/", LOOP);
+    controller().GetAudioClip("10114", "Audio/", AUDIOTYPE::BGM);
+    controller().GetAudioClip("button", "Audio/", AUDIOTYPE::UI);
+    controller().GetAudioClip("fx01", "Audio/", AUDIOTYPE::COM);
+    controller().GetAudioClip("fx02", "Audio/", AUDIOTYPE::LOOP);
     EXPECT_EQ(controller().m_dicSceneData.Ids(), std::vector<std::string>{"10114"});
     EXPECT_EQ(controller().m_dicStaticData.Ids(), std::vector<std::string>{"button"});
     EXPECT_EQ(controller().m_dicEffectCache.Ids(), (std::vector<std::string>{"fx01", "fx02"}));
-    EXPECT_EQ(controller().GetAudioClip("fx01", "Audio/", COM), controller().m_dicEffectCache.Find("fx01"));
+    EXPECT_EQ(controller().GetAudioClip("fx01", "Audio/", AUDIOTYPE::COM), controller().m_dicEffectCache.Find("fx01"));
 }
 
 // Each fill entry is an effect id and the second at which it was last started.
@@ -112,14 +112,14 @@ TEST_F(Effects, AFullEffectCacheDropsExpiredAndTheLeastRecentlyStartedFirst) {
         Util::SingletonRegistry::resetAll();
         for (size_t i = 0; i < c.started_at.size(); ++i) {
             at_second(c.started_at[i]);
-            controller().GetAudioClip(FxId(static_cast<int>(i) + 1), "Audio/", COM);
+            controller().GetAudioClip(FxId(static_cast<int>(i) + 1), "Audio/", AUDIOTYPE::COM);
         }
         if (n == 0) {
             at_second(20);
-            controller().Play(*controller().m_dicEffectCache.Find("fx01"), false, 1.0f, 0, "fx01", COM);
+            controller().Play(*controller().m_dicEffectCache.Find("fx01"), false, 1.0f, 0, "fx01", AUDIOTYPE::COM);
         }
         at_second(c.request_at);
-        controller().GetAudioClip("fx15", "Audio/", COM);
+        controller().GetAudioClip("fx15", "Audio/", AUDIOTYPE::COM);
         EXPECT_EQ(controller().m_dicEffectCache.Ids(), c.left);
     }
 }
@@ -127,8 +127,8 @@ TEST_F(Effects, AFullEffectCacheDropsExpiredAndTheLeastRecentlyStartedFirst) {
 TEST_F(Effects, MusicAndInterfaceCachesNeverShrink) {
     for (int i = 1; i <= 15; ++i) {
         at_second(i * 200);
-        controller().GetAudioClip(FxId(i), "Audio/", BGM);
-        controller().GetAudioClip(FxId(i), "Audio/", UI);
+        controller().GetAudioClip(FxId(i), "Audio/", AUDIOTYPE::BGM);
+        controller().GetAudioClip(FxId(i), "Audio/", AUDIOTYPE::UI);
     }
     EXPECT_EQ(controller().m_dicSceneData.Count(), 15u);
     EXPECT_EQ(controller().m_dicStaticData.Count(), 15u);

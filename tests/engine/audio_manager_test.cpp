@@ -18,7 +18,7 @@ TEST_F(Music, TheLoadingScreenSequenceCachesTheClipInSilence) {
     EXPECT_EQ(bgm->game_object()->name(), "10114");
     EXPECT_TRUE(bgm->Source()->loop());
     EXPECT_EQ(bgm->Source()->volume(), 1.0f) << "level 5 is clamped to full";
-    EXPECT_EQ(bgm->audioType, BGM);
+    EXPECT_EQ(bgm->audioType, AUDIOTYPE::BGM);
 
     AudioManager::SetBGMVolume(0);
     EXPECT_EQ(bgm->Source()->volume(), 0.0f);
