@@ -8,6 +8,12 @@ void SetAdsMode(AdsMode mode) { AdClients::Instance().StandIns().SetMode(mode); 
 
 AdsMode GetAdsMode() { return AdClients::Instance().StandIns().Mode(); }
 
+void SetAdsSeed(uint64_t seed) { AdClients::Instance().StandIns().Seed(seed); }
+
+void AdsApplicationPause(bool pause) {
+    if (IAdsManager* ads = IAdsManager::instance.get()) ads->OnApplicationPause(pause);
+}
+
 void SetHostActivity(std::shared_ptr<HostActivity> host) {
     auto& standIns = AdClients::Instance().StandIns();
     if (!host) host = standIns.RecorderShared();

@@ -5,7 +5,8 @@
 //   SetHostActivity(myWindowHost);           // the window's vibration and quit question
 //   OpenAnalyticsLog(zel::data_dir());       // <data dir>/analytics.jsonl
 //   CreateAdsManager();                      // in the first scene; survives switches
-//   ...IAdsManager::instance->OnApplicationPause(true / false) on focus changes
+//   AdsApplicationPause(true / false);       // on focus loss and return
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,13 @@
 // The behaviour of the stand-in networks; Instant until the host sets it.
 void SetAdsMode(AdsMode mode);
 AdsMode GetAdsMode();
+
+// Seeds the stand-ins' own draws (load delays, fills), apart from the game's.
+void SetAdsSeed(uint64_t seed);
+
+// The window went to (true) or came back from (false) the background;
+// nothing happens while no orchestrator lives.
+void AdsApplicationPause(bool pause);
 
 // The desktop host behind the stand-in activity; null puts the recorder back.
 void SetHostActivity(std::shared_ptr<HostActivity> host);
