@@ -126,7 +126,7 @@ public:
 private:
     void appendTunnel(zel::GameObject* obj);
     void pickTrapColor();
-    void setProgressText(float fraction);
+    void setProgressText(double fraction);
 
     zel::Sequence m_fingerSeq;
     zel::Sequence m_blinkSeq;

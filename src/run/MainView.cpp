@@ -1,0 +1,437 @@
+#include "run/MainView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/AdControl.h"
+#include "ads/IAdsManager.h"
+#include "engine/ResourcesLoad.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/particle_system.h"
+#include "platform/scene/renderer.h"
+#include "platform/scene/trail_renderer.h"
+#include "platform/time.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+#include "run/AppConst.h"
+#include "run/BallView.h"
+#include "run/GameManager.h"
+#include "run/MoveAnimation.h"
+#include "run/TunnelView.h"
+#include "screens/FailView.h"
+#include "screens/SceneManager.h"
+
+namespace {
+
+GameManager& gm() { return GameManager::Instance(); }
+
+std::string twoDigits(int ind) { return (ind >= 0 && ind < 10 ? "0" : "") + std::to_string(ind); }
+
+void setActive(const zel::Ref<zel::GameObject>& obj, bool on) {
+    if (zel::GameObject* o = obj.get()) o->set_active(on);
+}
+
+template <class W>
+void setActive(const zel::Ref<W>& widget, bool on) {
+    if (W* w = widget.get()) w->game_object()->set_active(on);
+}
+
+void setText(const zel::Ref<zel::Text>& label, std::string text) {
+    if (zel::Text* t = label.get()) t->set_text(std::move(text));
+}
+
+// The ball's volume takes the size of the model's mesh, as a sphere volume
+// added to a meshed object does in most engines.
+void fitSphere(zel::SphereCollider& sphere, const zel::GameObject& obj) {
+    const auto* renderer = obj.get_component<zel::MeshRenderer>();
+    if (!renderer || !renderer->mesh || renderer->mesh->positions.empty()) return;
+    const zel::Bounds& b = renderer->mesh->bounds;
+    const zel::Vec3 size = b.size();
+    const float r = 0.5f * std::max({size.x, size.y, size.z});
+    if (r <= 0) return;
+    sphere.center = b.center();
+    sphere.radius = r;
+}
+
+int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life of the component
+
+void MainView::start() {
+    GameManager& g = gm();
+    g.m_MainView.reset(this);
+    if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
+    if (!m_ballAni) zel::log::error("MainView: the rig has no MoveAnimation; the ball cannot move");
+
+    for (int i = 0; i < static_cast<int>(kWindowSize); ++i) {
+        if (i < 5 || i % 2 == 1)
+            addTunnel(1);
+        else
+            addMission();
+    }
+    UserInfo& user = g.user();
+    const int tunnelInd = user.TunnelInd();
+    changeTunnel(tunnelInd);
+    changeBallObj(user.BallInd());
+
+    if (g.m_gameTp != 0) {
+        if (zel::GameObject* finger = m_finger.get()) {
+            auto& tw = zel::tweens(world());
+            m_fingerSeq = tw.sequence(this)
+                              .append(tw.move_local_x(finger->transform(), 200, 1).ease(zel::Ease::Linear))
+                              .append(tw.move_local_x(finger->transform(), -200, 1).ease(zel::Ease::Linear))
+                              .loops(-1);
+        }
+        setText(m_misSLv, std::to_string(g.m_gameTp));
+        setText(m_misNLv, std::to_string(g.m_gameTp + 1));
+        setActive(m_scoreTxt, false);
+        setActive(m_mainMenuView, true);
+        setActive(m_misSlider, true);
+        if (zel::Slider* s = m_misSlider.get()) s->set_value(0);
+        const int len = levelQueueLength();
+        setProgressText(len > 0 ? static_cast<double>(g.m_passMissionInd) / len : 0.0);
+        if (IsSecondPalette(tunnelInd)) {
+            if (zel::Text* t = m_sliVal.get()) t->set_color(zel::Color::white());
+            if (zel::Text* t = m_scoreTxt.get()) t->set_color(zel::Color::white());
+        }
+    } else {
+        clickStartGame();
+        setActive(m_misSlider, false);
+    }
+    flushScore();
+    pickTrapColor();
+
+    const int ballInd = user.BallInd();
+    if (zel::GameObject* trail = m_ballRunEf.get(); trail && ballInd >= 0 &&
+                                                  static_cast<size_t>(ballInd) < AppConst::m_runEfColors.size()) {
+        const zel::Color c = AppConst::m_runEfColors[static_cast<size_t>(ballInd)];
+        if (auto* ps = trail->get_component<zel::ParticleSystem>()) ps->start_color = c;
+        if (auto* tr = trail->get_component<zel::TrailRenderer>()) {
+            tr->start_color = c;
+            tr->end_color = c.with_alpha(0);
+        }
+    }
+}
+
+void MainView::update() {
+    if (!gm().m_isGameStart) return;
+    if (m_isMouseDown) {
+        const zel::Vec2 p = world().input().pointer_position();
+        onTouchMove({p.x, p.y, 0});
+    }
+    if (zel::GameObject* rig = m_ballBgObj.get()) {
+        const float keyTurn = keySteerDegrees(zel::time().delta_time);
+        if (keyTurn != 0) rig->transform().rotate(zel::Vec3{0, 0, keyTurn}, zel::Space::Self);
+        if (rig->transform().local_position().z >= static_cast<float>(m_tunnelStartNewZ)) advance();
+    }
+}
+
+void MainView::on_disable() {
+    if (GameManager::Exists()) gm().OnPause();
+}
+
+void MainView::on_destroy() {
+    if (GameManager::Exists() && gm().m_MainView.get() == this) gm().m_MainView.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Start and steering
+
+void MainView::clickStartGame() {
+    gm().startGame(gm().m_gameTp);
+    m_tunnelStartZ = kTunnelLength * static_cast<int32_t>(m_tunnels.size()) - kTunnelLength;
+    if (MoveAnimation* mover = m_ballAni.get()) mover->m_isStart = true;
+    setActive(m_mainMenuView, false);
+    // The hint lives on the overlay, which never shows again.
+    m_fingerSeq.kill();
+}
+
+void MainView::onTouchEnter() {
+    if (zel::GameObject* overlay = m_mainMenuView.get(); overlay && overlay->active_self()) clickStartGame();
+    m_isMouseDown = true;
+    m_touchPos = {0, 0};
+}
+
+void MainView::onTouchMove(const zel::Vec3& pos) {
+    if (!gm().m_isGameStart) return;
+    if (m_touchPos == zel::Vec2{0, 0}) {
+        m_touchPos = {pos.x, pos.y};
+        return;
+    }
+    const float dx = pos.x - m_touchPos.x;
+    // Stored on every sample, so slow drags are dropped rather than summed.
+    m_touchPos = {pos.x, pos.y};
+    if (dx > -1 && dx < 1) return;
+    if (zel::GameObject* rig = m_ballBgObj.get())
+        rig->transform().rotate(zel::Vec3{0, 0, kTurnPerPixel * dx}, zel::Space::Self);
+}
+
+void MainView::onTouchExit() {
+    if (!gm().m_isGameStart) return;
+    m_isMouseDown = false;
+    m_touchPos = {0, 0};
+}
+
+float MainView::keySteerDegrees(float dt) const {
+    const zel::Input& in = world().input();
+    float axis = 0;
+    if (in.key_held(zel::Key::Right) || in.key_held(zel::Key::D)) axis += 1;
+    if (in.key_held(zel::Key::Left) || in.key_held(zel::Key::A)) axis -= 1;
+    // A host may also feed the keys into the axis; the clamp keeps that from doubling.
+    axis = zel::clampf(axis + in.axis(), -1, 1);
+    return kTurnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
+}
+
+// ---------------------------------------------------------------------------
+// Track builder
+
+void MainView::addTunnel(int tp) {
+    zel::GameObject* obj = nullptr;
+    const std::string path = TunnelPathForKind(tp);
+    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
+    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
+    appendTunnel(obj);
+    if (!obj) return;
+    if (auto* tv = obj->get_component<TunnelView>())
+        tv->m_trapInd = tp;
+    else
+        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+}
+
+void MainView::addTunnel(const MissionData& data) {
+    zel::GameObject* obj = nullptr;
+    const std::string path = TunnelPathForToken(data);
+    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
+    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
+    appendTunnel(obj);
+    if (!obj) return;
+    if (auto* tv = obj->get_component<TunnelView>()) {
+        tv->m_trapInd = data.tunId;
+        tv->m_rotaVal = data.rtoVal;
+        tv->m_rataSpeedInd = data.rtoInd;
+    } else {
+        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+    }
+}
+
+void MainView::addMission() { addTunnel(gm().getMissionData()); }
+
+// A segment that could not be made still takes its place on the track, so the
+// pieces before and after it stay where the counters say they are.
+void MainView::appendTunnel(zel::GameObject* obj) {
+    if (obj) {
+        zel::Transform* root = m_trapRoot ? &m_trapRoot->transform() : nullptr;
+        obj->transform().set_parent(root, false);
+        obj->transform().set_local_scale({1, 1, 1});
+        obj->transform().set_local_position({0, 0, static_cast<float>(m_tunnelStartZ)});
+    }
+    m_tunnelStartZ += kTunnelLength;
+    std::erase_if(m_tunnels, [](const zel::Ref<zel::GameObject>& t) { return !t; });
+    if (m_tunnels.size() > kWindowSize - 1) {
+        if (zel::GameObject* oldest = m_tunnels.front().get()) {
+            oldest->transform().set_parent(nullptr, false);
+            zel::destroy(oldest);
+        }
+        m_tunnels.erase(m_tunnels.begin());
+    }
+    if (obj) m_tunnels.emplace_back(obj);
+}
+
+void MainView::advance() {
+    m_tunnelStartNewZ += kTunnelLength;
+    if (m_isTrap) {
+        m_isTrap = false;
+        addMission();
+    } else {
+        m_isTrap = true;
+        addTunnel(1);
+    }
+    ++m_skipTrap;
+    if (m_tunnels.size() > kRevealIndex)
+        if (zel::GameObject* seg = m_tunnels[kRevealIndex].get())
+            if (auto* tv = seg->get_component<TunnelView>()) tv->ShowTrap();
+    if (m_skipTrap >= m_skipTrapMax) {
+        m_skipTrap = 0;
+        ++m_skipTrapMax;
+        if (MoveAnimation* mover = m_ballAni.get(); mover && mover->m_duration <= kSpeedRaiseLimit)
+            mover->m_duration += kSpeedStep;
+    }
+}
+
+void MainView::changeTunnel(int ind) {
+    zel::Camera* cam = zel::Camera::main();
+    if (!cam) return;
+    if (ind < 0 || static_cast<size_t>(ind) >= AppConst::m_bgColors.size()) {
+        zel::log::warning("MainView: no background colour for tube skin " + std::to_string(ind));
+        return;
+    }
+    cam->background_color = AppConst::m_bgColors[static_cast<size_t>(ind)];
+}
+
+void MainView::flushTunnel() {
+    for (auto& t : m_tunnels)
+        if (zel::GameObject* seg = t.get())
+            if (auto* tv = seg->get_component<TunnelView>()) tv->Reflush();
+}
+
+void MainView::randColor() {
+    if (gm().m_gameTp == 0) pickTrapColor();
+}
+
+void MainView::pickTrapColor() { m_trapColor = PickTrapColor(gm().user().TunnelInd(), zel::random().value()); }
+
+// ---------------------------------------------------------------------------
+// Ball
+
+std::string MainView::BallPath(int ind) { return "Mesh_Object/Ball_Prefab/Ball_" + twoDigits(ind); }
+
+std::string MainView::ImpactPath(int ind) {
+    return "Mesh_Object/Effect/Effect_Prefab/Impact_Ball/Impact_Ball_" + twoDigits(ind);
+}
+
+// These skins' models are authored at a fiftieth of the others' size.
+float MainView::BallScale(int ind) { return (ind >= 22 && ind <= 26) || (ind >= 32 && ind <= 41) ? 50.0f : 1.0f; }
+
+void MainView::changeBallObj(int ind) {
+    if (ind == m_ballInd) return;
+    m_ballInd = ind;
+    if (zel::GameObject* old = m_ballObj.get()) {
+        old->transform().set_parent(nullptr, false);
+        zel::destroy(old);
+    }
+    m_ballObj.reset();
+
+    const std::string path = BallPath(ind);
+    zel::GameObject* model = nullptr;
+    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) model = prefab->Instantiate(nullptr);
+    if (!model) {
+        zel::log::error("MainView: ball '" + path + "' could not be made");
+        return;
+    }
+    model->transform().set_parent(m_ballObjRoot ? &m_ballObjRoot->transform() : nullptr, false);
+    const float s = BallScale(ind);
+    model->transform().set_local_scale({s, s, s});
+    model->transform().set_local_position({0, 0, 0});
+
+    zel::GameObject* body = model;
+    if (model->transform().child_count() > 0)
+        body = model->transform().child(0)->game_object();
+    else
+        zel::log::warning("MainView: ball '" + path + "' has no child; its root takes the trigger");
+    body->add_component<BallView>();
+    fitSphere(*body->add_component<zel::SphereCollider>(), *body);
+    body->add_component<zel::Rigidbody>()->is_kinematic = true;
+    m_ballObj.reset(model);
+}
+
+// ---------------------------------------------------------------------------
+// What the game manager calls
+
+void MainView::wudi(float tims) {
+    gm().m_isWudi = true;
+    cancel_invoke("wudiEnd");
+    invoke("wudiEnd", tims, [this] { wudiEnd(); });
+}
+
+void MainView::wudiEnd() { gm().m_isWudi = false; }
+
+void MainView::reStartGame() {
+    if (MoveAnimation* mover = m_ballAni.get()) mover->m_isStart = true;
+    setActive(m_mainMenuView, false);
+    setActive(m_faileView, false);
+    setActive(m_ballObj, true);
+    setActive(m_ballRunEf, true);
+    if (zel::GameObject* shatter = m_ballBreakObj.get()) {
+        shatter->transform().set_parent(nullptr, false);
+        zel::destroy(shatter);
+    }
+    m_ballBreakObj.reset();
+    // A finger lifted while the run was stopped sent its release to nobody:
+    // without this the rig would follow a pointer that is no longer held.
+    if (!world().input().pointer_down()) m_isMouseDown = false;
+    m_touchPos = {0, 0};
+    saveEf();
+}
+
+void MainView::saveEf() {
+    m_blinkSeq.kill();
+    zel::GameObject* model = m_ballObj.get();
+    if (!model) return;
+    zel::Ref<zel::GameObject> ref(model);
+    auto hide = [ref] { setActive(ref, false); };
+    auto show = [ref] { setActive(ref, true); };
+    zel::Sequence seq = zel::tweens(world()).sequence(this);
+    for (int i = 0; i < 11; ++i)
+        seq.append_callback(hide).append_interval(0.1f).append_callback(show).append_interval(0.1f);
+    m_blinkSeq = seq;
+}
+
+void MainView::endGame(bool isWin) {
+    if (MoveAnimation* mover = m_ballAni.get()) mover->m_isStart = false;
+    if (isWin) {
+        cancel_invoke("backHome");
+        invoke("backHome", 3.0f, [this] { backHome(); });
+        AdControl::Instance().ShowAd("3", [] {}, [] {});
+        return;
+    }
+    // A crash in the last fifth of a revive's blink must not show the ball
+    // again over its own shatter.
+    m_blinkSeq.kill();
+    if (zel::GameObject* panel = m_faileView.get()) {
+        panel->set_active(true);
+        if (auto* fail = panel->get_component<FailView>()) fail->show();
+    }
+    setActive(m_ballObj, false);
+
+    if (zel::GameObject* old = m_ballBreakObj.get()) zel::destroy(old);
+    m_ballBreakObj.reset();
+    const std::string path = ImpactPath(m_ballInd);
+    zel::GameObject* shatter = nullptr;
+    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) shatter = prefab->Instantiate(nullptr);
+    if (shatter) {
+        zel::GameObject* root = m_ballObjRoot.get();
+        shatter->transform().set_parent(root ? root->transform().parent() : nullptr, false);
+        shatter->transform().set_local_scale({1, 1, 1});
+        shatter->transform().set_local_position(root ? root->transform().local_position() : zel::Vec3{0});
+        m_ballBreakObj.reset(shatter);
+    } else {
+        zel::log::error("MainView: shatter effect '" + path + "' could not be made");
+    }
+    setActive(m_ballRunEf, false);
+    if (IAdsManager* ads = IAdsManager::instance.get()) {
+        ads->logEvent("Game_Over", {{"Game_Over", "1"}});
+        ads->PlayVideoAd();
+    }
+}
+
+void MainView::backHome() { SceneManager::Instance().LoadSceneAsync("MainMenuView"); }
+
+void MainView::flushScore() { setText(m_coinTxt, std::to_string(gm().m_gameScore)); }
+
+void MainView::flushPoint() {
+    GameManager& g = gm();
+    setText(m_scoreTxt, std::to_string(g.m_gamePoints));
+    if (g.m_gameTp <= 0) return;
+    g.m_passMissionInd += 1;
+    const int divisor = levelQueueLength() - 1;
+    const double p = divisor > 0 ? std::min(1.0, static_cast<double>(g.m_passMissionInd) / divisor) : 1.0;
+    setProgressText(p);
+    if (zel::Slider* s = m_misSlider.get()) {
+        m_sliderTween.kill();
+        zel::Ref<zel::Slider> ref(s);
+        m_sliderTween = zel::tweens(world()).to(
+            s, [ref] { return ref ? ref->value() : 0.0f; }, [ref](float v) { if (ref) ref->set_value(v); },
+            static_cast<float>(p), 0.1f);
+    }
+}
+
+void MainView::setProgressText(double fraction) {
+    setText(m_sliVal, std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + "%");
+}
