@@ -5,8 +5,11 @@
 // Playback follows the host's real clock (Time::unscaled_time), not the wall
 // clock, so a headless run knows exactly when each sound ends. The output in
 // use is process-wide: a silent one until a host installs a device-backed one
-// (set_audio_output). A device mixer pulls samples through mix(), reading the
-// playing voices from voices() and the clips' sample data.
+// (set_audio_output). Everything but mix() belongs to the main thread, since
+// it reads the host clock. A device mixer takes a voices() snapshot once per
+// frame on the main thread and, from the device thread, mix() pulls samples
+// for it from the snapshot's clips (AudioClip::sample: mono or stereo float
+// at the clip's own rate).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -90,8 +93,8 @@ public:
     virtual void set_master_volume(float volume) = 0;
     [[nodiscard]] virtual float master_volume() const = 0;
 
-    // Fills frames * channels interleaved floats at sample_rate. Safe to call
-    // from a device thread.
+    // Fills frames * channels interleaved floats at sample_rate. Called from
+    // the device thread: it must not read the host clock.
     virtual void mix(float* out, size_t frames, int channels, int sample_rate) = 0;
 
 protected:
