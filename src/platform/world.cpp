@@ -126,6 +126,11 @@ void World::compact_live() {
     live_dirty_ = false;
 }
 
+void World::for_each_system(void (System::*hook)(World&)) {
+    // By index: a hook may add a system (the first tween made by a click).
+    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)(*this);
+}
+
 void World::run_starts() {
     while (!to_start_.empty()) {
         std::vector<Ref<Component>> batch;
@@ -149,7 +154,7 @@ void World::frame(float dt) {
     ++time_.frame_count;
 
     input_.begin_frame();
-    for (auto& s : systems_) s->before_frame(*this);
+    for_each_system(&System::before_frame);
     run_starts();
 
     fixed_accumulator_ += time_.delta_time;
@@ -163,7 +168,7 @@ void World::frame(float dt) {
         time_.fixed_time += Time::kFixedStep;
         for (size_t i = 0; i < live_.size(); ++i)
             if (Component* c = live_[i]; c && c->live_) c->fixed_update();
-        for (auto& s : systems_) s->after_fixed_step(*this);
+        for_each_system(&System::after_fixed_step);
         time_.in_fixed_step = false;
         time_.delta_time = frame_delta;
         run_starts();
@@ -175,12 +180,12 @@ void World::frame(float dt) {
 
     run_delayed_calls();
     run_routines();
-    for (auto& s : systems_) s->after_update(*this);
+    for_each_system(&System::after_update);
 
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->live_ && c->started_) c->late_update();
 
-    for (auto& s : systems_) s->draw(*this);
+    for_each_system(&System::draw);
 
     flush_destroyed();
     if (!pending_scene_.empty()) switch_scene();
@@ -206,7 +211,7 @@ void World::switch_scene() {
     compact_live();
     scene_name_ = name;
     if (const SceneBuilder* b = SceneRegistry::find(name)) (*b)(*this);
-    for (auto& s : systems_) s->after_scene_switch(*this);
+    for_each_system(&System::after_scene_switch);
 }
 
 void World::flush_destroyed() {

@@ -120,6 +120,7 @@ public:
     void queue_destroy(Object* obj);
 
 private:
+    void for_each_system(void (System::*hook)(World&));
     void run_starts();
     void run_delayed_calls();
     void run_routines();
