@@ -147,7 +147,10 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int longitude, int latitude) {
         float lat = kPi * i / latitude - kPi / 2;
         for (int j = 0; j <= longitude; ++j) {
             float lon = 2 * kPi * j / longitude;
-            Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+            // Poles exactly on the axis, so their rows collapse to nothing.
+            float ring = (i == 0 || i == latitude) ? 0.0f : std::cos(lat);
+            float height = i == 0 ? -1.0f : i == latitude ? 1.0f : std::sin(lat);
+            Vec3 n{ring * std::cos(lon), height, ring * std::sin(lon)};
             b.vert(n * radius, n, {static_cast<float>(j) / longitude, static_cast<float>(i) / latitude});
         }
     }

@@ -110,7 +110,8 @@ void ParticleSystem::simulate(float dt) {
         // Emission ends exactly at the end of a cycle that does not loop.
         float emitting_for = looping ? dt : std::min(dt, duration - playback_time_);
         emit_accumulator_ += std::max(0.0f, emission_rate) * emitting_for;
-        int n = static_cast<int>(emit_accumulator_);
+        // The small allowance keeps float noise in dt from losing a particle.
+        int n = static_cast<int>(emit_accumulator_ + 1e-5);
         emit_accumulator_ -= n;
         emit(n);
     }

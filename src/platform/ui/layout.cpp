@@ -238,7 +238,8 @@ void ScrollView::set_normalized_position(Vec2 target) {
 void ScrollView::on_begin_drag(const PointerEventData& e) {
     RectTransform* v = view();
     if (!is_active_and_enabled() || !v || !content) return;
-    auto local = v->screen_to_local(e.position);
+    // From where the finger went down, so the content stays under it.
+    auto local = v->screen_to_local(e.press_position);
     if (!local) return;
     pointer_start_ = *local;
     content_start_ = content_position();

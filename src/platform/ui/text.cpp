@@ -89,7 +89,8 @@ std::vector<std::string> Text::wrapped_lines(float width) const {
                 i = j;
             }
             size_t cut = fit;
-            if (fit < rest.size() && last_space != std::string_view::npos && last_space > 0) cut = last_space;
+            if (fit < rest.size() && rest[fit] != ' ' && last_space != std::string_view::npos && last_space > 0)
+                cut = last_space;
             std::string_view line = rest.substr(0, cut);
             while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
             out.emplace_back(line);
