@@ -33,8 +33,12 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
-    if (!world_->load_scene(kLoadScene)) return false;
-    return true;
+    if (options_.play) {
+        // Straight into a game, as the menu or the level list would start it.
+        GameManager::Instance().initGame(*options_.play);
+        return world_->pending_scene() == "MainView";
+    }
+    return world_->load_scene(kLoadScene);
 }
 
 void App::frame(float dt) {
