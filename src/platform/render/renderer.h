@@ -1,0 +1,102 @@
+#pragma once
+// The OpenGL 3.3 core backend. Each frame it draws a world's enabled cameras
+// in rising depth (meshes, particles, trails on the layers each camera
+// renders) and then the world's interface (camera-space canvases, then
+// overlay canvases, in their sorting order) into the current GL context.
+//
+// Threads and contexts: every call but install_text_measure() needs the GL
+// context that init() ran in to be current on the calling thread.
+//
+// Interface coordinates: the interface lays itself out in the world's
+// Input::screen_size(); draw() stretches that onto the width x height pixels
+// it is given, so a window whose drawable is larger than its logical size
+// (high-DPI) gets crisp text baked at the drawable's size.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zel {
+class World;
+}
+
+namespace zel::render {
+
+// Resolves a GL entry point by name; SDL_GL_GetProcAddress fits as it is.
+using GlProcLoader = void* (*)(const char* name);
+
+inline constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+
+struct RendererOptions {
+    // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    std::string font_dir = kDefaultFontDir;
+    // Replaces zel::Text's measure with the real font's, so that layout
+    // wraps and aligns exactly as the glyphs are drawn.
+    bool install_text_measure = true;
+};
+
+// What the last draw() did, for the benchmark and the on-screen profile.
+struct FrameStats {
+    int cameras = 0;
+    int draw_calls = 0;
+    int triangles = 0;
+    int ui_batches = 0;
+    int texture_uploads = 0;
+    int mesh_uploads = 0;
+    int glyphs_baked = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    // Releases the GL objects; call shutdown() first if the context may be
+    // gone by then (a destroyed context takes them with it, so skipping it
+    // is only a leak when the context lives on).
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Loads the GL 3.3 core functions through loader, builds the shaders and
+    // loads the fonts. False (and logged) when the context cannot do GL 3.3
+    // core or a shader does not build; missing fonts only log, and text is
+    // then not drawn. A second call on a ready renderer does nothing.
+    bool init(GlProcLoader loader, const RendererOptions& options = {});
+    bool ready() const;
+    // Frees every GL object while the context is still current.
+    void shutdown();
+
+    // Draws one frame into the bound target: the default framebuffer, or the
+    // offscreen one while set_offscreen() is in force. Nothing happens when
+    // not ready or when either size is below 1.
+    void draw(const World& w, int width_px, int height_px);
+
+    // RGBA8 pixels of the target drawn last, top row first (as image files
+    // store them). Call after draw() and before swapping buffers. Empty when
+    // not ready or a size is below 1.
+    std::vector<uint8_t> read_pixels(int width_px, int height_px);
+
+    // Draws into an offscreen framebuffer of that size from now on (tests,
+    // benchmarks, hidden windows whose back buffer the X server may not
+    // keep); 0 x 0 goes back to the default framebuffer. False when the
+    // framebuffer cannot be made.
+    bool set_offscreen(int width_px, int height_px);
+
+    const FrameStats& stats() const;
+
+    // The GL renderer string of the context ("llvmpipe ..."), for logs.
+    std::string gl_renderer_name() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Installs the real fonts' measure into zel::Text without any GL context, so
+// that interface layout made before the window exists (or in a headless
+// run that wants the same wrapping) matches what the renderer draws. The
+// renderer's init() does the same. False, with the measure unchanged, when
+// the font files cannot be read.
+bool install_text_measure(const std::string& font_dir = kDefaultFontDir);
+
+}  // namespace zel::render
