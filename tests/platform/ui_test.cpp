@@ -733,3 +733,19 @@ TEST(UiInstall, RefusesDuringAFrame) {
     EXPECT_NE(s, nullptr);
     EXPECT_EQ(UiSystem::install(w), s);
 }
+
+TEST_F(Ui, ElementsUnderAHiddenCanvasLayOutAsOnceShown) {
+    w.input().set_screen_size({2560, 1440});
+    auto* hidden = GameObject::create("Hidden");
+    hidden->set_active(false);
+    hidden->add_component<Canvas>();  // not awake yet: no RectTransform of its own
+    auto* img = GameObject::create("img", &hidden->transform())->add_component<Image>();
+    img->rect_transform()->stretch_to_parent();
+    EXPECT_TRUE(near(img->rect_transform()->screen_rect(), {0, 0, 2560, 1440}));
+    img->rect_transform()->anchor_min = img->rect_transform()->anchor_max = {0, 0};
+    img->rect_transform()->pivot = {0, 0};
+    img->rect_transform()->size_delta = {100, 50};
+    EXPECT_TRUE(near(img->rect_transform()->screen_rect(), {0, 0, 200, 100}));  // at twice the reference size
+    hidden->set_active(true);
+    EXPECT_TRUE(near(img->rect_transform()->screen_rect(), {0, 0, 200, 100}));
+}

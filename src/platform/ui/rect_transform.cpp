@@ -41,8 +41,11 @@ void RectTransform::stretch_to_parent() {
 }
 
 RectTransform* RectTransform::parent_rect() const {
-    for (GameObject* p = game_object()->parent_object(); p; p = p->parent_object())
+    for (GameObject* p = game_object()->parent_object(); p; p = p->parent_object()) {
         if (auto* rt = p->get_component<RectTransform>()) return rt;
+        // A canvas not yet awake (on a hidden object) still lays out its elements.
+        if (p->get_component<Canvas>()) return ensure_rect_transform(p);
+    }
     return nullptr;
 }
 
