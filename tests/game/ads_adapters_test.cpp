@@ -230,3 +230,13 @@ TEST_F(AdsTest, DestroyingTheOrchestratorTakesTheBannerDown) {
     standIns().Admob().EmitRewardEvent(AdmobEvents::kRewarded);
     standIns().Vungle().EmitFinished(std::string(Config::VUNGLE_REWARD_ID), {true, 1, false});
 }
+
+TEST_F(AdsTest, DroppingTheManagersUnderALiveOrchestratorIsSafe) {
+    IAdsManager* ads = start();
+    ASSERT_TRUE(ads->PlayRewardAd());
+    Util::SingletonRegistry::resetAll();
+    // The adapters still hold their clients; the shutdown removes the banner
+    // of the client they hold, not of the new stand-ins.
+    world_.reset();
+    EXPECT_FALSE(AdBanner().visible);
+}

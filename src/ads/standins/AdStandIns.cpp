@@ -36,5 +36,5 @@ void AdStandIns::Tick() {
     vexor_->Tick();
     admob_->Tick();
     vungle_->Tick();
-    stage_.Tick();
+    stage_->Tick();
 }

@@ -31,7 +31,7 @@ public:
     // Once per frame, from the frame loop; a second call in the same frame does nothing.
     void Tick();
 
-    AdStage& Stage() { return stage_; }
+    AdStage& Stage() { return *stage_; }
     StandInVexor& Vexor() { return *vexor_; }
     StandInAdmob& Admob() { return *admob_; }
     StandInVungle& Vungle() { return *vungle_; }
@@ -48,7 +48,7 @@ public:
 
 private:
     AdsMode mode_;
-    AdStage stage_;
+    std::shared_ptr<AdStage> stage_ = std::make_shared<AdStage>();
     std::shared_ptr<StandInVexor> vexor_;
     std::shared_ptr<StandInAdmob> admob_;
     std::shared_ptr<StandInVungle> vungle_;

@@ -33,7 +33,7 @@ void StandInAdmob::OnLoadEnded(const std::string& slot, bool filled) {
         if (!bannerWanted_) return;
         bannerWanted_ = false;
         if (filled) {
-            auto& b = stage_.Banner();
+            auto& b = stage_->Banner();
             const int64_t refreshes = b.refreshes + 1;
             b = pendingBanner_;
             b.visible = true;
@@ -89,7 +89,7 @@ void StandInAdmob::showBannerRelative(std::string_view unitId, AdSize size, AdPo
 
 void StandInAdmob::removeBanner(std::string_view instanceName) {
     if (pendingBanner_.name == instanceName) bannerWanted_ = false;
-    auto& b = stage_.Banner();
+    auto& b = stage_->Banner();
     if (b.visible && b.name == instanceName) {
         const int64_t refreshes = b.refreshes;
         b = {};

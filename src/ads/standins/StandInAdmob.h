@@ -13,7 +13,7 @@ public:
     static constexpr const char* kInterstitial = "interstitial";
     static constexpr const char* kBanner = "banner";
 
-    StandInAdmob(AdStage& stage, uint64_t seed) : StandInNetwork("GOOGLE", stage, seed) {}
+    StandInAdmob(std::shared_ptr<AdStage> stage, uint64_t seed) : StandInNetwork("GOOGLE", std::move(stage), seed) {}
 
     void setRewardVideoEventHandler(AdmobEventHandler handler) override { rewardHandler_ = std::move(handler); }
     void setInterstitialEventHandler(AdmobEventHandler handler) override {

@@ -27,8 +27,8 @@ StandInSettings StandInSettings::ForMode(AdsMode mode, bool selfReload) {
     return s;
 }
 
-StandInNetwork::StandInNetwork(std::string network, AdStage& stage, uint64_t seed)
-    : stage_(stage), network_(std::move(network)), rng_(seed) {}
+StandInNetwork::StandInNetwork(std::string network, std::shared_ptr<AdStage> stage, uint64_t seed)
+    : stage_(std::move(stage)), network_(std::move(network)), rng_(seed) {}
 
 void StandInNetwork::Configure(const StandInSettings& settings) {
     settings_ = settings;
@@ -132,7 +132,7 @@ void StandInNetwork::Finish(const std::string& slot, Slot& s, double now) {
 
 bool StandInNetwork::BeginShow(const std::string& slot, bool rewarded, std::function<void()> onOpen,
                                std::function<void(ShowOutcome, double)> onEnd) {
-    if (!Ready(slot) || stage_.Busy()) return false;
+    if (!Ready(slot) || stage_->Busy()) return false;
     AdStage::Show show;
     show.network = network_;
     show.placement = slot;
@@ -150,7 +150,7 @@ bool StandInNetwork::BeginShow(const std::string& slot, bool rewarded, std::func
     auto& s = slots_[slot];
     s.state = SlotState::Empty;
     ++s.shows;
-    stage_.Begin(std::move(show));
+    stage_->Begin(std::move(show));
     return true;
 }
 

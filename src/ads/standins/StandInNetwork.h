@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ struct StandInSettings {
 
 class StandInNetwork {
 public:
-    StandInNetwork(std::string network, AdStage& stage, uint64_t seed);
+    // The stage is shared: a client kept alive by an adapter keeps its screen state too.
+    StandInNetwork(std::string network, std::shared_ptr<AdStage> stage, uint64_t seed);
     virtual ~StandInNetwork() = default;
     StandInNetwork(const StandInNetwork&) = delete;
     StandInNetwork& operator=(const StandInNetwork&) = delete;
@@ -84,7 +86,7 @@ protected:
     virtual void OnInitialized() {}
     virtual void OnLoadEnded(const std::string& slot, bool filled) {}
 
-    AdStage& stage_;
+    std::shared_ptr<AdStage> stage_;
 
 private:
     void Finish(const std::string& slot, Slot& s, double now);

@@ -11,7 +11,7 @@ public:
     static constexpr const char* kVideo = "video";
     static constexpr const char* kRewardedVideo = "rewardedVideo";
 
-    StandInVexor(AdStage& stage, uint64_t seed) : StandInNetwork("VEXOR", stage, seed) {}
+    StandInVexor(std::shared_ptr<AdStage> stage, uint64_t seed) : StandInNetwork("VEXOR", std::move(stage), seed) {}
 
     [[nodiscard]] bool isSupported() const override { return supported_; }
     [[nodiscard]] bool isInitialized() const override { return Initialized(); }

@@ -12,7 +12,7 @@
 
 class StandInVungle : public IVungleClient, public StandInNetwork {
 public:
-    StandInVungle(AdStage& stage, uint64_t seed) : StandInNetwork("VUNGLE", stage, seed) {}
+    StandInVungle(std::shared_ptr<AdStage> stage, uint64_t seed) : StandInNetwork("VUNGLE", std::move(stage), seed) {}
 
     void init(std::string_view appId) override;
     void onAdStartedEvent(std::function<void(const std::string&)> handler) override {
