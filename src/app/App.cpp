@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "ads/AdsSetup.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
 #include "progress/SaveDataManager.h"
@@ -30,6 +31,15 @@ bool App::start() {
     RegisterContent();
     world_ = std::make_unique<zel::World>();
     if (options_.seed) world_->random().reseed(*options_.seed);
+    switch (effective_ads_mode(options_)) {
+        case AdsMode::Offline: ::SetAdsMode(::AdsMode::Offline); break;
+        case AdsMode::Instant: ::SetAdsMode(::AdsMode::Instant); break;
+        case AdsMode::Local: ::SetAdsMode(::AdsMode::Local); break;
+    }
+    if (options_.seed) SetAdsSeed(*options_.seed);
+    OpenAnalyticsLog(zel::data_dir());
+    // The orchestrator lives from the first scene on, for the life of the app.
+    CreateAdsManager();
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
