@@ -180,13 +180,11 @@ std::shared_ptr<zel::Sprite> wheel_icon() {
     return p.sprite();
 }
 
-// Lies over the wheel entry until a level-up takes it away: a lock.
+// Lies over the wheel entry and dims it until a level-up takes it away.
 std::shared_ptr<zel::Sprite> wheel_cover() {
     Painter p(128, 128);
-    p.fill(circle({64, 64}, 60), Color{0.1f, 0.1f, 0.15f, 0.72f});
-    p.fill(cut(rounded_box({64, 86}, {22, 26}, 22), rounded_box({64, 86}, {12, 16}, 12)), kWhite);
-    p.fill(rounded_box({64, 50}, {32, 24}, 6), kWhite);
-    p.fill(circle({64, 54}, 7), Color::rgb255(40, 40, 60));
+    p.fill(circle({64, 64}, 60), Color{0.08f, 0.08f, 0.14f, 0.6f});
+    p.fill(ring({64, 64}, 56, 3), Color{1, 1, 1, 0.25f});
     return p.sprite();
 }
 
