@@ -1,4 +1,9 @@
 #include "content/ContentParts.h"
+#include "content/segments/SegmentAssets.h"
 
-// Filled in as the content is authored.
-void RegisterSegmentContent() {}
+void RegisterSegmentContent() {
+    segment_assets::register_assets();
+    RegisterTrapSegments();
+    RegisterEndSegment();
+    RegisterGem();
+}

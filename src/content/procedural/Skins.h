@@ -1,0 +1,30 @@
+#pragma once
+// The looks of the tube skins (1 to 20) and the ball skins (1 to 51), painted
+// by code. Each call paints a fresh texture; the content registers them as
+// shared assets so each is painted once.
+#include <memory>
+
+#include "platform/math.h"
+#include "platform/scene/texture.h"
+
+namespace skins {
+
+inline constexpr int kTubeSkinCount = 20;
+inline constexpr int kBallSkinCount = 51;
+
+// u runs around the tube, v along one segment; both tile.
+std::shared_ptr<zel::Texture> tube_texture(int skin);
+
+// How a ball skin looks beyond its texture.
+enum class BallShape { Smooth, Faceted };
+struct BallLook {
+    zel::Color main;    // the dominant colour, also the shatter's
+    zel::Color accent;  // the pattern's second colour
+    int pattern = 0;    // which of the painted patterns
+    BallShape shape = BallShape::Smooth;
+};
+BallLook ball_look(int skin);
+// Wrapped around a sphere: u is the longitude, v the latitude from the south pole.
+std::shared_ptr<zel::Texture> ball_texture(int skin);
+
+}  // namespace skins

@@ -1,0 +1,38 @@
+#pragma once
+// The shared pieces of every segment prefab: resource paths, the assets
+// registered once, and the helpers that put a segment's parts together.
+#include <string>
+
+#include "content/segments/SegmentDesigns.h"
+#include "platform/object.h"
+
+class TunnelView;
+
+namespace segment_assets {
+
+inline const std::string kTubeMesh = "Mesh_Object/Tunnel_Mesh/Tube";
+inline const std::string kTubeMaterial = "Mesh_Object/Tunnel_Mat/Tube";
+inline const std::string kTrapMeshPrefix = "Mesh_Object/Trap_Mesh/Tunnel_";  // + id + "_" + piece
+inline const std::string kTrapTexturePrefix = "Mesh_Object/Trap_Tex/";       // + look name
+inline const std::string kTrapMaterialPrefix = "Mesh_Object/Trap_Mat/";      // + look name
+inline const std::string kSegmentPrefix = "Prefab/Game/Tunnel_";
+
+std::string look_name(TrapLook look);
+std::string trap_piece_path(int id, size_t piece);
+
+// Registers the tube mesh, material and the twenty skin textures, the trap
+// looks and the pieces of every design.
+void register_assets();
+
+// A segment root named "Tunnel_" + id under parent, with its TunnelView and
+// its tube. The view dresses the tube in the skin in effect when it starts.
+zel::GameObject* make_segment_root(int id, zel::Transform* parent, TunnelView*& view);
+// The "Point" box across the whole tube at kPointZ.
+zel::GameObject* add_point(zel::GameObject* root);
+
+}  // namespace segment_assets
+
+// Registration of the prefabs, one per room of this folder.
+void RegisterTrapSegments();  // the scripted segments and the plain one
+void RegisterEndSegment();    // "Prefab/Game/Tunnel_-1"
+void RegisterGem();           // "Mesh_Object/Ball_Prefab/Ball_Gem_01"
