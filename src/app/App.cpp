@@ -11,6 +11,9 @@
 #include "run/GameManager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "platform/ui/ui_system.h"
 #include "screens/Singleton.h"
 
 namespace app {
@@ -31,6 +34,11 @@ bool App::start() {
     RegisterContent();
     world_ = std::make_unique<zel::World>();
     if (options_.seed) world_->random().reseed(*options_.seed);
+    // The frame's systems in a fixed order: interface input first, then
+    // triggers and tweens.
+    zel::UiSystem::install(*world_);
+    zel::physics(*world_);
+    zel::tweens(*world_);
     switch (effective_ads_mode(options_)) {
         case AdsMode::Offline: ::SetAdsMode(::AdsMode::Offline); break;
         case AdsMode::Instant: ::SetAdsMode(::AdsMode::Instant); break;
