@@ -77,8 +77,7 @@ protected:
         zel::ensure_rect_transform(canvas_);
         screen_ = zel::GameObject::create("MainView")->add_component<PanelRunScreen>();
         gm_->m_MainView.reset(screen_);
-        buildWinPanel();
-        buildFailPanel();
+        buildPanels();
         screen_->failPanel = failPanel_;
         frame();
     }
@@ -120,6 +119,12 @@ protected:
     void crashAgain() {
         gm_->m_isGameStart = true;
         gm_->endGame(false);
+    }
+
+    // Fills the panel pointers below; the content tests build the real panels.
+    virtual void buildPanels() {
+        buildWinPanel();
+        buildFailPanel();
     }
 
     UserInfo& user() { return gm_->user(); }

@@ -32,9 +32,15 @@ Shape rounded_box(Vec2 c, Vec2 half, float radius) {
 
 Shape box(Vec2 c, Vec2 half) { return rounded_box(c, half, 0); }
 
-// Counter-clockwise corners. Away from the corners this is the exact
+// Corners in either turning order. Away from the corners this is the exact
 // distance, which is all an antialiased edge needs.
 Shape convex(std::vector<Vec2> pts) {
+    float twice_area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        twice_area += a.x * b.y - b.x * a.y;
+    }
+    if (twice_area < 0) std::reverse(pts.begin(), pts.end());
     return [pts = std::move(pts)](Vec2 p) {
         float d = -1e9f;
         for (size_t i = 0; i < pts.size(); ++i) {
