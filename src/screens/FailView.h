@@ -46,8 +46,6 @@ public:
     void onReviveResult(bool result);
     void onLevelUpResult(bool result);
 
-    [[nodiscard]] bool pulseRunning() const { return m_pulse.valid(); }
-
     // One level for the profile: the bar starts empty at 10 x level + 100.
     static void raiseLevel(UserInfo& u);
 

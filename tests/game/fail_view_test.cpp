@@ -63,6 +63,7 @@ TEST_F(PanelTest, AFullBarTurnsIntoOneLevelWhenThePanelShows) {
         {1, 60, 100, 500, true, 2, 0, 120},  // the surplus is not carried over
         {2, 0, 120, 119, false, 2, 119, 120},
         {4, 140, 140, 0, true, 5, 0, 150},  // full before the run
+        {3, 0, 0, 0, true, 4, 0, 140},      // a damaged profile with no room for experience
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("Lv " + std::to_string(c.lv) + " exp " + std::to_string(c.exp) + " + " +
