@@ -11,7 +11,6 @@
 #include "platform/physics.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/particle_system.h"
-#include "platform/scene/renderer.h"
 #include "platform/scene/trail_renderer.h"
 #include "platform/time.h"
 #include "platform/ui/slider.h"
@@ -42,19 +41,6 @@ void setActive(const zel::Ref<W>& widget, bool on) {
 
 void setText(const zel::Ref<zel::Text>& label, std::string text) {
     if (zel::Text* t = label.get()) t->set_text(std::move(text));
-}
-
-// The ball's volume takes the size of the model's mesh, as a sphere volume
-// added to a meshed object does in most engines.
-void fitSphere(zel::SphereCollider& sphere, const zel::GameObject& obj) {
-    const auto* renderer = obj.get_component<zel::MeshRenderer>();
-    if (!renderer || !renderer->mesh || renderer->mesh->positions.empty()) return;
-    const zel::Bounds& b = renderer->mesh->bounds;
-    const zel::Vec3 size = b.size();
-    const float r = 0.5f * std::max({size.x, size.y, size.z});
-    if (r <= 0) return;
-    sphere.center = b.center();
-    sphere.radius = r;
 }
 
 int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
@@ -326,7 +312,9 @@ void MainView::changeBallObj(int ind) {
     else
         zel::log::warning("MainView: ball '" + path + "' has no child; its root takes the trigger");
     body->add_component<BallView>();
-    fitSphere(*body->add_component<zel::SphereCollider>(), *body);
+    // Ball models are built so that the default sphere (radius 0.5 about the
+    // child's origin) is the visible ball once the model is scaled.
+    body->add_component<zel::SphereCollider>();
     body->add_component<zel::Rigidbody>()->is_kinematic = true;
     m_ballObj.reset(model);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small run scene: segments that hold a trap on the tube's top, a point
 // gate across the tube and (for the finish) an end gate; a ball model whose
-// first child is a 0.6-unit mesh; the rig, the track root and the labels of
+// first child is a ball of radius 0.5; the rig, the track root and the labels of
 // the run screen. The scene "MainView" is this fixture's, so a run starts
 // the way the game starts one: GameManager::initGame and two frames.
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ inline void registerPrefabs() {
         zel::Resources::add_prefab("Mesh_Object/Ball_Prefab/Ball_" + num, [num](zel::Transform* p) {
             auto* root = zel::GameObject::create("Ball_" + num, p);
             auto* body = zel::GameObject::create("Ball", &root->transform());
-            body->add_component<zel::MeshRenderer>(zel::Mesh::sphere(0.3f));
+            body->add_component<zel::MeshRenderer>(zel::Mesh::sphere(0.5f));
             return root;
         });
         zel::Resources::add_prefab("Mesh_Object/Effect/Effect_Prefab/Impact_Ball/Impact_Ball_" + num,

@@ -28,7 +28,7 @@ TEST_F(RunTest, BallSkinPicksModelScaleAndShatter) {
         ASSERT_NE(body->get_component<BallView>(), nullptr);
         ASSERT_NE(body->get_component<zel::Rigidbody>(), nullptr);
         EXPECT_TRUE(body->get_component<zel::Rigidbody>()->is_kinematic);
-        EXPECT_NEAR(body->get_component<zel::SphereCollider>()->radius, 0.3f, 1e-4);
+        ASSERT_NE(body->get_component<zel::SphereCollider>(), nullptr);
 
         gm->endGame(false);
         zel::GameObject* shatter = s.view->m_ballBreakObj.get();

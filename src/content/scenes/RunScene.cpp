@@ -1,4 +1,187 @@
-#include "content/ContentParts.h"
+// The run scene "MainView": the rig that carries the ball and the camera, the
+// track root beside it on the same axis, the touch area, the labels and
+// progress bar, the start overlay with its finger hint, and the fail and
+// prize-wheel panels, all wired to the run screen.
+#include <algorithm>
+#include <memory>
 
-// Filled in as the content is authored.
-void RegisterRunScene() {}
+#include "content/ContentParts.h"
+#include "content/UiBuild.h"
+#include "content/panels/PanelArt.h"
+#include "content/panels/Panels.h"
+#include "content/scenes/RunSceneNames.h"
+#include "content/segments/Geometry.h"
+#include "platform/resources.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/material.h"
+#include "platform/scene/particle_system.h"
+#include "platform/scene/trail_renderer.h"
+#include "platform/ui/events.h"
+#include "platform/ui/sprite.h"
+#include "platform/world.h"
+#include "run/MainView.h"
+#include "run/MoveAnimation.h"
+
+namespace {
+
+using content::Place;
+using zel::Color;
+using zel::Vec2;
+using zel::Vec3;
+namespace names = run_scene_names;
+
+constexpr const char* kFingerSprite = "Texture/Ui/run/finger";
+const Color kHudText = Color::rgb255(40, 44, 60);
+
+// A pointing finger: a rounded finger over a rounded palm, white on clear.
+std::shared_ptr<zel::Asset> paintFinger() {
+    constexpr int w = 96, h = 128;
+    auto tex = std::make_shared<zel::Texture>(w, h, Color::clear());
+    auto inRoundRect = [](float x, float y, float x0, float y0, float x1, float y1, float r) {
+        const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const bool finger = inRoundRect(px, py, 36, 50, 60, 124, 12);
+            const bool palm = inRoundRect(px, py, 14, 4, 82, 72, 20);
+            if (finger || palm) tex->set_pixel(x, y, Color::white());
+        }
+    return zel::Sprite::from_texture(tex);
+}
+
+std::shared_ptr<zel::Material> trailMaterial() {
+    auto m = std::make_shared<zel::Material>("Particles");
+    return m;
+}
+
+zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
+    namespace geo = segment_geometry;
+    auto* rig = zel::GameObject::create(names::kRig, root);
+    auto* mover = rig->add_component<MoveAnimation>();
+    // Calm at first (a segment every 1.25 s); the track builder adds 3 units a
+    // second after 10, 21, 33 ... segments.
+    mover->m_duration = names::kStartSpeed;
+
+    auto* ballRoot = zel::GameObject::create(names::kBallRoot, &rig->transform());
+    ballRoot->transform().set_local_position({0, -geo::kBallPathRadius, 0});
+
+    auto* trail = zel::GameObject::create(names::kTrail, &ballRoot->transform());
+    trail->transform().set_local_euler_angles({0, 180, 0});  // the cone opens backwards
+    auto* ps = trail->add_component<zel::ParticleSystem>();
+    ps->simulation_space = zel::SimulationSpace::World;
+    ps->start_lifetime = {0.35f, 0.5f};
+    ps->start_speed = {0.5f, 1.5f};
+    ps->start_size = {0.25f, 0.4f};
+    ps->end_size_factor = 0;
+    ps->end_color = Color::white().with_alpha(0);
+    ps->emission_rate = 40;
+    ps->shape_radius = 0.25f;
+    ps->shape_angle = 12;
+    ps->set_shared_material(trailMaterial());
+    auto* tr = trail->add_component<zel::TrailRenderer>();
+    tr->time = 0.3f;
+    tr->start_width = 0.7f;
+    tr->end_width = 0;
+    tr->set_shared_material(trailMaterial());
+
+    // Carried by the rig: a drag turns the tube around the player.
+    auto* cam = zel::GameObject::create(names::kCamera, &rig->transform());
+    cam->set_tag("MainCamera");
+    cam->transform().set_local_position({0, -1.2f, -6.5f});
+    cam->transform().set_local_euler_angles({9, 0, 0});
+    auto* camera = cam->add_component<zel::Camera>();
+    camera->field_of_view = 62;
+    camera->near_clip = 0.1f;
+    camera->far_clip = 400;
+
+    auto* light = zel::GameObject::create(names::kLight, &rig->transform());
+    light->transform().set_local_euler_angles({35, 0, 0});
+    light->add_component<zel::Light>()->intensity = 1.0f;
+
+    view.m_ballBgObj.reset(rig);
+    view.m_ballObjRoot.reset(ballRoot);
+    view.m_ballRunEf.reset(trail);
+    return rig;
+}
+
+void buildHud(zel::Transform* canvas, MainView& view) {
+    auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
+
+    view.m_scoreTxt.reset(content::make_text(names::kScoreTxt, &hud->transform(),
+                                             Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText));
+
+    auto* coins = content::make_image(names::kCoinBg, &hud->transform(), Place::at({1, 1}, {-120, -50}, {180, 60}),
+                                      Color{0, 0, 0, 0.25f});
+    coins->raycast_target = false;
+    content::make_image("CoinIcon", &coins->transform(), Place::at({0, 0.5f}, {32, 0}, {44, 44}), Color::white(),
+                        panel_art::kGem)
+        ->raycast_target = false;
+    view.m_coinTxt.reset(content::make_text(names::kCoinTxt, &coins->transform(),
+                                            Place::at({0.5f, 0.5f}, {22, 0}, {110, 50}), "0", 34, Color::white()));
+
+    auto* bar = content::make_slider(names::kMisSlider, &hud->transform(), Place::at({0.5f, 1}, {0, -48}, {460, 22}),
+                                     Color{0, 0, 0, 0.3f}, Color::rgb255(255, 200, 40));
+    bar->game_object()->get_component<zel::Image>()->raycast_target = false;
+    view.m_misSlider.reset(bar);
+    auto badge = [&](const char* name, float x) {
+        auto* disc = content::make_image(std::string(name) + "Bg", &bar->transform(),
+                                         Place::at({x, 0.5f}, {0, 0}, {64, 64}), Color::rgb255(255, 200, 40),
+                                         panel_art::kRoundButton);
+        disc->raycast_target = false;
+        return content::make_text(name, &disc->transform(), Place::fill(), "1", 30, Color::white());
+    };
+    view.m_misSLv.reset(badge(names::kMisSLv, 0));
+    view.m_misNLv.reset(badge(names::kMisNLv, 1));
+    view.m_sliVal.reset(content::make_text(names::kSliVal, &bar->transform(),
+                                           Place::at({0.5f, 0}, {0, -30}, {200, 40}), "0%", 28, kHudText));
+}
+
+void buildStartOverlay(zel::Transform* canvas, MainView& view) {
+    // Nothing here catches the pointer: the first press must reach the touch
+    // area below, which starts the level and the drag at once.
+    auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
+    overlay->game_object()->set_active(false);
+    content::make_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, -80}, {800, 60}),
+                       "Hold and drag to steer", 40, Color::white());
+    auto* finger = content::make_image(names::kFinger, &overlay->transform(),
+                                       Place::at({0.5f, 0.5f}, {0, -200}, {96, 128}), Color::white(), kFingerSprite);
+    finger->raycast_target = false;
+    view.m_mainMenuView.reset(overlay->game_object());
+    view.m_finger.reset(finger->game_object());
+}
+
+void buildTouchArea(zel::Transform* canvas, MainView& view) {
+    auto* area = content::make_image(names::kTouchArea, canvas, Place::fill(), Color::clear());
+    auto* trigger = area->game_object()->add_component<zel::EventTrigger>();
+    MainView* v = &view;
+    trigger->pointer_down.add_listener([v](const zel::PointerEventData&) { v->onTouchEnter(); }, v);
+    trigger->pointer_up.add_listener([v](const zel::PointerEventData&) { v->onTouchExit(); }, v);
+}
+
+void buildRunScene() {
+    auto* root = zel::GameObject::create(names::kRoot);
+    auto* view = root->add_component<MainView>();
+
+    auto* track = zel::GameObject::create(names::kTrack, &root->transform());
+    view->m_trapRoot.reset(track);
+    buildRig(&root->transform(), *view);
+
+    zel::Canvas* canvas = content::make_canvas(names::kCanvas, 0, &root->transform());
+    zel::Transform* ct = &canvas->transform();
+    // Later siblings draw and hit-test over earlier ones.
+    buildTouchArea(ct, *view);
+    buildHud(ct, *view);
+    buildStartOverlay(ct, *view);
+    RunPanels panels = BuildRunPanels(ct);
+    view->m_faileView.reset(panels.fail);
+    view->m_winView.reset(panels.win);
+}
+
+}  // namespace
+
+void RegisterRunScene() {
+    zel::Resources::add_asset(kFingerSprite, paintFinger);
+    zel::SceneRegistry::add(names::kScene, [](zel::World&) { buildRunScene(); });
+}

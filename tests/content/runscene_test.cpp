@@ -1,0 +1,191 @@
+// The authored run scene: every reference wired, every resource the run can
+// ask for present, steering through the real pointer path, and a long
+// endless run on the real segments.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/Content.h"
+#include "content/scenes/RunSceneNames.h"
+#include "engine/EventsMgr.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#include "run/AppConst.h"
+#include "run/BallView.h"
+#include "run/GameManager.h"
+#include "run/LevelScript.h"
+#include "run/MainView.h"
+#include "run/MoveAnimation.h"
+#include "run/TunnelView.h"
+#include "screens/FailView.h"
+#include "screens/Singleton.h"
+
+namespace {
+
+namespace names = run_scene_names;
+using Type = zel::PointerEvent::Type;
+constexpr float kDt = 1.0f / 60.0f;
+
+class RunSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fresh();
+        RegisterContent();
+        world = std::make_unique<zel::World>();
+        zel::UiSystem::install(*world);
+        gm = &GameManager::Instance();
+    }
+    void TearDown() override {
+        world.reset();
+        fresh();
+    }
+    static void fresh() {
+        Util::SingletonRegistry::resetAll();
+        EventsMgr::ResetForTests();
+        zel::install_prefs(zel::Prefs{});
+    }
+    MainView* startRun(int tp) {
+        gm->initGame(tp);
+        frames(2);
+        zel::GameObject* root = world->find(names::kRoot);
+        return root ? root->get_component<MainView>() : nullptr;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world->frame(kDt);
+    }
+    void pointer(Type type, zel::Vec2 at) {
+        world->input().push_pointer({type, at});
+        frames(1);
+    }
+    static float turn(const MainView& v) {
+        const float z = v.m_ballBgObj->transform().local_euler_angles().z;
+        return z > 180 ? z - 360 : z;
+    }
+
+    std::unique_ptr<zel::World> world;
+    GameManager* gm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RunSceneTest, EveryReferenceIsWired) {
+    MainView* v = startRun(4);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(gm->m_MainView.get(), v);
+    EXPECT_TRUE(v->m_finger && v->m_ballBgObj && v->m_ballObj && v->m_ballRunEf && v->m_misSlider && v->m_misSLv &&
+                v->m_misNLv && v->m_sliVal && v->m_ballObjRoot && v->m_ballAni && v->m_scoreTxt && v->m_coinTxt &&
+                v->m_mainMenuView && v->m_faileView && v->m_winView && v->m_trapRoot);
+    EXPECT_NE(v->m_faileView->get_component<FailView>(), nullptr);
+    EXPECT_FALSE(v->m_faileView->active_self());
+    EXPECT_FALSE(v->m_winView->active_self());
+    EXPECT_TRUE(v->m_mainMenuView->active_self());
+    EXPECT_EQ(v->m_misSLv->text(), "4");
+    EXPECT_EQ(v->m_misNLv->text(), "5");
+    EXPECT_EQ(v->m_sliVal->text(), "0%");
+
+    // The rig and the track share their parent's origin and axis.
+    zel::Transform& rig = v->m_ballBgObj->transform();
+    zel::Transform& track = v->m_trapRoot->transform();
+    EXPECT_EQ(rig.parent(), track.parent());
+    EXPECT_EQ(track.local_position(), zel::Vec3(0));
+    EXPECT_EQ(rig.local_position(), zel::Vec3(0));
+    EXPECT_FLOAT_EQ(v->m_ballAni->m_duration, names::kStartSpeed);
+    ASSERT_EQ(v->m_tunnels.size(), 10u);
+    for (auto& seg : v->m_tunnels) EXPECT_NE(seg->get_component<TunnelView>(), nullptr);
+
+    // The ball's trigger parts sit on the model's first child.
+    zel::GameObject* body = v->m_ballObj->transform().child(0)->game_object();
+    EXPECT_NE(body->get_component<BallView>(), nullptr);
+    EXPECT_NE(body->get_component<zel::SphereCollider>(), nullptr);
+    EXPECT_NE(zel::Camera::main(), nullptr);
+}
+
+TEST_F(RunSceneTest, EveryResourceTheRunAsksForExists) {
+    std::set<std::string> missing;
+    auto need = [&](const std::string& path) {
+        if (!zel::Resources::has(path)) missing.insert(path);
+    };
+    for (int tp = -5; tp <= 70; ++tp) need(MainView::TunnelPathForKind(tp));
+    auto tokens = [&](const std::vector<MissionList>& lists) {
+        for (const MissionList& list : lists)
+            for (const MissionData& d : list.m_list) need(MainView::TunnelPathForToken(d));
+    };
+    LevelScript::parseAllScripts();
+    tokens(AppConst::m_missonDatas);
+    tokens(AppConst::m_missonRelADatas);
+    need(MainView::TunnelPathForToken(MissionData(-1)));
+    for (int ind = 1; ind <= 51; ++ind) {
+        need(MainView::BallPath(ind));
+        need(MainView::ImpactPath(ind));
+    }
+    EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+TEST_F(RunSceneTest, ThePointerPathStartsTheLevelAndSteers) {
+    MainView* v = startRun(2);
+    ASSERT_NE(v, nullptr);
+    frames(30);
+    EXPECT_FALSE(gm->m_isGameStart);
+    const zel::Vec2 centre = world->input().screen_size() * 0.5f;
+    pointer(Type::Down, centre);
+    EXPECT_TRUE(gm->m_isGameStart);
+    EXPECT_FALSE(v->m_mainMenuView->active_self());
+    EXPECT_TRUE(v->m_isMouseDown);
+    pointer(Type::Move, centre);
+    pointer(Type::Move, centre + zel::Vec2{100, 0});
+    EXPECT_NEAR(turn(*v), 35, 1e-3);
+    pointer(Type::Up, centre + zel::Vec2{100, 0});
+    EXPECT_FALSE(v->m_isMouseDown);
+    pointer(Type::Move, centre + zel::Vec2{300, 0});
+    EXPECT_NEAR(turn(*v), 35, 1e-3);
+}
+
+TEST_F(RunSceneTest, ACrashOpensTheFailPanelOverTheTouchArea) {
+    MainView* v = startRun(0);
+    ASSERT_NE(v, nullptr);
+    frames(10);
+    gm->endGame(false);
+    frames(1);
+    EXPECT_TRUE(v->m_faileView->active_self());
+    ASSERT_NE(v->m_ballBreakObj.get(), nullptr);
+    EXPECT_EQ(v->m_ballBreakObj->name().rfind("Impact_Ball_01", 0), 0u) << v->m_ballBreakObj->name();
+    // A press on the panel's card belongs to the panel, not to the drag.
+    const zel::Vec2 centre = world->input().screen_size() * 0.5f;
+    pointer(Type::Down, centre);
+    EXPECT_FALSE(v->m_isMouseDown);
+    pointer(Type::Up, centre);
+}
+
+TEST_F(RunSceneTest, AnHourOfEndlessRunOnTheRealTrack) {
+    MainView* v = startRun(0);
+    ASSERT_NE(v, nullptr);
+    gm->m_isWudi = true;
+    size_t widest = 0, peakObjects = 0, peakTweens = 0, lateObjects = 0, lateTweens = 0;
+    const int total = static_cast<int>(3600 / kDt), half = total / 2;
+    for (int f = 0; f < total; ++f) {
+        world->frame(kDt);
+        widest = std::max(widest, v->m_trapRoot->transform().child_count());
+        if (f % 30) continue;
+        const size_t objects = world->counts().objects, tweens = zel::tweens(*world).live_count();
+        if (f > total / 6 && f < half) {
+            peakObjects = std::max(peakObjects, objects);
+            peakTweens = std::max(peakTweens, tweens);
+        } else if (f >= half) {
+            lateObjects = std::max(lateObjects, objects);
+            lateTweens = std::max(lateTweens, tweens);
+        }
+    }
+    EXPECT_TRUE(gm->m_isGameStart);
+    EXPECT_LE(widest, 10u);
+    EXPECT_GT(gm->m_gamePoints, 1000);
+    EXPECT_FLOAT_EQ(v->m_ballAni->m_duration, names::kStartSpeed + 3 * 62);  // the last rise from 199
+    EXPECT_LT(v->m_ballBgObj->transform().local_position().z, static_cast<float>(v->m_tunnelStartNewZ));
+    EXPECT_LE(lateObjects, peakObjects + 40);
+    EXPECT_LE(lateTweens, peakTweens + 4);
+}
