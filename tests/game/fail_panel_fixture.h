@@ -3,7 +3,8 @@
 // world with the interface system, a canvas, the ad orchestrator with its
 // stand-in networks in instant mode, the game manager, a run screen that
 // does what the real one does with the fail panel, and both panels built
-// from plain widgets laid apart so that taps find each button.
+// from plain widgets laid apart so that taps find each button (the content
+// tests override buildPanels() with the real builders).
 #include <gtest/gtest.h>
 
 #include <memory>
