@@ -161,6 +161,7 @@ void buildTouchArea(zel::Transform* canvas, MainView& view) {
 }
 
 void buildRunScene() {
+    RegisterPanelContent();  // the HUD shares the panels' pictures
     auto* root = zel::GameObject::create(names::kRoot);
     auto* view = root->add_component<MainView>();
 
