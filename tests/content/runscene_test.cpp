@@ -5,6 +5,11 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "ads/AdClients.h"
+#include "ads/AdsSetup.h"
+#include "ads/standins/AnalyticsLog.h"
 #include "content/Content.h"
 #include "content/scenes/RunSceneNames.h"
 #include "engine/EventsMgr.h"
@@ -39,6 +44,7 @@ protected:
         RegisterContent();
         world = std::make_unique<zel::World>();
         zel::UiSystem::install(*world);
+        CreateAdsManager();
         gm = &GameManager::Instance();
     }
     void TearDown() override {
@@ -155,6 +161,17 @@ TEST_F(RunSceneTest, ACrashOpensTheFailPanelOverTheTouchArea) {
     EXPECT_TRUE(v->m_faileView->active_self());
     ASSERT_NE(v->m_ballBreakObj.get(), nullptr);
     EXPECT_EQ(v->m_ballBreakObj->name().rfind("Impact_Ball_01", 0), 0u) << v->m_ballBreakObj->name();
+    auto* analytics = dynamic_cast<AnalyticsLog*>(&AdClients::Instance().Analytics());
+    ASSERT_NE(analytics, nullptr);
+    int gameOvers = 0;
+    for (const std::string& line : analytics->Lines()) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "Game_Over") {
+            ++gameOvers;
+            EXPECT_EQ(j["params"], nlohmann::json({{"Game_Over", "1"}}));
+        }
+    }
+    EXPECT_EQ(gameOvers, 1);
     // A press on the panel's card belongs to the panel, not to the drag.
     const zel::Vec2 centre = world->input().screen_size() * 0.5f;
     pointer(Type::Down, centre);
