@@ -107,7 +107,12 @@ void MainView::start() {
 }
 
 void MainView::update() {
-    if (!gm().m_isGameStart) return;
+    if (!gm().m_isGameStart) {
+        // A desktop player without a pointer starts a level from the keys
+        // or the stick, as the first touch would.
+        if (startOverlayShown() && startKeyPressed()) clickStartGame();
+        if (!gm().m_isGameStart) return;
+    }
     if (m_isMouseDown) {
         const zel::Vec2 p = world().input().pointer_position();
         onTouchMove({p.x, p.y, 0});
@@ -139,8 +144,20 @@ void MainView::clickStartGame() {
     m_fingerSeq.kill();
 }
 
+bool MainView::startOverlayShown() const {
+    zel::GameObject* overlay = m_mainMenuView.get();
+    return overlay && overlay->active_self();
+}
+
+bool MainView::startKeyPressed() const {
+    const zel::Input& in = world().input();
+    for (zel::Key k : {zel::Key::Space, zel::Key::Enter, zel::Key::Left, zel::Key::Right, zel::Key::A, zel::Key::D})
+        if (in.key_pressed(k)) return true;
+    return std::abs(in.axis()) >= 0.5f;
+}
+
 void MainView::onTouchEnter() {
-    if (zel::GameObject* overlay = m_mainMenuView.get(); overlay && overlay->active_self()) clickStartGame();
+    if (startOverlayShown()) clickStartGame();
     m_isMouseDown = true;
     m_touchPos = {0, 0};
 }

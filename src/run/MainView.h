@@ -124,6 +124,8 @@ public:
     float keySteerDegrees(float dt) const;
 
 private:
+    bool startOverlayShown() const;
+    bool startKeyPressed() const;
     void appendTunnel(zel::GameObject* obj);
     void pickTrapColor();
     void setProgressText(double fraction);

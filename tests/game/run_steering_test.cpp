@@ -128,9 +128,25 @@ TEST_F(SteeringTest, KeysAndStickSteerAtASteadyDragSpeed) {
     EXPECT_NEAR(rigTurn() - before, -perSecond * 0.5f, 0.05f);
 }
 
-TEST_F(SteeringTest, KeysDoNothingBeforeTheStart) {
+TEST_F(SteeringTest, ASteeringKeyStartsALevelAsTheFirstTouchWould) {
     startRun(1);
+    world->input().push_key(zel::Key::Up, true);  // not a start or steering key
+    frames(5);
+    EXPECT_FALSE(gm->m_isGameStart);
+    world->input().push_key(zel::Key::Right, true);
+    frames(26);
+    EXPECT_TRUE(gm->m_isGameStart);
+    EXPECT_FALSE(s.overlay->active_self());
+    EXPECT_FALSE(s.view->m_isMouseDown);
+    EXPECT_NEAR(rigTurn(), MainView::kTurnPerPixel * MainView::kKeyDragPixelsPerSecond * 0.52f, 0.05f);
+}
+
+TEST_F(SteeringTest, KeysNeitherStartNorSteerAStoppedRun) {
+    startRun(0);
+    gm->endGame(false);
+    world->input().push_key(zel::Key::Space, true);
     world->input().push_key(zel::Key::Right, true);
     frames(25);
+    EXPECT_FALSE(gm->m_isGameStart);
     EXPECT_NEAR(rigTurn(), 0, 1e-4);
 }
