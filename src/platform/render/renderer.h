@@ -27,12 +27,27 @@ using GlProcLoader = void* (*)(const char* name);
 
 inline constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
+// How the 3D pass shades lit surfaces and how it fades the distance. The
+// fog runs linearly from fog_start to fog_end (world units from the eye,
+// never past the camera's far plane) towards each camera's background
+// colour, so a tube melts into the colour behind it.
+struct SceneLook {
+    bool fog = true;
+    float fog_start = 40;
+    float fog_end = 180;
+    // Light added where a surface is seen edge-on, so curved walls and the
+    // ball keep their shape even in flat light.
+    float rim_strength = 0.35f;
+    float specular_strength = 0.25f;
+};
+
 struct RendererOptions {
     // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
     std::string font_dir = kDefaultFontDir;
     // Replaces zel::Text's measure with the real font's, so that layout
     // wraps and aligns exactly as the glyphs are drawn.
     bool install_text_measure = true;
+    SceneLook look;
 };
 
 // What the last draw() did, for the benchmark and the on-screen profile.
@@ -82,6 +97,9 @@ public:
     bool set_offscreen(int width_px, int height_px);
 
     const FrameStats& stats() const;
+
+    const SceneLook& look() const;
+    void set_look(const SceneLook& look);
 
     // The GL renderer string of the context ("llvmpipe ..."), for logs.
     std::string gl_renderer_name() const;

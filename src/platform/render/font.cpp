@@ -1,0 +1,204 @@
+#include "platform/render/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/log.h"
+
+// Private to this file, so another library's copy of stb cannot clash.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace zel::render {
+
+uint32_t next_code_point(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return c;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc >> 6) != 0x2) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+struct FontFace::Data {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    float em_scale = 0;  // font units to em
+};
+
+namespace {
+constexpr uint32_t kFirstPlane = 0x10000;
+
+bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+}  // namespace
+
+FontFace::FontFace() = default;
+FontFace::~FontFace() = default;
+
+bool FontFace::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::error("render: cannot read the font " + path);
+        return false;
+    }
+    auto d = std::make_unique<Data>();
+    d->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int offset = d->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(d->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&d->info, d->bytes.data(), offset)) {
+        log::error("render: " + path + " is not a font stb_truetype can read");
+        return false;
+    }
+    d->em_scale = stbtt_ScaleForMappingEmToPixels(&d->info, 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&d->info, &ascent, &descent, &gap);
+    ascent_em_ = static_cast<float>(ascent) * d->em_scale;
+    descent_em_ = static_cast<float>(-descent) * d->em_scale;
+    d_ = std::move(d);
+    path_ = path;
+    advances_.assign(kFirstPlane, -1.0f);
+    far_advances_.clear();
+    return true;
+}
+
+bool FontFace::loaded() const { return d_ != nullptr; }
+
+int FontFace::glyph_index(uint32_t cp) {
+    return d_ ? stbtt_FindGlyphIndex(&d_->info, static_cast<int>(cp)) : 0;
+}
+
+float FontFace::advance_em(uint32_t cp) {
+    if (!d_ || is_control(cp)) return 0;
+    float* cached = nullptr;
+    if (cp < kFirstPlane) {
+        cached = &advances_[cp];
+        if (*cached >= 0) return *cached;
+    } else if (auto it = far_advances_.find(cp); it != far_advances_.end()) {
+        return it->second;
+    }
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&d_->info, glyph_index(cp), &advance, &bearing);
+    float em = static_cast<float>(advance) * d_->em_scale;
+    if (cached)
+        *cached = em;
+    else
+        far_advances_[cp] = em;
+    return em;
+}
+
+float FontFace::measure_em(std::string_view s) {
+    float em = 0;
+    for (size_t i = 0; i < s.size();) em += advance_em(next_code_point(s, i));
+    return em;
+}
+
+void FontFace::glyph_box(int glyph, float pixel_size, int box[4]) const {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    if (!d_) return;
+    float scale = d_->em_scale * pixel_size;
+    stbtt_GetGlyphBitmapBox(&d_->info, glyph, scale, scale, &box[0], &box[1], &box[2], &box[3]);
+}
+
+void FontFace::bake(int glyph, float pixel_size, uint8_t* dst, int w, int h, int stride) const {
+    if (!d_) return;
+    float scale = d_->em_scale * pixel_size;
+    stbtt_MakeGlyphBitmap(&d_->info, dst, w, h, stride, scale, scale, glyph);
+}
+
+bool FontSet::load(const std::string& dir) {
+    if (!regular_.load(dir + "/DejaVuSans.ttf")) return false;
+    if (!bold_.load(dir + "/DejaVuSans-Bold.ttf")) log::warning("render: bold text falls back to the regular face");
+    return true;
+}
+
+FontFace& FontSet::face(FaceStyle style) {
+    return style == FaceStyle::Bold && bold_.loaded() ? bold_ : regular_;
+}
+
+std::shared_ptr<FontSet> shared_font_set(const std::string& dir) {
+    static std::map<std::string, std::weak_ptr<FontSet>> sets;
+    if (auto known = sets[dir].lock()) return known;
+    auto set = std::make_shared<FontSet>();
+    if (!set->load(dir)) return nullptr;
+    sets[dir] = set;
+    return set;
+}
+
+GlyphAtlas::GlyphAtlas() { clear(kStartSize); }
+
+void GlyphAtlas::clear(int size) {
+    size_ = size;
+    pixels_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    slots_.clear();
+    shelf_x_ = shelf_y_ = shelf_h_ = 0;
+    dirty_lo_ = 0;
+    dirty_hi_ = size;
+    full_ = false;
+    ++generation_;
+}
+
+void GlyphAtlas::reset_after_overflow() { clear(std::min(kMaxSize, size_ * 2)); }
+
+const GlyphSlot* GlyphAtlas::glyph(FontFace& face, int face_id, int pixel_size, uint32_t cp) {
+    const uint64_t key = (static_cast<uint64_t>(face_id) << 48) | (static_cast<uint64_t>(pixel_size) << 32) | cp;
+    if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
+    if (full_) return nullptr;
+
+    const int glyph = face.glyph_index(cp);
+    int box[4];
+    face.glyph_box(glyph, static_cast<float>(pixel_size), box);
+    GlyphSlot slot;
+    slot.x0 = box[0];
+    slot.y0 = box[1];
+    const int w = box[2] - box[0], h = box[3] - box[1];
+    if (w > 0 && h > 0) {
+        // One empty texel around each glyph keeps bilinear sampling from
+        // bleeding the neighbour in.
+        constexpr int kPad = 1;
+        if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return nullptr;
+        if (shelf_x_ + w + 2 * kPad > size_) {
+            shelf_y_ += shelf_h_;
+            shelf_x_ = 0;
+            shelf_h_ = 0;
+        }
+        if (shelf_y_ + h + 2 * kPad > size_) {
+            full_ = true;
+            return nullptr;
+        }
+        slot.x = shelf_x_ + kPad;
+        slot.y = shelf_y_ + kPad;
+        slot.w = w;
+        slot.h = h;
+        face.bake(glyph, static_cast<float>(pixel_size), &pixels_[static_cast<size_t>(slot.y) * size_ + slot.x], w,
+                  h, size_);
+        shelf_x_ += w + 2 * kPad;
+        shelf_h_ = std::max(shelf_h_, h + 2 * kPad);
+        dirty_lo_ = std::min(dirty_lo_, slot.y);
+        dirty_hi_ = std::max(dirty_hi_, slot.y + h);
+    }
+    return &slots_.emplace(key, slot).first->second;
+}
+
+}  // namespace zel::render

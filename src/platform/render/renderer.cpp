@@ -1,0 +1,192 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/render/font.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/ui_pass.h"
+#include "platform/scene/camera.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+
+namespace zel::render {
+namespace {
+
+// Assets die with scenes; their GPU copies are swept this often.
+constexpr uint64_t kCollectEveryFrames = 120;
+
+TextMeasure measure_with(std::shared_ptr<FontSet> fonts) {
+    // The measure owns its font set, so it outlives any renderer.
+    return [fonts = std::move(fonts)](std::string_view utf8, int font_size) {
+        return fonts->face(FaceStyle::Regular).measure_em(utf8) * static_cast<float>(font_size);
+    };
+}
+
+}  // namespace
+
+bool install_text_measure(const std::string& font_dir) {
+    auto fonts = shared_font_set(font_dir);
+    if (!fonts) return false;
+    Text::set_measure(measure_with(std::move(fonts)));
+    return true;
+}
+
+struct Renderer::Impl {
+    GlApi gl;
+    bool ready = false;
+    SceneLook look;
+    FrameStats stats;
+    std::shared_ptr<FontSet> fonts;
+    TextureCache textures;
+    MeshCache meshes;
+    ScenePass scene;
+    UiPass ui;
+    uint64_t frames = 0;
+
+    struct Offscreen {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    } offscreen;
+
+    void free_offscreen() {
+        if (offscreen.fbo) gl.DeleteFramebuffers(1, &offscreen.fbo);
+        if (offscreen.color) gl.DeleteRenderbuffers(1, &offscreen.color);
+        if (offscreen.depth) gl.DeleteRenderbuffers(1, &offscreen.depth);
+        offscreen = {};
+    }
+    void bind_target() const { gl.BindFramebuffer(GL_FRAMEBUFFER, offscreen.fbo); }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() { shutdown(); }
+
+bool Renderer::ready() const { return impl_->ready; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+const SceneLook& Renderer::look() const { return impl_->look; }
+void Renderer::set_look(const SceneLook& look) { impl_->look = look; }
+
+std::string Renderer::gl_renderer_name() const {
+    if (!impl_->ready) return {};
+    const GLubyte* s = impl_->gl.GetString(GL_RENDERER);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+bool Renderer::init(GlProcLoader loader, const RendererOptions& options) {
+    Impl& d = *impl_;
+    if (d.ready) return true;
+    if (!d.gl.load(loader)) return false;
+    if (!d.scene.init(d.gl) || !d.ui.init(d.gl)) {
+        d.scene.destroy(d.gl);
+        d.ui.destroy(d.gl);
+        return false;
+    }
+    d.look = options.look;
+    d.fonts = shared_font_set(options.font_dir);
+    if (d.fonts && options.install_text_measure) Text::set_measure(measure_with(d.fonts));
+    d.ready = true;
+    log::info("render: GL ready on " + gl_renderer_name());
+    return true;
+}
+
+void Renderer::shutdown() {
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    d.scene.destroy(d.gl);
+    d.ui.destroy(d.gl);
+    d.textures.destroy(d.gl);
+    d.meshes.destroy(d.gl);
+    d.free_offscreen();
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.ready = false;
+}
+
+bool Renderer::set_offscreen(int width_px, int height_px) {
+    Impl& d = *impl_;
+    if (!d.ready) return false;
+    if (width_px <= 0 || height_px <= 0) {
+        d.free_offscreen();
+        d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    if (d.offscreen.fbo && d.offscreen.width == width_px && d.offscreen.height == height_px) return true;
+    d.free_offscreen();
+    const GlApi& gl = d.gl;
+    auto& o = d.offscreen;
+    gl.GenFramebuffers(1, &o.fbo);
+    gl.GenRenderbuffers(1, &o.color);
+    gl.GenRenderbuffers(1, &o.depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, o.color);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_px, height_px);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, o.depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_px, height_px);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, o.fbo);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, o.color);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, o.depth);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::error("render: cannot make an offscreen framebuffer of " + std::to_string(width_px) + "x" +
+                   std::to_string(height_px));
+        d.free_offscreen();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    o.width = width_px;
+    o.height = height_px;
+    return true;
+}
+
+void Renderer::draw(const World& w, int width_px, int height_px) {
+    Impl& d = *impl_;
+    d.stats = {};
+    if (!d.ready || width_px < 1 || height_px < 1) return;
+    const GlApi& gl = d.gl;
+    d.bind_target();
+
+    // Whatever no camera covers shows black, as with no camera at all.
+    gl.Viewport(0, 0, width_px, height_px);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.ClearDepth(1.0);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (Camera* camera : Camera::all(w))
+        if (camera->is_active_and_enabled())
+            d.scene.draw(gl, w, *camera, width_px, height_px, d.look, d.textures, d.meshes, d.stats);
+    d.ui.draw(gl, w, width_px, height_px, d.textures, d.fonts.get(), d.stats);
+
+    if (++d.frames % kCollectEveryFrames == 0) {
+        d.textures.collect(gl);
+        d.meshes.collect(gl);
+    }
+}
+
+std::vector<uint8_t> Renderer::read_pixels(int width_px, int height_px) {
+    Impl& d = *impl_;
+    std::vector<uint8_t> out;
+    if (!d.ready || width_px < 1 || height_px < 1) return out;
+    const GlApi& gl = d.gl;
+    d.bind_target();
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    const size_t row = static_cast<size_t>(width_px) * 4;
+    out.resize(row * static_cast<size_t>(height_px));
+    gl.ReadPixels(0, 0, width_px, height_px, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL reads bottom row first; images keep the top row first.
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height_px / 2; ++y) {
+        uint8_t* a = out.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = out.data() + static_cast<size_t>(height_px - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return out;
+}
+
+}  // namespace zel::render

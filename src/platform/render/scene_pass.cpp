@@ -1,0 +1,471 @@
+#include "platform/render/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/scene/particle_system.h"
+#include "platform/scene/trail_renderer.h"
+#include "platform/world.h"
+
+namespace zel::render {
+namespace {
+
+const char* kVertexSrc = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform vec4 u_uv_st;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
+    v_color = a_color;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kFragmentSrc = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_lit;
+uniform int u_blend;          // 0 opaque, 1 alpha, 2 additive
+uniform vec3 u_eye;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_vec[4];  // xyz towards the light (w 0) or its position (w 1)
+uniform vec4 u_light_color[4];  // rgb times intensity, a the range of a point light
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;     // start, 1 / (end - start); 0 switches the fog off
+uniform float u_rim;
+uniform float u_specular;
+out vec4 o_color;
+void main() {
+    vec4 base = texture(u_texture, v_uv) * u_color * v_color;
+    vec3 rgb = base.rgb;
+    vec3 to_eye = u_eye - v_world;
+    float dist = length(to_eye);
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = to_eye / max(dist, 1e-5);
+        vec3 light = u_ambient;
+        vec3 spec = vec3(0.0);
+        for (int i = 0; i < u_light_count; ++i) {
+            vec3 l = u_light_vec[i].xyz;
+            float att = 1.0;
+            if (u_light_vec[i].w > 0.5) {
+                vec3 d = u_light_vec[i].xyz - v_world;
+                float dl = length(d);
+                l = d / max(dl, 1e-5);
+                att = clamp(1.0 - dl / max(u_light_color[i].a, 1e-5), 0.0, 1.0);
+                att *= att;
+            }
+            // Wrapped diffuse: the side turned away still shows some shape.
+            float ndl = dot(n, l);
+            light += u_light_color[i].rgb * (max(0.0, (ndl + 0.25) / 1.25) * att);
+            if (ndl > 0.0) {
+                vec3 h = normalize(l + v);
+                spec += u_light_color[i].rgb * (pow(max(dot(n, h), 0.0), 32.0) * u_specular * att);
+            }
+        }
+        float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+        rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
+    }
+    float alpha = u_blend == 0 ? 1.0 : base.a;
+    if (u_fog_range.y > 0.0) {
+        float f = clamp((dist - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+        // Added light fades to nothing rather than to the fog's colour.
+        rgb = u_blend == 2 ? rgb * (1.0 - f) : mix(rgb, u_fog_color, f);
+    }
+    o_color = vec4(rgb, alpha);
+}
+)";
+
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+bool is_unlit(const Material* m) {
+    if (!m) return false;
+    std::string_view s = m->shader;
+    return contains(s, "Unlit") || contains(s, "Particles") || contains(s, "Sprites") || contains(s, "UI");
+}
+
+constexpr int kFirstTransparentQueue = (kRenderQueueGeometry + kRenderQueueTransparent) / 2;
+
+GpuVertex make_vertex(const Vec3& p, Vec2 uv, const uint8_t color[4]) {
+    GpuVertex v;
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    v.normal[0] = 0, v.normal[1] = 0, v.normal[2] = -1;
+    v.uv[0] = uv.x, v.uv[1] = uv.y;
+    std::copy(color, color + 4, v.color);
+    return v;
+}
+
+}  // namespace
+
+bool ScenePass::init(const GlApi& gl) {
+    if (!program_.build(gl, "scene", kVertexSrc, kFragmentSrc, {"a_position", "a_normal", "a_uv", "a_color"}))
+        return false;
+    GLuint p = program_.id();
+    auto loc = [&](const char* name) { return gl.GetUniformLocation(p, name); };
+    u_ = {loc("u_model"),     loc("u_normal_matrix"), loc("u_view_proj"),   loc("u_uv_st"),
+          loc("u_texture"),   loc("u_color"),         loc("u_emission"),    loc("u_lit"),
+          loc("u_blend"),     loc("u_eye"),           loc("u_ambient"),     loc("u_light_count"),
+          loc("u_light_vec"), loc("u_light_color"),   loc("u_fog_color"),   loc("u_fog_range"),
+          loc("u_rim"),       loc("u_specular")};
+    gl.GenVertexArrays(1, &dyn_vao_);
+    gl.GenBuffers(1, &dyn_vbo_);
+    gl.GenBuffers(1, &dyn_ebo_);
+    gl.BindVertexArray(dyn_vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dyn_vbo_);
+    set_vertex_layout(gl);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, dyn_ebo_);
+    gl.BindVertexArray(0);
+    return true;
+}
+
+void ScenePass::destroy(const GlApi& gl) {
+    program_.destroy(gl);
+    if (dyn_vao_) gl.DeleteVertexArrays(1, &dyn_vao_);
+    if (dyn_vbo_) gl.DeleteBuffers(1, &dyn_vbo_);
+    if (dyn_ebo_) gl.DeleteBuffers(1, &dyn_ebo_);
+    dyn_vao_ = dyn_vbo_ = dyn_ebo_ = 0;
+    dyn_vbo_bytes_ = dyn_ebo_bytes_ = 0;
+}
+
+void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward) {
+    if (!go->active_in_hierarchy() || go->destroyed()) return;
+    const bool layer_seen = camera.renders_layer(go->layer());
+    for (const auto& c : go->components()) {
+        if (!layer_seen || c->destroyed()) continue;
+        auto* r = dynamic_cast<zel::Renderer*>(c.get());
+        if (!r || !r->is_drawn()) continue;
+        Item item{};
+        item.renderer = r;
+        item.material = r->shared_material().get();
+        item.queue = item.material ? item.material->render_queue() : kRenderQueueGeometry;
+        item.order = next_order_++;
+        if (dynamic_cast<ParticleSystem*>(r)) {
+            item.kind = Kind::Particles;
+        } else if (dynamic_cast<TrailRenderer*>(r)) {
+            item.kind = Kind::Trail;
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh) {
+            item.kind = Kind::Mesh;
+        } else {
+            continue;  // a renderer with nothing to draw
+        }
+        item.blended = item.kind != Kind::Mesh || item.queue >= kFirstTransparentQueue;
+        item.depth = glm::dot(r->world_bounds().center() - eye, forward);
+        items_.push_back(item);
+    }
+    for (const auto& child : go->children()) collect(child.get(), camera, eye, forward);
+}
+
+void ScenePass::sort_items() {
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.blended != b.blended) return b.blended;
+        int sa = a.renderer->sorting_order(), sb = b.renderer->sorting_order();
+        if (!a.blended) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (sa != sb) return sa < sb;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return a.order < b.order;
+        }
+        if (sa != sb) return sa < sb;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+}
+
+void ScenePass::add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up) {
+    item.first_index = static_cast<uint32_t>(dyn_indices_.size());
+    for (const Particle& p : ps.particles()) {
+        if (p.size <= 0 || p.color.a <= 0) continue;
+        const Vec3 c = ps.world_position(p);
+        const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        uint8_t col[4];
+        pack_color(p.color, col);
+        const auto base = static_cast<uint32_t>(dyn_vertices_.size());
+        dyn_vertices_.push_back(make_vertex(c - r - u, {0, 0}, col));
+        dyn_vertices_.push_back(make_vertex(c + r - u, {1, 0}, col));
+        dyn_vertices_.push_back(make_vertex(c + r + u, {1, 1}, col));
+        dyn_vertices_.push_back(make_vertex(c - r + u, {0, 1}, col));
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) dyn_indices_.push_back(base + k);
+    }
+    item.index_count = static_cast<uint32_t>(dyn_indices_.size()) - item.first_index;
+}
+
+void ScenePass::add_trail(Item& item, const TrailRenderer& trail, const Vec3& eye) {
+    item.first_index = static_cast<uint32_t>(dyn_indices_.size());
+    trail_points_.clear();
+    trail_ages_.clear();
+    for (const TrailPoint& p : trail.points()) {
+        float age = trail.age_fraction(p);
+        if (age >= 1.0f) continue;
+        trail_points_.push_back(p.position);
+        trail_ages_.push_back(age);
+    }
+    const Vec3 head = trail.head_position();
+    if (trail_points_.empty() || glm::length(head - trail_points_.back()) > 1e-5f) {
+        trail_points_.push_back(head);
+        trail_ages_.push_back(0);
+    }
+    const size_t n = trail_points_.size();
+    if (n >= 2) {
+        const auto base = static_cast<uint32_t>(dyn_vertices_.size());
+        Vec3 last_side{0, 0, 0};
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3& p = trail_points_[i];
+            Vec3 tangent = trail_points_[std::min(i + 1, n - 1)] - trail_points_[i > 0 ? i - 1 : 0];
+            // The ribbon turns its face to the eye about its own direction.
+            Vec3 side = glm::cross(tangent, eye - p);
+            float len = glm::length(side);
+            side = len > 1e-6f ? side / len : last_side;
+            last_side = side;
+            const float t = trail_ages_[i];
+            const Vec3 half = side * (trail.width_at(t) * 0.5f);
+            uint8_t col[4];
+            pack_color(trail.color_at(t), col);
+            dyn_vertices_.push_back(make_vertex(p - half, {t, 0}, col));
+            dyn_vertices_.push_back(make_vertex(p + half, {t, 1}, col));
+        }
+        for (uint32_t i = 0; i + 1 < n; ++i) {
+            uint32_t a = base + 2 * i;
+            for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) dyn_indices_.push_back(k);
+        }
+    }
+    item.index_count = static_cast<uint32_t>(dyn_indices_.size()) - item.first_index;
+}
+
+void ScenePass::build_dynamic(const Camera& camera, const Vec3& eye) {
+    dyn_vertices_.clear();
+    dyn_indices_.clear();
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    for (Item& item : items_) {
+        if (item.kind == Kind::Particles)
+            add_particles(item, static_cast<const ParticleSystem&>(*item.renderer), right, up);
+        else if (item.kind == Kind::Trail)
+            add_trail(item, static_cast<const TrailRenderer&>(*item.renderer), eye);
+    }
+}
+
+void ScenePass::upload_dynamic(const GlApi& gl) {
+    if (dyn_indices_.empty()) return;
+    const size_t vbytes = dyn_vertices_.size() * sizeof(GpuVertex);
+    const size_t ibytes = dyn_indices_.size() * sizeof(uint32_t);
+    gl.BindVertexArray(dyn_vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dyn_vbo_);
+    // Growing by half again each time keeps steady scenes from reallocating;
+    // respecifying the store lets the driver hand over a fresh one instead
+    // of waiting for last frame's draws.
+    if (vbytes > dyn_vbo_bytes_) dyn_vbo_bytes_ = vbytes + vbytes / 2;
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dyn_vbo_bytes_), nullptr, GL_STREAM_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), dyn_vertices_.data());
+    if (ibytes > dyn_ebo_bytes_) dyn_ebo_bytes_ = ibytes + ibytes / 2;
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dyn_ebo_bytes_), nullptr, GL_STREAM_DRAW);
+    gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), dyn_indices_.data());
+    gl.BindVertexArray(0);
+}
+
+void ScenePass::set_camera_uniforms(const GlApi& gl, const World& w, const Camera& camera, float aspect,
+                                    const SceneLook& look) {
+    const Mat4 view_proj = camera.projection_matrix(aspect) * camera.view_matrix();
+    const Vec3 eye = camera.transform().position();
+    gl.UniformMatrix4fv(u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
+    gl.Uniform3f(u_.eye, eye.x, eye.y, eye.z);
+    gl.Uniform3f(u_.ambient, Light::ambient.r, Light::ambient.g, Light::ambient.b);
+    gl.Uniform1i(u_.texture, 0);
+
+    Vec4 vecs[kMaxLights];
+    Vec4 colors[kMaxLights];
+    int count = 0;
+    for (Light* l : Light::all(w)) {
+        if (count == kMaxLights) break;
+        if (!l->is_active_and_enabled() || l->intensity <= 0) continue;
+        Color c = l->color;
+        colors[count] = {c.r * l->intensity, c.g * l->intensity, c.b * l->intensity, l->range};
+        if (l->type == LightType::Directional)
+            vecs[count] = Vec4(-glm::normalize(l->direction()), 0);
+        else
+            vecs[count] = Vec4(l->transform().position(), 1);
+        ++count;
+    }
+    if (count == 0) {
+        // A scene without lights still reads as solid: a soft key light
+        // from above and behind the eye.
+        const Transform& t = camera.transform();
+        Vec3 towards = glm::normalize(t.up() * 0.6f - t.forward() + t.right() * 0.25f);
+        vecs[0] = Vec4(towards, 0);
+        colors[0] = {0.9f, 0.9f, 0.9f, 0};
+        count = 1;
+    }
+    gl.Uniform1i(u_.light_count, count);
+    gl.Uniform4fv(u_.light_vec, count, &vecs[0][0]);
+    gl.Uniform4fv(u_.light_color, count, &colors[0][0]);
+
+    const Color bg = camera.background_color;
+    gl.Uniform3f(u_.fog_color, bg.r, bg.g, bg.b);
+    float fog_end = std::min(look.fog_end, camera.far_clip);
+    bool fog = look.fog && !camera.orthographic && fog_end > look.fog_start;
+    gl.Uniform2f(u_.fog_range, look.fog_start, fog ? 1.0f / (fog_end - look.fog_start) : 0.0f);
+    gl.Uniform1f(u_.rim, look.rim_strength);
+    gl.Uniform1f(u_.specular, look.specular_strength);
+}
+
+void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, TextureCache& textures,
+                          MeshCache& meshes, FrameStats& stats) {
+    const Material* m = item.material;
+    const GpuMesh* mesh = nullptr;
+    if (item.kind == Kind::Mesh) {
+        mesh = meshes.get(gl, static_cast<MeshRenderer*>(item.renderer)->mesh, stats);
+        if (!mesh) return;
+    } else if (item.index_count == 0) {
+        return;
+    }
+
+    Color color = m ? m->color() : Color::white();
+    Blend blend = Blend::Opaque;
+    if (item.blended) blend = m && contains(m->shader, "Additive") ? Blend::Additive : Blend::Alpha;
+    if (blend != Blend::Opaque && color.a <= 0) return;
+
+    if (!state.blend_set || blend != state.blend) {
+        if (blend == Blend::Opaque) {
+            gl.Disable(GL_BLEND);
+            gl.DepthMask(GL_TRUE);
+        } else {
+            gl.Enable(GL_BLEND);
+            gl.DepthMask(GL_FALSE);
+            if (blend == Blend::Additive)
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        gl.Uniform1i(u_.blend, static_cast<int>(blend));
+        state.blend = blend;
+        state.blend_set = true;
+    }
+
+    // Billboards and ribbons are built facing the eye; only meshes cull.
+    int cull = item.kind == Kind::Mesh ? static_cast<int>(m ? m->get_float("_Cull", 2) : 2) : 0;
+    if (cull != state.cull) {
+        if (cull == 0) {
+            gl.Disable(GL_CULL_FACE);
+        } else {
+            gl.Enable(GL_CULL_FACE);
+            gl.CullFace(cull == 1 ? GL_FRONT : GL_BACK);
+        }
+        state.cull = cull;
+    }
+
+    int lit = item.kind == Kind::Mesh && !is_unlit(m) ? 1 : 0;
+    if (lit != state.lit) {
+        gl.Uniform1i(u_.lit, lit);
+        state.lit = lit;
+    }
+
+    const std::shared_ptr<Texture>* tex = nullptr;
+    std::shared_ptr<Texture> main_tex;
+    Vec2 scale{1, 1}, offset{0, 0};
+    if (m) {
+        main_tex = m->main_texture();
+        if (main_tex) tex = &main_tex;
+        scale = m->main_texture_scale();
+        offset = m->main_texture_offset();
+    }
+    GLuint tex_id = tex ? textures.get(gl, *tex, stats) : textures.white(gl);
+    if (tex_id != state.texture) {
+        gl.BindTexture(GL_TEXTURE_2D, tex_id);
+        state.texture = tex_id;
+    }
+    gl.Uniform4f(u_.uv_st, scale.x, scale.y, offset.x, offset.y);
+    gl.Uniform4f(u_.color, color.r, color.g, color.b, color.a);
+    Color e = m && lit && m->has_property("_EmissionColor") ? m->get_color("_EmissionColor") : Color::black();
+    gl.Uniform3f(u_.emission, e.r, e.g, e.b);
+
+    if (mesh) {
+        const Mat4 model = item.renderer->transform().world_matrix();
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
+        gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);
+        gl.BindVertexArray(mesh->vao);
+        gl.DrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        stats.triangles += mesh->index_count / 3;
+    } else {
+        const Mat4 identity(1.0f);
+        const glm::mat3 normal(1.0f);
+        gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &identity[0][0]);
+        gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);
+        gl.BindVertexArray(dyn_vao_);
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(item.first_index) * sizeof(uint32_t)));
+        stats.triangles += static_cast<int>(item.index_count / 3);
+    }
+    ++stats.draw_calls;
+}
+
+void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h,
+                     const SceneLook& look, TextureCache& textures, MeshCache& meshes, FrameStats& stats) {
+    const Rect& vp = camera.viewport;
+    const int x0 = static_cast<int>(std::lround(clamp01(vp.x) * fb_w));
+    const int y0 = static_cast<int>(std::lround(clamp01(vp.y) * fb_h));
+    const int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.width) * fb_w));
+    const int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.height) * fb_h));
+    if (x1 <= x0 || y1 <= y0) return;
+    gl.Viewport(x0, y0, x1 - x0, y1 - y0);
+    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+    if (camera.clear_flags == ClearFlags::SolidColor) {
+        const Color& bg = camera.background_color;
+        gl.ClearColor(bg.r, bg.g, bg.b, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear_flags == ClearFlags::DepthOnly) {
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    ++stats.cameras;
+
+    const Vec3 eye = camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    items_.clear();
+    next_order_ = 0;
+    for (GameObject* root : w.roots()) collect(root, camera, eye, forward);
+    if (items_.empty()) return;
+    sort_items();
+    build_dynamic(camera, eye);
+    upload_dynamic(gl);
+
+    gl.UseProgram(program_.id());
+    set_camera_uniforms(gl, w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), look);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    // Meshes wind clockwise seen from the front (scene/mesh.h).
+    gl.FrontFace(GL_CW);
+    gl.ActiveTexture(GL_TEXTURE0);
+    DrawState state;
+    for (const Item& item : items_) draw_item(gl, item, state, textures, meshes, stats);
+
+    gl.BindVertexArray(0);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.UseProgram(0);
+}
+
+}  // namespace zel::render

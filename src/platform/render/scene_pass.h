@@ -1,0 +1,96 @@
+#pragma once
+// The 3D pass of one camera: clears its viewport, then draws the renderers
+// on the layers it sees, opaque meshes first (by queue, sorting order, near
+// to far) and then everything blended (transparent materials, particles and
+// trails: by sorting order, queue, far to near), as scene/render_list.h
+// orders them. Particles and trails always blend, whatever their material's
+// queue, since their colours fade out.
+//
+// Shaders by material name: one containing "Unlit", "Particles", "Sprites"
+// or "UI" is not lit; one containing "Additive" adds its light. Material
+// properties read: "_Color", "_MainTex" with its offset and scale,
+// "_EmissionColor" (lit only) and "_Cull" (0 off, 1 front, 2 back; the
+// default is back).
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/renderer.h"
+
+namespace zel {
+class World;
+class GameObject;
+class ParticleSystem;
+class TrailRenderer;
+}  // namespace zel
+
+namespace zel::render {
+
+class ScenePass {
+public:
+    static constexpr int kMaxLights = 4;
+
+    bool init(const GlApi& gl);
+    void destroy(const GlApi& gl);
+
+    // Draws the camera into the bound framebuffer of fb_w x fb_h pixels.
+    void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, const SceneLook& look,
+              TextureCache& textures, MeshCache& meshes, FrameStats& stats);
+
+private:
+    enum class Kind : uint8_t { Mesh, Particles, Trail };
+    enum class Blend : uint8_t { Opaque, Alpha, Additive };
+    struct Item {
+        zel::Renderer* renderer;  // the scene component, not this backend
+        Material* material;
+        int queue;
+        float depth;
+        uint32_t order;  // hierarchy order, for stable ties
+        Kind kind;
+        bool blended;
+        // The item's share of the dynamic buffer (particles, trails).
+        uint32_t first_index = 0;
+        uint32_t index_count = 0;
+    };
+    struct Uniforms {
+        GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, lit, blend, eye, ambient,
+            light_count, light_vec, light_color, fog_color, fog_range, rim, specular;
+    };
+    struct DrawState {
+        GLuint texture = UINT32_MAX;
+        int cull = -1;
+        Blend blend = Blend::Opaque;
+        bool blend_set = false;
+        int lit = -1;
+    };
+
+    void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward);
+    void sort_items();
+    void build_dynamic(const Camera& camera, const Vec3& eye);
+    void add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up);
+    void add_trail(Item& item, const TrailRenderer& trail, const Vec3& eye);
+    void upload_dynamic(const GlApi& gl);
+    void set_camera_uniforms(const GlApi& gl, const World& w, const Camera& camera, float aspect,
+                             const SceneLook& look);
+    void draw_item(const GlApi& gl, const Item& item, DrawState& state, TextureCache& textures, MeshCache& meshes,
+                   FrameStats& stats);
+
+    GlProgram program_;
+    Uniforms u_{};
+    GLuint dyn_vao_ = 0, dyn_vbo_ = 0, dyn_ebo_ = 0;
+    size_t dyn_vbo_bytes_ = 0, dyn_ebo_bytes_ = 0;
+
+    // Reused every frame, so a steady scene allocates nothing here.
+    std::vector<Item> items_;
+    std::vector<GpuVertex> dyn_vertices_;
+    std::vector<uint32_t> dyn_indices_;
+    std::vector<Vec3> trail_points_;
+    std::vector<float> trail_ages_;
+    uint32_t next_order_ = 0;
+};
+
+}  // namespace zel::render

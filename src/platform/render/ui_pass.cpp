@@ -1,0 +1,377 @@
+#include "platform/render/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/log.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace zel::render {
+namespace {
+
+const char* kVertexSrc = R"(#version 330 core
+in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+in float a_glyph;
+uniform vec4 u_to_ndc;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_glyph;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_glyph = a_glyph;
+    gl_Position = vec4(a_position * u_to_ndc.xy + u_to_ndc.zw, 0.0, 1.0);
+}
+)";
+
+// Both textures are sampled on every fragment: a branch would leave the
+// image's mipmap selection without derivatives.
+const char* kFragmentSrc = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in float v_glyph;
+uniform sampler2D u_image;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+    vec4 image = texture(u_image, v_uv);
+    float coverage = texture(u_atlas, v_uv).r;
+    o_color = mix(image, vec4(1.0, 1.0, 1.0, coverage), v_glyph) * v_color;
+}
+)";
+
+// Italic faces are drawn by slanting the upright ones this far per unit up.
+constexpr float kItalicSlant = 0.2f;
+// Glyphs are baked up to this size; larger text scales them up.
+constexpr int kMaxBakedPixels = 128;
+constexpr uint64_t kLayoutSweepFrames = 300;
+
+bool same_clip(const int a[4], const int b[4]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
+
+}  // namespace
+
+bool UiPass::init(const GlApi& gl) {
+    if (!program_.build(gl, "interface", kVertexSrc, kFragmentSrc, {"a_position", "a_uv", "a_color", "a_glyph"}))
+        return false;
+    u_to_ndc_ = program_.uniform(gl, "u_to_ndc");
+    u_image_ = program_.uniform(gl, "u_image");
+    u_atlas_ = program_.uniform(gl, "u_atlas");
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenBuffers(1, &vbo_);
+    gl.GenBuffers(1, &ebo_);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    for (GLuint i = 0; i < 4; ++i) gl.EnableVertexAttribArray(i);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    gl.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, glyph)));
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    gl.BindVertexArray(0);
+    return true;
+}
+
+void UiPass::destroy(const GlApi& gl) {
+    program_.destroy(gl);
+    if (vao_) gl.DeleteVertexArrays(1, &vao_);
+    if (vbo_) gl.DeleteBuffers(1, &vbo_);
+    if (ebo_) gl.DeleteBuffers(1, &ebo_);
+    if (atlas_tex_) gl.DeleteTextures(1, &atlas_tex_);
+    vao_ = vbo_ = ebo_ = atlas_tex_ = 0;
+    vbo_bytes_ = ebo_bytes_ = 0;
+    atlas_generation_ = 0;
+}
+
+bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    if (auto r = g.clip_rect()) {
+        const int x0 = static_cast<int>(std::lround(r->x * scale.x));
+        const int y0 = static_cast<int>(std::lround(r->y * scale.y));
+        const int x1 = static_cast<int>(std::lround((r->x + r->width) * scale.x));
+        const int y1 = static_cast<int>(std::lround((r->y + r->height) * scale.y));
+        if (x1 <= x0 || y1 <= y0) return false;
+        clipped = true;
+        clip[0] = x0, clip[1] = y0, clip[2] = x1 - x0, clip[3] = y1 - y0;
+    }
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    const bool fits = cur && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
+                      (texture == 0 || cur->texture == 0 || cur->texture == texture);
+    if (fits) {
+        if (texture) cur->texture = texture;
+        return true;
+    }
+    Batch b;
+    b.texture = texture;
+    b.clipped = clipped;
+    std::copy(clip, clip + 4, b.clip);
+    b.first = static_cast<uint32_t>(indices_.size());
+    batches_.push_back(b);
+    return true;
+}
+
+void UiPass::push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+    vertices_.push_back(d);
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
+}
+
+void UiPass::add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl,
+                       FrameStats& stats) {
+    const Color color = image.draw_color();
+    if (color.a <= 0) return;
+    const auto& sprite = image.sprite();
+    const bool partial = image.type == ImageType::Filled && image.fill_amount() < 1.0f;
+    if (partial && image.fill_amount() <= 0) return;
+    const GLuint tex = sprite && sprite->texture() ? textures.get(gl, sprite->texture(), stats) : textures.white(gl);
+    if (!begin_graphic(image, tex, scale)) return;
+
+    Vertex v{};
+    pack_color(color, v.color);
+    v.glyph = 0;
+    if (partial) {
+        // The fill's shape is the interface's call; draw what it gives.
+        UiGeometry g = image.geometry();
+        const auto base = static_cast<uint32_t>(vertices_.size());
+        for (const UiVertex& uv : g.vertices) {
+            v.x = uv.position.x * scale.x, v.y = uv.position.y * scale.y;
+            v.u = uv.uv.x, v.v = uv.uv.y;
+            vertices_.push_back(v);
+        }
+        for (uint32_t i : g.indices)
+            if (i < g.vertices.size()) indices_.push_back(base + i);
+        return;
+    }
+    // Whole images are the common case: the same four corners as
+    // Image::geometry(), without building its arrays every frame.
+    RectTransform* rt = image.rect_transform();
+    const Affine2 to_screen = rt->local_to_screen();
+    const Rect r = rt->rect();
+    const Rect uv = sprite ? sprite->uv_rect() : Rect(0, 0, 1, 1);
+    Vertex q[4];
+    const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = to_screen.apply(r.min() + corners[i] * r.size());
+        q[i] = v;
+        q[i].x = p.x * scale.x, q[i].y = p.y * scale.y;
+        q[i].u = uv.x + corners[i].x * uv.width;
+        q[i].v = uv.y + corners[i].y * uv.height;
+    }
+    push_quad(q[0], q[1], q[2], q[3]);
+}
+
+const std::vector<TextLine>& UiPass::layout_of(const Text& text) {
+    Layout& l = layouts_[&text];
+    const Rect rect = text.rect_transform()->rect();
+    const bool same = !l.owner.expired() && l.owner.lock().get() == &text && l.text == text.text() &&
+                      l.font_size == text.font_size && l.style == text.font_style &&
+                      l.alignment == text.alignment && l.line_spacing == text.line_spacing && l.wrap == text.wrap &&
+                      l.overflow == text.vertical_overflow && l.rect == rect;
+    l.used = frame_;
+    if (same) return l.lines;
+    l.owner = std::const_pointer_cast<Object>(text.shared_from_this());
+    l.text = text.text();
+    l.font_size = text.font_size;
+    l.style = text.font_style;
+    l.alignment = text.alignment;
+    l.line_spacing = text.line_spacing;
+    l.wrap = text.wrap;
+    l.overflow = text.vertical_overflow;
+    l.rect = rect;
+    l.lines = text.layout();
+    return l.lines;
+}
+
+void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
+    const Color color = text.draw_color();
+    if (color.a <= 0 || text.text().empty() || text.font_size <= 0) return;
+    const bool bold = text.font_style == FontStyle::Bold || text.font_style == FontStyle::BoldItalic;
+    const bool italic = text.font_style == FontStyle::Italic || text.font_style == FontStyle::BoldItalic;
+    FontFace& face = fonts.face(bold ? FaceStyle::Bold : FaceStyle::Regular);
+    const int face_id = &face == &fonts.face(FaceStyle::Regular) ? 0 : 1;
+
+    const float screen_px = text.screen_font_size() * scale.y;
+    if (screen_px < 1.0f) return;
+    const std::vector<TextLine>& lines = layout_of(text);
+    if (lines.empty() || !begin_graphic(text, 0, scale)) return;
+
+    const int baked = std::clamp(static_cast<int>(std::lround(screen_px)), 1, kMaxBakedPixels);
+    const auto size = static_cast<float>(text.font_size);
+    const float k = size / static_cast<float>(baked);  // element units per baked pixel
+    const Affine2 a = text.rect_transform()->local_to_screen();
+    // Upright, unturned text lands on whole pixels and stays sharp.
+    const bool snap = !italic && std::fabs(a.x_axis.y) < 1e-4f && std::fabs(a.y_axis.x) < 1e-4f &&
+                      a.x_axis.x > 0 && a.y_axis.y > 0;
+    const float h_align = static_cast<float>(static_cast<int>(text.alignment) % 3) * 0.5f;
+    const float lh = text.line_height();
+    const float ascent = face.ascent_em() * size, descent = face.descent_em() * size;
+    const auto atlas_size = static_cast<float>(atlas_.size());
+
+    Vertex v{};
+    pack_color(color, v.color);
+    v.glyph = 1;
+    for (const TextLine& line : lines) {
+        // Layout measured the regular face; a bold line keeps its alignment
+        // by shifting for the difference.
+        const float drawn = face_id == 0 ? line.width : face.measure_em(line.text) * size;
+        float pen = line.top_left.x + (line.width - drawn) * h_align;
+        const float baseline = line.top_left.y - (lh - ascent - descent) * 0.5f - ascent;
+        const std::string_view s = line.text;
+        for (size_t i = 0; i < s.size();) {
+            const uint32_t cp = next_code_point(s, i);
+            const GlyphSlot* g = atlas_.glyph(face, face_id, baked, cp);
+            if (g && g->w > 0) {
+                const float x0 = pen + static_cast<float>(g->x0) * k;
+                const float top = baseline - static_cast<float>(g->y0) * k;
+                const float x1 = x0 + static_cast<float>(g->w) * k;
+                const float bottom = top - static_cast<float>(g->h) * k;
+                Vec2 local[4] = {{x0, bottom}, {x1, bottom}, {x1, top}, {x0, top}};
+                if (italic)
+                    for (Vec2& p : local) p.x += kItalicSlant * (p.y - baseline);
+                Vec2 fb[4];
+                for (int c = 0; c < 4; ++c) fb[c] = a.apply(local[c]) * scale;
+                if (snap) {
+                    const Vec2 shift = glm::round(fb[3]) - fb[3];
+                    for (Vec2& p : fb) p += shift;
+                }
+                const float u0 = static_cast<float>(g->x) / atlas_size, u1 = static_cast<float>(g->x + g->w) / atlas_size;
+                const float v_top = static_cast<float>(g->y) / atlas_size;
+                const float v_bottom = static_cast<float>(g->y + g->h) / atlas_size;
+                Vertex q[4] = {v, v, v, v};
+                const float us[4] = {u0, u1, u1, u0}, vs[4] = {v_bottom, v_bottom, v_top, v_top};
+                for (int c = 0; c < 4; ++c) {
+                    q[c].x = fb[c].x, q[c].y = fb[c].y;
+                    q[c].u = us[c], q[c].v = vs[c];
+                }
+                push_quad(q[0], q[1], q[2], q[3]);
+            }
+            pen += face.advance_em(cp) * size;
+        }
+    }
+}
+
+void UiPass::upload_atlas(const GlApi& gl) {
+    const int s = atlas_.size();
+    gl.ActiveTexture(GL_TEXTURE1);
+    if (!atlas_tex_ || atlas_generation_ != atlas_.generation()) {
+        if (!atlas_tex_) gl.GenTextures(1, &atlas_tex_);
+        gl.BindTexture(GL_TEXTURE_2D, atlas_tex_);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, s, s, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlas_generation_ = atlas_.generation();
+    } else {
+        gl.BindTexture(GL_TEXTURE_2D, atlas_tex_);
+        if (atlas_.dirty_lo() < atlas_.dirty_hi()) {
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const int lo = atlas_.dirty_lo(), rows = atlas_.dirty_hi() - lo;
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, lo, s, rows, GL_RED, GL_UNSIGNED_BYTE,
+                             atlas_.pixels().data() + static_cast<size_t>(lo) * static_cast<size_t>(s));
+        }
+    }
+    atlas_.mark_uploaded();
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
+void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
+                  FrameStats& stats) {
+    ++frame_;
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    const size_t glyphs_before = atlas_.glyph_count();
+
+    const std::vector<UiDrawItem> list = UiSystem::draw_list(w);
+    for (const UiDrawItem& item : list) {
+        const Vec2 screen = item.canvas->screen_size();
+        const Vec2 scale{static_cast<float>(fb_w) / screen.x, static_cast<float>(fb_h) / screen.y};
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            add_image(*image, scale, textures, gl, stats);
+        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            if (fonts)
+                add_text(*text, scale, *fonts);
+            else if (!warned_no_fonts_ && !text->text().empty()) {
+                log::warning("render: no fonts loaded, texts are not drawn");
+                warned_no_fonts_ = true;
+            }
+        }
+    }
+    stats.glyphs_baked += static_cast<int>(atlas_.glyph_count() - glyphs_before);
+
+    if (frame_ % kLayoutSweepFrames == 0) {
+        std::erase_if(layouts_, [&](const auto& kv) {
+            return kv.second.owner.expired() || frame_ - kv.second.used > kLayoutSweepFrames;
+        });
+    }
+
+    if (!indices_.empty()) {
+        upload_atlas(gl);
+        gl.BindVertexArray(vao_);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+        const size_t vbytes = vertices_.size() * sizeof(Vertex), ibytes = indices_.size() * sizeof(uint32_t);
+        if (vbytes > vbo_bytes_) vbo_bytes_ = vbytes + vbytes / 2;
+        if (ibytes > ebo_bytes_) ebo_bytes_ = ibytes + ibytes / 2;
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_bytes_), nullptr, GL_STREAM_DRAW);
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ebo_bytes_), nullptr, GL_STREAM_DRAW);
+        gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+
+        gl.Viewport(0, 0, fb_w, fb_h);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_CULL_FACE);
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.UseProgram(program_.id());
+        gl.Uniform4f(u_to_ndc_, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f, -1.0f);
+        gl.Uniform1i(u_image_, 0);
+        gl.Uniform1i(u_atlas_, 1);
+        gl.ActiveTexture(GL_TEXTURE0);
+        bool scissor = false;
+        for (size_t i = 0; i < batches_.size(); ++i) {
+            const Batch& b = batches_[i];
+            const uint32_t end = i + 1 < batches_.size() ? batches_[i + 1].first : static_cast<uint32_t>(indices_.size());
+            if (end <= b.first) continue;
+            if (b.clipped) {
+                if (!scissor) gl.Enable(GL_SCISSOR_TEST);
+                scissor = true;
+                gl.Scissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);
+            } else if (scissor) {
+                gl.Disable(GL_SCISSOR_TEST);
+                scissor = false;
+            }
+            gl.BindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white(gl));
+            gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - b.first), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)));
+            ++stats.draw_calls;
+            ++stats.ui_batches;
+            stats.triangles += static_cast<int>((end - b.first) / 3);
+        }
+        if (scissor) gl.Disable(GL_SCISSOR_TEST);
+        gl.Disable(GL_BLEND);
+        gl.BindVertexArray(0);
+        gl.UseProgram(0);
+    }
+
+    if (atlas_.full()) {
+        // Too many sizes and characters at once: start over, larger while it
+        // can grow. What was skipped this frame is baked into the new one.
+        if (!warned_atlas_ && atlas_.size() >= GlyphAtlas::kMaxSize) {
+            log::warning("render: the glyph atlas is full; texts are baked again from the next frame");
+            warned_atlas_ = true;
+        }
+        atlas_.reset_after_overflow();
+    }
+}
+
+}  // namespace zel::render

@@ -1,0 +1,92 @@
+#pragma once
+// The interface pass: every drawn graphic in UiSystem::draw_list order
+// (camera-space canvases, then overlay ones, each in its sorting order),
+// images from their geometry and texts as glyph quads from the shared atlas,
+// clipped by their rect masks. Quads go into one buffer and are drawn in as
+// few batches as the order allows: a batch ends only where the image texture
+// or the clip changes, since glyphs sample their own texture unit.
+//
+// Camera-space canvases are drawn flat over the scene like overlay ones; no
+// scene object sits between their elements yet.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/font.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace zel {
+class World;
+}
+
+namespace zel::render {
+
+class UiPass {
+public:
+    bool init(const GlApi& gl);
+    void destroy(const GlApi& gl);
+
+    // fonts may be null: texts are then skipped.
+    void draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
+              FrameStats& stats);
+
+    const GlyphAtlas& atlas() const { return atlas_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t color[4];
+        float glyph;  // 1 samples the glyph atlas' coverage, 0 the image
+    };
+    struct Batch {
+        GLuint texture = 0;  // 0 until an image names one
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};
+        uint32_t first = 0, count = 0;
+    };
+    struct Layout {
+        std::weak_ptr<Object> owner;
+        std::string text;
+        int font_size = 0;
+        FontStyle style = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float line_spacing = 0;
+        bool wrap = true;
+        VerticalOverflow overflow = VerticalOverflow::Truncate;
+        Rect rect;
+        uint64_t used = 0;  // the frame it was last drawn in
+        std::vector<TextLine> lines;
+    };
+
+    bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
+    void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
+    void add_text(const Text& text, Vec2 scale, FontSet& fonts);
+    const std::vector<TextLine>& layout_of(const Text& text);
+    void push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+    void upload_atlas(const GlApi& gl);
+
+    GlProgram program_;
+    GLint u_to_ndc_ = -1, u_image_ = -1, u_atlas_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    size_t vbo_bytes_ = 0, ebo_bytes_ = 0;
+    GLuint atlas_tex_ = 0;
+    uint64_t atlas_generation_ = 0;
+    GlyphAtlas atlas_;
+    bool warned_no_fonts_ = false;
+    bool warned_atlas_ = false;
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::unordered_map<const Text*, Layout> layouts_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace zel::render
