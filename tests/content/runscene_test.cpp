@@ -112,6 +112,27 @@ TEST_F(RunSceneTest, EveryReferenceIsWired) {
     EXPECT_NE(zel::Camera::main(), nullptr);
 }
 
+TEST_F(RunSceneTest, TheCameraShowsTheBallLowAndTheTrackAhead) {
+    MainView* v = startRun(0);
+    ASSERT_NE(v, nullptr);
+    zel::Camera* cam = zel::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const zel::Vec2 screen = world->input().screen_size();
+    const zel::Vec3 ball = cam->world_to_screen_point(v->m_ballObj->transform().position(), screen);
+    EXPECT_GT(ball.z, 0);
+    EXPECT_NEAR(ball.x / screen.x, 0.5f, 0.01f);
+    EXPECT_GT(ball.y / screen.y, 0.1f);
+    EXPECT_LT(ball.y / screen.y, 0.45f);
+    // Where the next traps are revealed, on the axis and on the ball's lane.
+    const zel::Vec3 rig = v->m_ballBgObj->transform().position();
+    for (zel::Vec3 p : {rig + zel::Vec3{0, 0, 35}, v->m_ballObj->transform().position() + zel::Vec3{0, 0, 35}}) {
+        const zel::Vec3 sp = cam->world_to_screen_point(p, screen);
+        EXPECT_GT(sp.z, 0);
+        EXPECT_GT(sp.y, ball.y);
+        EXPECT_LT(sp.y, screen.y);
+    }
+}
+
 TEST_F(RunSceneTest, EveryResourceTheRunAsksForExists) {
     std::set<std::string> missing;
     auto need = [&](const std::string& path) {
