@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdClients.h"
 #include "ads/AndroidControl.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
@@ -13,10 +14,6 @@ namespace {
 std::function<void()>& deviceVibration() {
     static std::function<void()> fn;
     return fn;
-}
-long& deviceVibrationCount() {
-    static long n = 0;
-    return n;
 }
 
 // Switches off the volume of that kind on the touched object, so that it
@@ -35,11 +32,15 @@ void switchOff(zel::Collider& other, const char* what) {
 void BallView::SetDeviceVibration(std::function<void()> vibrate) { deviceVibration() = std::move(vibrate); }
 
 void BallView::DeviceVibrate() {
-    ++deviceVibrationCount();
-    if (deviceVibration()) deviceVibration()();
+    if (deviceVibration()) {
+        deviceVibration()();
+        return;
+    }
+    // By default the host activity gives it, as one long pulse.
+    if (IAndroidActivity* activity = AdClients::Instance().Activity())
+        activity->Call("StartShock",
+                       {ActivityArg(std::vector<int64_t>{0, kDeviceVibrationMs}), ActivityArg(int32_t{-1})});
 }
-
-long BallView::DeviceVibrations() { return deviceVibrationCount(); }
 
 void BallView::onColl(zel::Collider& other) {
     GameManager& gm = GameManager::Instance();

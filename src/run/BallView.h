@@ -3,6 +3,7 @@
 // track into a call of the game manager. It runs the same way when a volume
 // enters the ball's, on every step one stays inside it and when one leaves,
 // so a trap still bites if invincibility ends while the ball is inside it.
+#include <cstdint>
 #include <functional>
 
 #include "platform/object.h"
@@ -19,11 +20,12 @@ public:
 
     void onColl(zel::Collider& other);
 
-    // The device's standard (long) vibration of a crash. The host installs
-    // what its device can do; without one a crash only counts it.
+    static constexpr int64_t kDeviceVibrationMs = 400;
+
+    // The device's standard (long) vibration of a crash: what the host
+    // installs, else one pulse of kDeviceVibrationMs through the host activity.
     static void SetDeviceVibration(std::function<void()> vibrate);
     static void DeviceVibrate();
-    [[nodiscard]] static long DeviceVibrations();
 
 private:
     bool m_isTrigger = false;

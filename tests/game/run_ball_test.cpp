@@ -11,9 +11,14 @@ using runtest::RunTest;
 
 namespace {
 
+// Short pulses (points and gems) and long ones (a crash) of the host activity.
 struct ShockCounter : IAndroidActivity {
-    int shocks = 0;
-    void Call(std::string_view method, const std::vector<ActivityArg>&) override { shocks += method == "StartShock"; }
+    int shocks = 0, longShocks = 0;
+    void Call(std::string_view method, const std::vector<ActivityArg>& args) override {
+        if (method != "StartShock" || args.empty()) return;
+        const auto& pattern = std::get<std::vector<int64_t>>(args[0]);
+        (pattern.back() >= BallView::kDeviceVibrationMs ? longShocks : shocks) += 1;
+    }
     bool HasUserAuthorizedPermission(std::string_view) override { return true; }
     void RequestUserPermission(std::string_view) override {}
 };
@@ -56,14 +61,14 @@ TEST_F(BallTest, EachTagInEachGameType) {
         s.view->clickStartGame();
         gm->user().YaoState = c.vibration;
         const int shocksBefore = shocks->shocks;
-        const long longBefore = BallView::DeviceVibrations();
+        const int longBefore = shocks->longShocks;
         zel::GameObject* obj = inLane(c.tag, 50, {1, 1, 1}, c.tag == std::string("Trap"));
         auto* vol = obj->get_component<zel::Collider>();
         handler()->onColl(*vol);
         EXPECT_EQ(gm->m_gamePoints, c.points);
         EXPECT_EQ(gm->m_gameScore, c.gems);
         EXPECT_EQ(shocks->shocks - shocksBefore, c.shocks);
-        EXPECT_EQ(BallView::DeviceVibrations() - longBefore, c.longVibrations);
+        EXPECT_EQ(shocks->longShocks - longBefore, c.longVibrations);
         EXPECT_EQ(gm->m_isGameStart, c.running);
         EXPECT_EQ(!vol->participates(), c.volumeOff);
         EXPECT_EQ(s.coins->text(), std::to_string(c.gems));
