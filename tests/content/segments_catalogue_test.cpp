@@ -195,7 +195,7 @@ TEST_F(SegmentCatalogue, TheTwentyTubeSkinsLookClearlyDifferent) {
     EXPECT_EQ(zel::Resources::load<zel::Texture>(TunnelView::TexturePath(21)), nullptr);
     for (size_t i = 0; i < tex.size(); ++i)
         for (size_t j = i + 1; j < tex.size(); ++j)
-            EXPECT_GT(textureDistance(*tex[i], *tex[j]), 0.06f) << "Tube" << i + 1 << " and Tube" << j + 1;
+            EXPECT_GT(textureDistance(*tex[i], *tex[j]), 0.09f) << "Tube" << i + 1 << " and Tube" << j + 1;
 }
 
 TEST_F(SegmentCatalogue, TheGemHangsAtTheBallsDistanceClearOfEveryTrap) {

@@ -215,7 +215,10 @@ TEST_F(SegmentPassage, EverySegmentBlocksSomethingAndLeavesAWayThroughAtEverySpe
                 const Timeline t = timeline(d.id, ind, speed);
                 ASSERT_FALSE(t.ballZ.empty());
                 const int turn = neededTurn(f, t, speed, kCheckedTurnDegreesPerSecond, nullptr);
-                ASSERT_GE(turn, 0) << "no way through with variant " << ind << " at speed " << speed;
+                if (turn < 0) {
+                    ADD_FAILURE() << "no way through with variant " << ind << " at speed " << speed;
+                    continue;
+                }
                 // One plain segment lies between two scripted ones: from the far
                 // side of the last trap to the near side of this one there is
                 // time to reach the way in from any angle.
