@@ -62,7 +62,7 @@ paint::Shader tube_shader(int skin) {
             return [](float u, float v) {
                 const float x = fract(u * 12);
                 const float y = v * 8 + std::abs(x - 0.5f) * 1.2f;
-                return joint(mix(rgb(236, 170, 240), rgb(255, 230, 255), smooth(0.4f, 0.45f, tri(y))), v);
+                return joint(mix(rgb(222, 130, 236), rgb(255, 232, 255), smooth(0.4f, 0.45f, tri(y))), v);
             };
         case 7:  // lavender hexagons
             return [](float u, float v) {
@@ -130,7 +130,7 @@ paint::Shader tube_shader(int skin) {
             return [](float u, float v) {
                 const float n = paint::fbm(u, v, 8, 15u);
                 const float grain = tri(u * 18 + n * 3.0f);
-                return joint(mix(rgb(236, 214, 150), rgb(252, 242, 200), smooth(0.1f, 0.4f, grain)), v);
+                return joint(mix(rgb(214, 172, 92), rgb(248, 226, 168), smooth(0.1f, 0.4f, grain)), v);
             };
         case 16:  // aqua circuit traces
             return [](float u, float v) {
