@@ -1,13 +1,47 @@
 #include <iostream>
+#include <string>
 
 #include "app/App.h"
 #include "app/Options.h"
+#if ZELVRIN_HAS_WINDOW
+#include "app/window/icon.h"
+#include "app/window/window_host.h"
+#endif
+
+namespace {
+
+// `zelvrin --write-icon FILE`: the build's way of making the installed icon.
+// Kept out of the player's command line, so --help does not list it.
+int write_icon(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "zelvrin: --write-icon takes one file name\n";
+        return 2;
+    }
+#if ZELVRIN_HAS_WINDOW
+    if (!app::window::write_icon(argv[2])) {
+        std::cerr << "zelvrin: cannot write the icon to " << argv[2] << "\n";
+        return 1;
+    }
+    return 0;
+#else
+    std::cerr << "zelvrin: this build has no window, and no icon\n";
+    return 2;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--write-icon") return write_icon(argc, argv);
     auto parsed = app::parse_options(argc, argv);
     if (parsed.exit_code) return *parsed.exit_code;
     const app::Options& o = parsed.options;
     if (o.headless || o.validate_levels) return app::run_headless(o);
-    std::cerr << "zelvrin: this build has no window yet; run it with --headless\n";
+#if ZELVRIN_HAS_WINDOW
+    return app::window::run_window(o);
+#else
+    std::cerr << "zelvrin: this build has no window (SDL2 or OpenGL was missing when it was built); "
+                 "run it with --headless\n";
     return 2;
+#endif
 }

@@ -3,6 +3,7 @@
 // progress bar, the start overlay with its finger hint, and the fail and
 // prize-wheel panels, all wired to the run screen.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/ContentParts.h"
@@ -51,10 +52,25 @@ std::shared_ptr<zel::Asset> paintFinger() {
     return zel::Sprite::from_texture(tex);
 }
 
-std::shared_ptr<zel::Material> trailMaterial() {
+constexpr const char* kTrailMaterial = "Mesh_Object/Effect/Mat/RunEf";
+
+// A soft round dot, so the trail's particles read as sparks, not squares.
+std::shared_ptr<zel::Asset> paintTrailMaterial() {
+    constexpr int n = 32;
+    auto tex = std::make_shared<zel::Texture>(n, n, Color::clear());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            tex->set_pixel(x, y, Color::white().with_alpha(a * a));
+        }
     auto m = std::make_shared<zel::Material>("Particles");
+    m->set_main_texture(tex);
     return m;
 }
+
+std::shared_ptr<zel::Material> sparkMaterial() { return zel::Resources::load<zel::Material>(kTrailMaterial); }
+std::shared_ptr<zel::Material> stripMaterial() { return std::make_shared<zel::Material>("Particles"); }
 
 zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     namespace geo = segment_geometry;
@@ -73,18 +89,18 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     ps->simulation_space = zel::SimulationSpace::World;
     ps->start_lifetime = {0.35f, 0.5f};
     ps->start_speed = {0.5f, 1.5f};
-    ps->start_size = {0.25f, 0.4f};
+    ps->start_size = {0.4f, 0.6f};
     ps->end_size_factor = 0;
     ps->end_color = Color::white().with_alpha(0);
     ps->emission_rate = 40;
     ps->shape_radius = 0.25f;
     ps->shape_angle = 12;
-    ps->set_shared_material(trailMaterial());
+    ps->set_shared_material(sparkMaterial());
     auto* tr = trail->add_component<zel::TrailRenderer>();
-    tr->time = 0.3f;
-    tr->start_width = 0.7f;
+    tr->time = 0.35f;
+    tr->start_width = 0.8f;
     tr->end_width = 0;
-    tr->set_shared_material(trailMaterial());
+    tr->set_shared_material(stripMaterial());
 
     // Carried by the rig: a drag turns the tube around the player.
     auto* cam = zel::GameObject::create(names::kCamera, &rig->transform());
@@ -143,10 +159,10 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     // area below, which starts the level and the drag at once.
     auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
     overlay->game_object()->set_active(false);
-    content::make_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, -80}, {800, 60}),
+    content::make_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
                        "Hold and drag to steer", 40, Color::white());
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),
-                                       Place::at({0.5f, 0.5f}, {0, -200}, {96, 128}), Color::white(), kFingerSprite);
+                                       Place::at({0.5f, 0.5f}, {0, -270}, {96, 128}), Color::white(), kFingerSprite);
     finger->raycast_target = false;
     view.m_mainMenuView.reset(overlay->game_object());
     view.m_finger.reset(finger->game_object());
@@ -184,5 +200,6 @@ void buildRunScene() {
 
 void RegisterRunScene() {
     zel::Resources::add_asset(kFingerSprite, paintFinger);
+    zel::Resources::add_asset(kTrailMaterial, paintTrailMaterial);
     zel::SceneRegistry::add(names::kScene, [](zel::World&) { buildRunScene(); });
 }

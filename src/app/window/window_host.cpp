@@ -1,0 +1,456 @@
+#include "app/window/window_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "ads/AdsSetup.h"
+#include "app/App.h"
+#include "app/window/controllers.h"
+#include "app/window/icon.h"
+#include "app/window/input_map.h"
+#include "app/window/screenshot.h"
+#include "app/window/window_activity.h"
+#include "app/window/window_rules.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/camera.h"
+
+namespace app::window {
+namespace {
+
+constexpr const char* kTitle = "Zelvrin";
+
+void say_no_window(const std::string& why) {
+    std::cerr << "zelvrin: cannot open a window: " << why << "\n"
+              << "zelvrin: to run without one, use --headless (e.g. zelvrin --headless --seconds 10)\n";
+}
+
+double seconds_now() {
+    using clock = std::chrono::steady_clock;
+    static const clock::time_point start = clock::now();
+    return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+class WindowHost {
+public:
+    explicit WindowHost(const Options& o) : options_(o), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
+    ~WindowHost() { close(); }
+
+    // False, with the message printed, when no window with a GL 3.3 context
+    // can be had.
+    bool open();
+    int run();
+
+private:
+    void close();
+    bool create_window(Size size);
+    void set_vsync();
+    void set_icon();
+    void poll_events();
+    void on_event(const SDL_Event& e);
+    void on_window_event(const SDL_WindowEvent& e);
+    void push_key(SDL_Scancode code, bool down);
+    void release_everything();
+    void feed_input();
+    void ask_pending_question();
+    void toggle_fullscreen();
+    void draw_frame();
+    bool capture_to(const std::filesystem::path& path, bool offscreen);
+    void enter_background(bool background);
+    Size screen_size() const;
+    Size drawable_size() const;
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    bool sdl_up_ = false;
+    std::unique_ptr<zel::render::Renderer> renderer_;
+    std::unique_ptr<App> app_;
+    Controllers controllers_;
+    CameraShake shake_;
+    std::shared_ptr<WindowActivity> activity_;
+    BackgroundState background_;
+    FingerIds fingers_;
+    std::optional<FramePacer> pacer_;
+    bool running_ = true;
+    bool mouse_down_ = false;
+    zel::Vec2 last_mouse_{0, 0};
+    bool screenshot_wanted_ = false;
+    bool reset_clock_ = false;
+};
+
+bool WindowHost::open() {
+    // SDL turns SIGINT and SIGTERM into SDL_QUIT, so ^C closes the game the
+    // same clean way the window's close button does.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        // Controllers need more of the system than video does; try without.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            say_no_window(std::string("no display could be opened (") + SDL_GetError() + ")");
+            return false;
+        }
+        zel::log::warning(std::string("window: no game controllers: ") + SDL_GetError());
+    }
+    sdl_up_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Size usable{};
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
+    const Size wanted = fit_window_size({options_.window_w, options_.window_h}, usable);
+    if (wanted.w != options_.window_w || wanted.h != options_.window_h)
+        zel::log::warning("window: " + std::to_string(options_.window_w) + "x" + std::to_string(options_.window_h) +
+                          " does not fit the display; using " + std::to_string(wanted.w) + "x" +
+                          std::to_string(wanted.h));
+    if (!create_window(wanted)) {
+        // A size the display refuses outright: fall back to the default.
+        const Size fallback = fit_window_size({1280, 720}, usable);
+        zel::log::warning(std::string("window: cannot open at that size (") + SDL_GetError() + "); trying " +
+                          std::to_string(fallback.w) + "x" + std::to_string(fallback.h));
+        if (!create_window(fallback)) {
+            say_no_window(std::string("no OpenGL 3.3 window could be made (") + SDL_GetError() + ")");
+            return false;
+        }
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    set_vsync();
+    set_icon();
+
+    renderer_ = std::make_unique<zel::render::Renderer>();
+    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress))) {
+        say_no_window("the OpenGL renderer could not start (see the lines above)");
+        return false;
+    }
+    zel::log::info("window: drawing with " + renderer_->gl_renderer_name());
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) controllers_.open_present();
+    return true;
+}
+
+bool WindowHost::create_window(Size size) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, kMinWindow.w, kMinWindow.h);
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::set_vsync() {
+    SDL_DisplayMode mode;
+    int hz = 0;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) hz = mode.refresh_rate;
+    // A scripted shot runs flat out: its frames are fixed steps, not the display's.
+    if (options_.screenshot) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    bool vsync = SDL_GL_SetSwapInterval(-1) == 0;  // adaptive: late frames tear rather than halve the rate
+    if (!vsync) vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) zel::log::info("window: no vsync; frames are capped at the display's rate");
+    pacer_.emplace(refresh_interval(hz), vsync);
+}
+
+void WindowHost::set_icon() {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> pixels = draw_icon(kSize);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+Size WindowHost::screen_size() const {
+    Size s;
+    SDL_GetWindowSize(window_, &s.w, &s.h);
+    return s;
+}
+
+Size WindowHost::drawable_size() const {
+    Size s;
+    SDL_GL_GetDrawableSize(window_, &s.w, &s.h);
+    return s;
+}
+
+int WindowHost::run() {
+    app_ = std::make_unique<App>(options_);
+    if (!app_->start()) {
+        std::cerr << "zelvrin: the game could not start (see the lines above)\n";
+        return 1;
+    }
+    SetHostActivity(activity_);
+
+    const bool scripted = options_.screenshot.has_value();
+    const float fixed_dt = 1.0f / static_cast<float>(options_.fps);
+    const uint64_t shot_frame =
+        scripted ? std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(options_.seconds * options_.fps))) : 0;
+    int exit_code = 0;
+    double last = seconds_now();
+
+    while (running_) {
+        poll_events();
+        if (!running_) break;
+        if (background_.in_background() && !scripted) {
+            // An app off the screen gets no frames; wait for it to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = seconds_now();
+            continue;
+        }
+        const double frame_start = seconds_now();
+        if (reset_clock_) {
+            last = frame_start;
+            reset_clock_ = false;
+        }
+        const float dt = scripted ? fixed_dt : window_frame_dt(frame_start - last);
+        last = frame_start;
+
+        activity_->update(app_->world().clock().unscaled_time);
+        feed_input();
+        app_->frame(dt);
+        ask_pending_question();
+        if (activity_->quit_requested()) break;
+
+        if (scripted && app_->frames() >= shot_frame) {
+            exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
+            if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
+            break;
+        }
+        draw_frame();
+        if (screenshot_wanted_) {
+            screenshot_wanted_ = false;
+            const auto path = next_screenshot_path(zel::data_dir());
+            if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
+        }
+        SDL_GL_SwapWindow(window_);
+
+        if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
+        if (pacer_) {
+            const double pause = pacer_->sleep_after(seconds_now() - frame_start);
+            if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+        }
+    }
+
+    // The host goes away before the game's switch-off, so that nothing of
+    // the shutdown rumbles or asks questions through a closing window.
+    SetHostActivity(nullptr);
+    app_->shutdown();
+    return exit_code;
+}
+
+void WindowHost::poll_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) on_event(e);
+}
+
+void WindowHost::on_event(const SDL_Event& e) {
+    zel::Input& in = app_->world().input();
+    const Size screen = screen_size();
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_WINDOWEVENT: on_window_event(e.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events too; their mouse copies would press twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            last_mouse_ = mouse_to_screen(e.button.x, e.button.y, screen);
+            mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+            in.push_pointer({mouse_down_ ? zel::PointerEvent::Type::Down : zel::PointerEvent::Type::Up, last_mouse_,
+                             kMousePointerId});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            last_mouse_ = mouse_to_screen(e.motion.x, e.motion.y, screen);
+            in.push_pointer({zel::PointerEvent::Type::Move, last_mouse_, kMousePointerId});
+            break;
+        case SDL_FINGERDOWN:
+            in.push_pointer({zel::PointerEvent::Type::Down, finger_to_screen(e.tfinger.x, e.tfinger.y, screen),
+                             fingers_.down(e.tfinger.fingerId)});
+            break;
+        case SDL_FINGERMOTION:
+            if (auto id = fingers_.find(e.tfinger.fingerId))
+                in.push_pointer({zel::PointerEvent::Type::Move, finger_to_screen(e.tfinger.x, e.tfinger.y, screen), *id});
+            break;
+        case SDL_FINGERUP:
+            if (auto id = fingers_.up(e.tfinger.fingerId))
+                in.push_pointer({zel::PointerEvent::Type::Up, finger_to_screen(e.tfinger.x, e.tfinger.y, screen), *id});
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: controllers_.on_event(e); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // The controller's B and Back are the back key, as on a phone.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default: break;
+    }
+}
+
+void WindowHost::on_window_event(const SDL_WindowEvent& e) {
+    if (auto went = background_.on_window_event(e.event)) enter_background(*went);
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything();
+    if (e.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+}
+
+void WindowHost::enter_background(bool background) {
+    zel::log::info(background ? "window: the game went to the background" : "window: the game came back");
+    if (background) release_everything();
+    AdsApplicationPause(background);
+}
+
+void WindowHost::push_key(SDL_Scancode code, bool down) {
+    auto key = key_for_scancode(code);
+    if (!key) return;
+    if (down && *key == zel::Key::F11) toggle_fullscreen();
+    if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
+    app_->world().input().push_key(*key, down);
+}
+
+// Presses that will never see their release (the window lost the keyboard,
+// a dialog took the events) are let go, so nothing stays held down.
+void WindowHost::release_everything() {
+    zel::Input& in = app_->world().input();
+    for (int k = 0; k < static_cast<int>(zel::Key::Count); ++k) {
+        auto key = static_cast<zel::Key>(k);
+        if (in.key_held(key)) in.push_key(key, false);
+    }
+    if (mouse_down_) {
+        in.push_pointer({zel::PointerEvent::Type::Up, last_mouse_, kMousePointerId});
+        mouse_down_ = false;
+    }
+    fingers_ = FingerIds{};
+}
+
+void WindowHost::feed_input() {
+    zel::Input& in = app_->world().input();
+    const Size s = screen_size();
+    in.set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    const bool left = focused && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
+    const bool right = focused && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
+    in.set_axis(steer_axis(left, right, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
+}
+
+void WindowHost::ask_pending_question() {
+    auto answer = activity_->take_question();
+    if (!answer) return;
+    if (options_.screenshot) {
+        answer(false);  // a scripted run never stops for a dialog
+        return;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, kTitle, "Quit Zelvrin?", 2, buttons, nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        // Without a dialog there is no way to ask; the window's close button still quits.
+        zel::log::warning(std::string("window: cannot ask whether to quit: ") + SDL_GetError());
+        chosen = 0;
+    }
+    // The dialog took the events meanwhile, the Escape release among them.
+    release_everything();
+    reset_clock_ = true;
+    answer(chosen == 1);
+}
+
+void WindowHost::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        zel::log::warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void WindowHost::draw_frame() {
+    const Size px = drawable_size();
+    // The shake moves the camera for the picture only; the game never sees it.
+    const double now = app_->world().clock().unscaled_time;
+    zel::Camera* camera = shake_.active(now) ? zel::Camera::main() : nullptr;
+    zel::Vec3 saved{};
+    if (camera) {
+        saved = camera->transform().local_position();
+        camera->transform().set_local_position(saved + shake_.offset(now));
+    }
+    renderer_->draw(app_->world(), px.w, px.h);
+    if (camera) camera->transform().set_local_position(saved);
+}
+
+bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {
+    const Size px = drawable_size();
+    // A scripted shot draws into a framebuffer of its own: the window's back
+    // buffer may not be kept for a window the display does not show.
+    const bool own = offscreen && renderer_->set_offscreen(px.w, px.h);
+    if (own) draw_frame();
+    std::vector<uint8_t> pixels = renderer_->read_pixels(px.w, px.h);
+    if (own) renderer_->set_offscreen(0, 0);
+    if (pixels.empty() && offscreen && !own) {
+        draw_frame();
+        pixels = renderer_->read_pixels(px.w, px.h);
+    }
+    if (pixels.empty()) {
+        zel::log::error("window: the frame could not be read back");
+        return false;
+    }
+    return write_png(path, px.w, px.h, pixels);
+}
+
+void WindowHost::close() {
+    controllers_.close_all();
+    if (renderer_) {
+        if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+        renderer_->shutdown();
+        renderer_.reset();
+    }
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    gl_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdl_up_) SDL_Quit();
+    sdl_up_ = false;
+}
+
+}  // namespace
+
+std::string missing_display_reason(const char* display, const char* wayland_display, const char* video_driver) {
+    auto set = [](const char* v) { return v && *v; };
+    if (set(display) || set(wayland_display) || set(video_driver)) return {};
+    return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+int run_window(const Options& options) {
+    const std::string missing =
+        missing_display_reason(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
+    if (!missing.empty()) {
+        say_no_window(missing);
+        return 1;
+    }
+    WindowHost host(options);
+    if (!host.open()) return 1;
+    return host.run();
+}
+
+}  // namespace app::window

@@ -1,0 +1,22 @@
+#pragma once
+// zelvrin with a window: SDL2 + OpenGL 3.3, the game's frame loop at the
+// display's pace, mouse, touch, keys and controllers, F11 fullscreen, F12
+// screenshots, --screenshot runs, and the app's background and shutdown.
+#include <string>
+
+#include "app/Options.h"
+
+namespace app::window {
+
+// Why a window cannot be opened here before SDL is even asked (no display
+// server named in the environment), or empty. An explicit SDL_VIDEODRIVER
+// is trusted, since it can name drivers that need neither variable.
+std::string missing_display_reason(const char* display, const char* wayland_display, const char* video_driver);
+
+// Runs the game in a window until it is closed, the game quits, --seconds
+// have passed or the --screenshot is written. Returns the exit code: 0, or 1
+// when no window can be opened (with a message naming --headless) or the
+// screenshot cannot be written.
+int run_window(const Options& options);
+
+}  // namespace app::window

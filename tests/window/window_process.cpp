@@ -1,0 +1,97 @@
+#include "window_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+bool has_display() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+std::optional<std::string> display_prefix() {
+    if (has_display()) return std::string();
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) return std::string("xvfb-run -a -s '-screen 0 1280x720x24'");
+    return std::nullopt;
+}
+
+ProcessResult run_game(const std::string& env_prefix, const std::string& args, int timeout_seconds) {
+    ProcessResult r;
+    std::string cmd = env_prefix + " timeout -k 5 " + std::to_string(timeout_seconds) + " " +
+                      quote(ZELVRIN_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+GameProcess::GameProcess(const std::vector<std::string>& args) {
+    std::random_device rd;
+    log_ = std::filesystem::temp_directory_path() / ("zelvrin-window-" + std::to_string(rd()) + ".log");
+    std::string cmd = "exec " + quote(ZELVRIN_BINARY);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " >" + quote(log_.string()) + " 2>&1";
+    const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) pid_ = pid;
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0 && !done_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove(log_, ec);
+}
+
+int GameProcess::wait(double timeout_seconds) {
+    if (pid_ <= 0) return -1;
+    if (!done_) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+        while (!done_ && std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            done_ = true;
+            status_ = -1;
+        }
+    }
+    return status_ >= 0 && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+std::string GameProcess::output() const {
+    std::ifstream in(log_);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

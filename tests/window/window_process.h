@@ -1,0 +1,42 @@
+#pragma once
+// Runs the game's program in the window tests: on the display in use, or on
+// a virtual one through xvfb-run when there is none.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+    int exit_code = -1;  // -1: killed or not run
+    std::string output;  // stdout and stderr together
+};
+
+// The command prefix that gives the program a display: nothing when DISPLAY
+// is set, else xvfb-run; nullopt when there is none to be had.
+std::optional<std::string> display_prefix();
+bool has_display();
+
+// Runs `zelvrin args...` through /bin/sh with the given environment prefix
+// (e.g. "env -u DISPLAY"), at most timeout seconds.
+ProcessResult run_game(const std::string& env_prefix, const std::string& args, int timeout_seconds = 60);
+
+// A game started in the background on the display in DISPLAY, for tests that
+// talk to its window.
+class GameProcess {
+public:
+    explicit GameProcess(const std::vector<std::string>& args);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    int pid() const { return pid_; }
+    // The exit code once it ends within timeout seconds, else -1 (and it is killed).
+    int wait(double timeout_seconds);
+    std::string output() const;
+
+private:
+    int pid_ = -1;
+    int status_ = -1;
+    bool done_ = false;
+    std::filesystem::path log_;
+};

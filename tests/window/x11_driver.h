@@ -1,0 +1,28 @@
+#pragma once
+// Talks to the game's window the way a desktop would: finds it by the
+// process id, sends it keys, clicks and the window manager's close request.
+#include <string>
+
+struct _XDisplay;
+
+class XDriver {
+public:
+    XDriver();  // the display in DISPLAY
+    ~XDriver();
+    XDriver(const XDriver&) = delete;
+    XDriver& operator=(const XDriver&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    // The mapped top-level window that process pid owns, waiting up to
+    // timeout seconds for it; 0 when none showed.
+    unsigned long find_window(int pid, double timeout_seconds);
+    // A key by its X name ("F12", "Escape", "Left"): pressed, then released.
+    bool tap_key(unsigned long window, const std::string& key_name);
+    // What the close button of the title bar sends.
+    bool request_close(unsigned long window);
+    bool size_of(unsigned long window, int& w, int& h);
+
+private:
+    bool send_key(unsigned long window, unsigned int keycode, bool down);
+    _XDisplay* display_ = nullptr;
+};
