@@ -9,6 +9,7 @@
 // origin and axis: the rig's local z is compared with segment positions.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
