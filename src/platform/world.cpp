@@ -178,6 +178,9 @@ void World::frame(float dt) {
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->live_ && c->started_) c->update();
 
+    // Objects made during update start now, so they are set up before this
+    // frame is drawn (a segment appended ahead must not flash its traps).
+    run_starts();
     run_delayed_calls();
     run_routines();
     for_each_system(&System::after_update);
@@ -185,6 +188,7 @@ void World::frame(float dt) {
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->live_ && c->started_) c->late_update();
 
+    run_starts();
     for_each_system(&System::draw);
 
     flush_destroyed();
