@@ -167,6 +167,10 @@ void Renderer::draw(const World& w, int width_px, int height_px) {
     }
 }
 
+void Renderer::finish() {
+    if (impl_->ready) impl_->gl.Finish();
+}
+
 std::vector<uint8_t> Renderer::read_pixels(int width_px, int height_px) {
     Impl& d = *impl_;
     std::vector<uint8_t> out;

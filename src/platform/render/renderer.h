@@ -96,6 +96,9 @@ public:
     // framebuffer cannot be made.
     bool set_offscreen(int width_px, int height_px);
 
+    // Waits until the GL has finished drawing (benchmarks time whole frames).
+    void finish();
+
     const FrameStats& stats() const;
 
     const SceneLook& look() const;
