@@ -89,6 +89,12 @@ int GameProcess::wait(double timeout_seconds) {
     return status_ >= 0 && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
+bool GameProcess::running() {
+    if (pid_ <= 0 || done_) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+    return !done_;
+}
+
 std::string GameProcess::output() const {
     std::ifstream in(log_);
     std::ostringstream s;

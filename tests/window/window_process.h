@@ -32,6 +32,7 @@ public:
     int pid() const { return pid_; }
     // The exit code once it ends within timeout seconds, else -1 (and it is killed).
     int wait(double timeout_seconds);
+    bool running();
     std::string output() const;
 
 private:

@@ -152,4 +152,34 @@ TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
     // The run screen saves the profile when it is switched off at shutdown.
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
+
+// The back key on the menu asks whether to quit: "Keep playing" goes on
+// without asking again, "Quit" shuts the game down. Disabled until the main
+// menu hands its back key to the host activity ("doback").
+TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    // The loading screen hands over to the menu after ten seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(11500));
+
+    ASSERT_TRUE(x.tap_key(win, "Escape"));
+    unsigned long box = x.find_dialog(win, 10);
+    ASSERT_NE(box, 0u) << "no question\n" << game.output();
+    ASSERT_TRUE(x.tap_key(box, "Escape"));  // keep playing
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked again without the key";
+    ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
+
+    ASSERT_TRUE(x.tap_key(win, "Escape"));
+    box = x.find_dialog(win, 10);
+    ASSERT_NE(box, 0u) << "no second question\n" << game.output();
+    ASSERT_TRUE(x.tap_key(box, "Return"));  // quit
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+    EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
+}
 #endif

@@ -58,6 +58,30 @@ unsigned long XDriver::find_window(int pid, double timeout_seconds) {
     return 0;
 }
 
+unsigned long XDriver::find_dialog(unsigned long parent, double timeout_seconds) {
+    if (!display_) return 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+    do {
+        Window root_ret, up;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        Window found = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root_ret, &up, &children, &n)) {
+            for (unsigned int i = 0; i < n && !found; ++i) {
+                Window over = 0;
+                XWindowAttributes a;
+                if (XGetTransientForHint(display_, children[i], &over) && over == parent &&
+                    XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        if (found) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    return 0;
+}
+
 bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
     XKeyEvent e{};
     e.type = down ? KeyPress : KeyRelease;

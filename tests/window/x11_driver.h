@@ -16,6 +16,9 @@ public:
     // The mapped top-level window that process pid owns, waiting up to
     // timeout seconds for it; 0 when none showed.
     unsigned long find_window(int pid, double timeout_seconds);
+    // A mapped top-level window that stands over parent (a dialog of it),
+    // waiting up to timeout seconds; 0 when none showed.
+    unsigned long find_dialog(unsigned long parent, double timeout_seconds);
     // A key by its X name ("F12", "Escape", "Left"): pressed, then released.
     bool tap_key(unsigned long window, const std::string& key_name);
     // What the close button of the title bar sends.
