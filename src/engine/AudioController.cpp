@@ -112,8 +112,9 @@ EAudioClip* AudioController::GetAudioClip(const std::string& fileName, const std
     if (!cache) return nullptr;
     if (EAudioClip* hit = cache->Find(fileName)) return hit;
     const std::string path = loadPath + fileName;
+    // A missing clip is cached as silence without a word: its player simply
+    // ends on its first check.
     EAudioClip entry{fileName, ResourcesLoad::Load<zel::AudioClip>(path), SystemManager::GetLocSystemTime()};
-    if (!entry.m_audioData) zel::log::warning("Audio: no clip at '" + path + "'; it plays as silence");
     if ((type == AUDIOTYPE::COM || type == AUDIOTYPE::LOOP) && static_cast<int64_t>(m_dicEffectCache.Count()) > m_iCacheCount)
         RemoveCache(m_dicEffectCache);
     return cache->Insert(std::move(entry));

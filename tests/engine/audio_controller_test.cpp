@@ -53,14 +53,13 @@ TEST_F(Effects, AMissingSoundIsSilentAndGoneAfterOneFrame) {
     AudioObject* none = AudioManager::PlayEffectAudio("NoSuchSound", false, false);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->IsPlaying());
-    EXPECT_EQ(log.count(zel::log::Level::Error), 0);
     frames(1);
     EXPECT_FALSE(controller().IsRegistered(none));
     const EAudioClip* entry = controller().m_dicEffectCache.Find("NoSuchSound");
     ASSERT_NE(entry, nullptr) << "cached like any other";
     EXPECT_EQ(entry->m_audioData, nullptr);
     EXPECT_NE(AudioManager::PlayEffectAudio("NoSuchSound", false, false), nullptr);
-    EXPECT_EQ(log.count(zel::log::Level::Warning), 1) << "one warning per missing id, not one per play";
+    EXPECT_TRUE(log.lines().empty()) << "a missing sound is silence, not a message";
 }
 
 TEST_F(Effects, AKindWithoutACacheGivesNothing) {
