@@ -197,6 +197,24 @@ TEST_F(UiDraw, TextWrapsAsMeasuredAndIsClipped) {
     EXPECT_GT(count_unlike(kSkyPx, 0, 0, 80, second_top - 1), 10);
 }
 
+TEST_F(UiDraw, TextGrowingUnderATweenBakesOnlyAFewSizes) {
+    if (!have_fonts()) GTEST_SKIP() << "no DejaVu fonts";
+    Text* label = add<Text>("Label", {0, 0, 80, 30});
+    label->set_text("Score");
+    label->font_size = 20;
+    label->alignment = TextAnchor::LowerLeft;  // stays in view as it grows
+    int baked = 0;
+    for (int i = 0; i <= 100; ++i) {
+        const float s = 1.0f + 5.0f * static_cast<float>(i) / 100.0f;  // 20 to 120 pixels tall
+        label->transform().set_local_scale({s, s, 1});
+        draw();
+        baked += renderer.stats().glyphs_baked;
+    }
+    EXPECT_GT(baked, 5 * 10);
+    EXPECT_LT(baked, 5 * 40) << "a new bitmap set for every pixel size would be about " << 5 * 100;
+    EXPECT_GT(count_unlike(kSkyPx, 0, 0, kWidth, kHeight), 500);
+}
+
 TEST_F(UiDraw, UnknownCharactersAndBrokenBytesDrawWithoutHarm) {
     if (!have_fonts()) GTEST_SKIP() << "no DejaVu fonts";
     Text* label = add<Text>("Label", {0, 0, 160, 120});

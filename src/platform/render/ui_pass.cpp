@@ -50,6 +50,17 @@ constexpr float kItalicSlant = 0.2f;
 constexpr int kMaxBakedPixels = 128;
 constexpr uint64_t kLayoutSweepFrames = 300;
 
+// The pixel size glyphs are baked at for text drawn px tall. Small sizes
+// are baked exactly; larger ones share a few steps and are scaled the rest
+// of the way, so a label that grows under a tween does not bake a new set
+// of glyphs every frame and flood the atlas.
+int baked_size(float px) {
+    int n = static_cast<int>(std::lround(px));
+    if (n <= 24) return std::max(n, 1);
+    const int step = n <= 48 ? 2 : n <= 96 ? 4 : 8;
+    return std::min(kMaxBakedPixels, (n + step / 2) / step * step);
+}
+
 bool same_clip(const int a[4], const int b[4]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
 
 }  // namespace
@@ -203,7 +214,7 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
     const std::vector<TextLine>& lines = layout_of(text);
     if (lines.empty() || !begin_graphic(text, 0, scale)) return;
 
-    const int baked = std::clamp(static_cast<int>(std::lround(screen_px)), 1, kMaxBakedPixels);
+    const int baked = baked_size(screen_px);
     const auto size = static_cast<float>(text.font_size);
     const float k = size / static_cast<float>(baked);  // element units per baked pixel
     const Affine2 a = text.rect_transform()->local_to_screen();
