@@ -1,20 +1,22 @@
 // Every scripted segment leaves a way through that a person can steer, at
-// the speeds of the run, in every motion variant the scripts may give it.
+// the speeds of the run, in every motion variant a script may give it.
 //
-// The check sweeps the ball around the tube: at each step along z it asks
-// the trigger physics which angles a ball (a little fatter than the real one)
-// would touch a "Trap" volume at, with the trap in the pose it has when the
-// ball gets there. Every part of a trap only ever turns about the tube's
-// axis (the reveal's turn, the movers), so the touched angles are measured
-// once with the trap at rest and turned with the trap afterwards; the
-// timeline of that turn comes from running the real segment in a world,
-// from its creation 135 units ahead of the ball through its reveal 35 units
-// ahead. Walking back from the far side of the trap, the set of angles from
-// which the ball can still get through grows by what the steering can turn
-// per step and shrinks to the free angles; the segment is passable when, at
-// the reveal, every angle the ball may be at can reach that set in time.
-#include <array>
+// The check sweeps the ball around the tube. It asks the trigger physics at
+// which angles a ball (a little fatter than the real one) would touch a
+// "Trap" volume, every tenth of a unit along z, with the trap at rest. Every
+// part of a trap only ever turns about the tube's axis (the reveal's turn,
+// the movers), so those angles turn with the trap; the timeline of that turn
+// comes from running the real segment in a world from its creation, 135
+// units ahead of the ball, through its reveal 35 units ahead. The ball moves
+// once per fixed step, in a straight sweep, and turns at most
+// kCheckedTurnDegreesPerSecond * step between two steps; a step is safe when
+// the whole arc it turns through is clear over the whole length it covers.
+// Walking back from the far side of the trap, the set of angles from which
+// the ball still gets through grows by what one step can turn through clear
+// angles and shrinks to the angles clear during that step.
+#include <algorithm>
 #include <bitset>
+#include <map>
 #include <set>
 
 #include "content/segments/SegmentDesigns.h"
@@ -38,14 +40,6 @@ using Ring = std::bitset<kBins>;
 int bin(float degrees) {
     int b = static_cast<int>(std::lround(degrees)) % kBins;
     return b < 0 ? b + kBins : b;
-}
-
-Ring dilate(const Ring& r, int k) {
-    if (k <= 0 || r.none()) return r;
-    if (k >= kBins / 2) return Ring().set();
-    Ring out = r;
-    for (int i = 1; i <= k; ++i) out |= (r << i) | (r >> (kBins - i)) | (r >> i) | (r << (kBins - i));
-    return out;
 }
 
 // The largest turn, in degrees, from any angle to the nearest one in r.
@@ -147,52 +141,61 @@ protected:
         return t;
     }
 
-    // The widest turn the ball may have to make, between the reveal and the
-    // trap, to reach an angle from which it gets through; -1 when none does.
-    static int neededTurn(const Footprint& f, const Timeline& t, float speed, float turnRate, Ring* freeAtEntry) {
-        Ring ok;
-        ok.set();
-        float allowance = 0;
-        for (size_t i = f.blocked.size(); i-- > 0;) {
-            allowance += turnRate * kStepZ / speed;
-            const int k = static_cast<int>(allowance);
-            allowance -= static_cast<float>(k);
-            ok = dilate(ok, k);
+    // The clear angles, in the tube's angles, over the step from z0 to z1.
+    static Ring clearDuring(const Footprint& f, const Timeline& t, float z0, float z1) {
+        Ring blocked;
+        for (size_t i = 0; i < f.blocked.size(); ++i) {
             const float z = f.zBegin + kStepZ * static_cast<float>(i);
+            if (z < z0 - kStepZ || z > z1 + kStepZ || f.blocked[i].none()) continue;
             const int shift = bin(t.at(z));
-            Ring blocked;
             for (int a = 0; a < kBins; ++a)
                 if (f.blocked[i][static_cast<size_t>(a)]) blocked.set(static_cast<size_t>((a + shift) % kBins));
-            ok &= ~blocked;
-            if (ok.none()) return -1;
         }
-        if (freeAtEntry) *freeAtEntry = ok;
-        return worstDistance(ok);
+        return ~blocked;
+    }
+
+    struct Plan {
+        size_t first = 0;      // the timeline's frame where the trap begins to matter
+        std::vector<Ring> ok;  // from `first` on: the angles that still get through
+        int turn = -1;         // the widest turn needed to reach ok[0]; -1: no way through
+    };
+
+    static Plan plan(const Footprint& f, const Timeline& t, float turnRate) {
+        Plan p;
+        const int perStep = static_cast<int>(turnRate * kDt);
+        size_t last = t.ballZ.size() - 1;
+        while (p.first + 1 < t.ballZ.size() && t.ballZ[p.first + 1] <= f.zBegin) ++p.first;
+        for (size_t k = p.first; k < t.ballZ.size(); ++k)
+            if (t.ballZ[k] >= f.zEnd()) {
+                last = k;
+                break;
+            }
+        p.ok.assign(last - p.first + 1, Ring());
+        p.ok.back().set();
+        for (size_t k = last; k-- > p.first;) {
+            const Ring clear = clearDuring(f, t, t.ballZ[k], t.ballZ[k + 1]);
+            // Turning through clear angles only, one degree at a time.
+            Ring x = p.ok[k + 1 - p.first] & clear;
+            for (int i = 0; i < perStep; ++i) x |= ((x << 1) | (x >> (kBins - 1)) | (x >> 1) | (x << (kBins - 1))) & clear;
+            if (x.none()) return p;
+            p.ok[k - p.first] = x;
+        }
+        p.turn = worstDistance(p.ok.front());
+        return p;
     }
 };
 
-// The motion variants each id is given by some shipped script, and whether
-// the endless run uses it.
-struct Usage {
-    std::set<int> variants{0};
-    bool endless = false;
-};
-
-std::map<int, Usage> usageOfShippedScripts() {
+// The ids the endless run's chunks name.
+std::set<int> endlessIds() {
     LevelScript::parseAllScripts();
-    std::map<int, Usage> out;
-    for (const MissionList& l : AppConst::m_missonDatas)
-        for (const MissionData& d : l.m_list) out[d.tunId].variants.insert(d.rtoInd);
+    std::set<int> out;
     for (const MissionList& l : AppConst::m_missonRelADatas)
-        for (const MissionData& d : l.m_list) {
-            out[d.tunId].variants.insert(d.rtoInd);
-            out[d.tunId].endless = true;
-        }
+        for (const MissionData& d : l.m_list) out.insert(d.tunId);
     return out;
 }
 
 TEST_F(SegmentPassage, EverySegmentBlocksSomethingAndLeavesAWayThroughAtEverySpeed) {
-    const std::map<int, Usage> usage = usageOfShippedScripts();
+    const std::set<int> endless = endlessIds();
     for (const SegmentDesign& d : segment_designs()) {
         SCOPED_TRACE("segment " + std::to_string(d.id));
         const Footprint f = footprint(d.id);
@@ -202,19 +205,16 @@ TEST_F(SegmentPassage, EverySegmentBlocksSomethingAndLeavesAWayThroughAtEverySpe
         EXPECT_GE(widest, 90u) << "a trap worth the name closes a good part of the tube";
         EXPECT_LT(widest, 360u - 15u) << "every wall leaves an opening";
 
-        // Variants beyond the scripts' (every letter) are checked too: content
-        // may be reused by new scripts.
-        std::set<int> variants{0, 1, 2, 3, 4, 5, 6, 7};
-        auto it = usage.find(d.id);
-        const bool endless = it != usage.end() && it->second.endless;
+        // Every letter, not only those the shipped scripts give this id.
+        const int variants[] = {0, 1, 2, 3, 4, 5, 6, 7};
         std::vector<float> speeds{10, 15, 20, 25, 30, 35, kCheckedLevelSpeedMax};
-        if (endless)
+        if (endless.count(d.id))
             for (float v = kCheckedLevelSpeedMax + 5; v <= kCheckedEndlessSpeedMax; v += 5) speeds.push_back(v);
         for (int ind : variants)
             for (float speed : speeds) {
                 const Timeline t = timeline(d.id, ind, speed);
                 ASSERT_FALSE(t.ballZ.empty());
-                const int turn = neededTurn(f, t, speed, kCheckedTurnDegreesPerSecond, nullptr);
+                const int turn = plan(f, t, kCheckedTurnDegreesPerSecond).turn;
                 if (turn < 0) {
                     ADD_FAILURE() << "no way through with variant " << ind << " at speed " << speed;
                     continue;
@@ -229,22 +229,108 @@ TEST_F(SegmentPassage, EverySegmentBlocksSomethingAndLeavesAWayThroughAtEverySpe
     }
 }
 
-TEST_F(SegmentPassage, TheCheckFindsAClosedTube) {
-    // A gate with its opening plugged: the same footprint, every angle blocked
-    // at the wall, must be reported impassable, and one just wider than a
-    // bot can turn through in time must be reported too.
+// Counts what the ball's trigger volume touches, by tag.
+struct TouchLog : zel::Component {
+    std::map<std::string, int> enters;
+    void on_trigger_enter(zel::Collider& other) override { ++enters[other.tag()]; }
+};
+
+TEST_F(SegmentPassage, ABallSteeredAlongTheWayThroughTouchesNoTrapAndCrossesThePoint) {
+    // The way the sweep finds, driven through the real segment with the run's
+    // trigger physics: the ball is a sphere on a kinematic body, moved once per
+    // fixed step as the rig carries it, turning from its rest angle at the
+    // reveal no faster than the check allows.
+    const float perStep = kCheckedTurnDegreesPerSecond * kDt;
+    const std::set<int> endless = endlessIds();
+    for (const SegmentDesign& d : segment_designs()) {
+        const Footprint f = footprint(d.id);
+        std::vector<float> speeds{15.0f, 30.0f, kCheckedLevelSpeedMax};
+        if (endless.count(d.id)) speeds.push_back(kCheckedEndlessSpeedMax);
+        for (int ind : {0, 2, 5, 7})
+            for (float speed : speeds) {
+                SCOPED_TRACE("segment " + std::to_string(d.id) + " variant " + std::to_string(ind) + " speed " +
+                             std::to_string(static_cast<int>(speed)));
+                const Timeline t = timeline(d.id, ind, speed);
+                const Plan p = plan(f, t, kCheckedTurnDegreesPerSecond);
+                ASSERT_GE(p.turn, 0);
+                // The angle at each frame of the timeline: towards the nearest
+                // way in until the trap matters, then at each step the nearest
+                // angle that still gets through.
+                std::vector<float> path(t.ballZ.size());
+                const auto nearest = [](const Ring& r, int at) {
+                    for (int d2 = 0; d2 <= kBins / 2; ++d2) {
+                        if (r[static_cast<size_t>((at + d2) % kBins)]) return (at + d2) % kBins;
+                        if (r[static_cast<size_t>((at - d2 + kBins) % kBins)]) return (at - d2 + kBins) % kBins;
+                    }
+                    return at;
+                };
+                float angle = kBallRestAngle;
+                const float entry = static_cast<float>(nearest(p.ok.front(), bin(angle)));
+                for (size_t k = 0; k < path.size(); ++k) {
+                    if (k < p.first) {
+                        const float to = unwrapTo(angle, entry);
+                        angle += std::clamp(to - angle, -perStep, perStep);
+                    } else if (k - p.first < p.ok.size()) {
+                        angle = unwrapTo(angle, static_cast<float>(nearest(p.ok[k - p.first], bin(angle))));
+                    }
+                    path[k] = angle;
+                }
+
+                TunnelView* v = segment(d.id, 0, ind);
+                ASSERT_NE(v, nullptr);
+                zel::GameObject* ball = zel::GameObject::create("Ball");
+                ball->add_component<zel::SphereCollider>()->radius = kBallRadius;
+                ball->add_component<zel::Rigidbody>();
+                auto* log = ball->add_component<TouchLog>();
+                auto place = [&](float z, float degrees) {
+                    const float rad = glm::radians(degrees);
+                    ball->transform().set_position(
+                        {kBallPathRadius * std::cos(rad), kBallPathRadius * std::sin(rad), z});
+                };
+                float ballZ = -kCreatedAhead + speed * kDt;
+                place(ballZ, kBallRestAngle);
+                bool revealed = false;
+                size_t k = 0;
+                while (ballZ < kSegmentLength + 2) {
+                    world->frame(kDt);
+                    ballZ += speed * kDt;
+                    if (!revealed && ballZ >= -kRevealLead) {
+                        v->ShowTrap();
+                        revealed = true;
+                    }
+                    if (revealed) {
+                        if (k < t.ballZ.size()) ASSERT_NEAR(t.ballZ[k], ballZ, 1e-3f) << "the same timeline";
+                        place(ballZ, path[std::min(k, path.size() - 1)]);
+                        ++k;
+                    } else {
+                        place(ballZ, kBallRestAngle);
+                    }
+                }
+                world->frame(kDt);
+                EXPECT_EQ(log->enters["Trap"], 0);
+                EXPECT_EQ(log->enters["Point"], 1);
+                zel::destroy(ball);
+                zel::destroy(v->game_object());
+                world->frame(kDt);
+            }
+    }
+}
+
+TEST_F(SegmentPassage, TheCheckFindsWallsWithoutAWayThrough) {
+    Timeline still;
+    for (float z = -35; z <= 20; z += 0.5f) {  // 25 units per second
+        still.ballZ.push_back(z);
+        still.angle.push_back(0);
+    }
     Footprint f;
     f.zBegin = 9;
     Ring wall;
     wall.set();
     f.blocked = {wall};
-    Timeline still;
-    still.ballZ = {-35, 20};
-    still.angle = {0, 0};
-    EXPECT_EQ(neededTurn(f, still, 20, kCheckedTurnDegreesPerSecond, nullptr), -1);
+    EXPECT_LT(plan(f, still, kCheckedTurnDegreesPerSecond).turn, 0) << "a wall without an opening";
 
-    // Two walls 2 units apart whose openings are 120 degrees apart: at 20
-    // units per second the ball has 0.1 s, 45 degrees of turn: no way through.
+    // Two walls 2 units apart with openings 120 degrees apart: four steps of
+    // 9 degrees cannot turn that far.
     Ring a, b;
     a.set();
     b.set();
@@ -253,8 +339,12 @@ TEST_F(SegmentPassage, TheCheckFindsAClosedTube) {
     f.blocked.assign(21, Ring());
     f.blocked.front() = a;
     f.blocked.back() = b;
-    EXPECT_EQ(neededTurn(f, still, 20, kCheckedTurnDegreesPerSecond, nullptr), -1);
-    EXPECT_GE(neededTurn(f, still, 5, kCheckedTurnDegreesPerSecond, nullptr), 0) << "slow enough, it passes";
+    EXPECT_LT(plan(f, still, kCheckedTurnDegreesPerSecond).turn, 0);
+    EXPECT_GE(plan(f, still, 2500).turn, 0) << "a quick enough turn gets through";
+    // The same walls turned by a mover: the second opening comes round to the first.
+    Timeline turning = still;
+    for (size_t i = 0; i < turning.ballZ.size(); ++i) turning.angle[i] = turning.ballZ[i] >= 10 ? -120.0f : 0.0f;
+    EXPECT_GE(plan(f, turning, kCheckedTurnDegreesPerSecond).turn, 0);
 }
 
 }  // namespace

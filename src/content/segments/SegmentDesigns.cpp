@@ -65,7 +65,7 @@ std::vector<SegmentDesign> build_designs() {
     all.push_back(design(23, "blocks", TrapLook::Block, {piece([] { return arc(135, 270, 6, 8, 2.4f); })}));
     all.push_back(design(24, "blocks", TrapLook::Block,
                          {piece([] { return arc(155, 230, 5, 2.5f, 2.0f); }),
-                          piece([] { return arc(275, 230, 11.5f, 2.5f, 2.0f); })}));
+                          piece([] { return arc(265, 230, 12, 2.5f, 2.0f); })}));
     all.push_back(design(25, "blocks", TrapLook::Block,
                          {piece([] { return arc(95, 250, 5, 1.5f, 2.0f); }),
                           piece([] { return arc(145, 250, 9, 1.5f, 2.0f); }),
