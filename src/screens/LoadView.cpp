@@ -21,7 +21,7 @@ void LoadView::update() {
     }
     if (!m_IsOver) {
         m_IsOver = true;
-        AdControl::Instance().ShowAd("1", [this] { onAdAnswer(); }, [this] { onAdAnswer(); });
+        AdControl::Instance().ShowAd("1", adAnswer(), adAnswer());
         return;
     }
     if (m_deltaTime >= kMenuAt && !m_IsTOver) {
@@ -30,8 +30,11 @@ void LoadView::update() {
     }
 }
 
-void LoadView::onAdAnswer() {
-    if (mIsLoad) return;
-    mIsLoad = true;
-    SceneManager::Instance().LoadSceneAsync("MainMenuView");
+std::function<void()> LoadView::adAnswer() {
+    return [self = zel::Ref<LoadView>(this)] {
+        LoadView* view = self.get();
+        if (!view || view->mIsLoad) return;
+        view->mIsLoad = true;
+        SceneManager::Instance().LoadSceneAsync("MainMenuView");
+    };
 }

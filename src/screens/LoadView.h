@@ -1,6 +1,8 @@
 #pragma once
 // The loading screen: fills its bar for five seconds, places the boot ad
 // request, and opens the main menu at ten seconds.
+#include <functional>
+
 #include "platform/object.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -21,6 +23,9 @@ public:
     void start() override;
     void update() override;
 
-private:
-    void onAdAnswer();
+    // What the boot ad request is answered with, success and failure alike:
+    // the first answer opens the menu, later ones do nothing. It holds the
+    // view weakly, so an answer that comes after the loading scene is gone
+    // does nothing either.
+    [[nodiscard]] std::function<void()> adAnswer();
 };
