@@ -6,14 +6,29 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+
+// Every C++ allocation of the program is counted, so the benchmarks can
+// show how many one steady frame makes (the driver's own mallocs are not).
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -212,11 +227,14 @@ struct Bench {
 void BM_RunFrame(benchmark::State& state) {
     Bench b(state);
     if (!b.ok) return;
+    const long before = g_allocations.load();
     for (auto _ : state) {
         b.renderer.draw(b.world, kWidth, kHeight);
         b.renderer.finish();
     }
     b.counters(state);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
