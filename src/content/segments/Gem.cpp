@@ -43,7 +43,11 @@ void RegisterGem() {
         m->recalculate_bounds();
         return meshkit::faceted(*m);
     });
-    zel::Resources::add_asset(kGemMaterial,
-                              [] { return std::make_shared<zel::Material>("Standard", zel::Color::rgb255(40, 230, 200)); });
+    zel::Resources::add_asset(kGemMaterial, [] {
+        auto m = std::make_shared<zel::Material>("Standard", zel::Color::rgb255(40, 230, 200));
+        // A glow of its own, so a gem reads on a dark tube too.
+        m->set_color("_EmissionColor", zel::Color::rgb255(10, 90, 80));
+        return m;
+    });
     zel::Resources::add_prefab(TunnelView::kGemPath, [](zel::Transform* parent) { return build_gem(parent); });
 }
