@@ -8,6 +8,7 @@ void RegisterContent() {
     done = true;
     RegisterSegmentContent();
     RegisterBallContent();
+    RegisterSoundContent();
     RegisterLoadScene();
     RegisterMenuScene();
     RegisterRunScene();

@@ -5,3 +5,4 @@ void RegisterBallContent();     // balls/: ball models and their shatter effects
 void RegisterLoadScene();       // scenes/: the loading scene
 void RegisterMenuScene();       // scenes/: "MainMenuView"
 void RegisterRunScene();        // scenes/: "MainView" with its panels
+void RegisterSoundContent();    // sounds/: the five sounds and the sound player template

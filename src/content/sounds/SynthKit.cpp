@@ -1,0 +1,161 @@
+#include "content/sounds/SynthKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace synth {
+namespace {
+
+constexpr double kTau = 2 * std::numbers::pi;
+// A one-shot's last frames fall to zero so it never ends on a step.
+constexpr double kEndFadeSeconds = 0.004;
+
+}  // namespace
+
+double note_hz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+
+size_t frames_of(double seconds) { return static_cast<size_t>(std::llround(std::max(0.0, seconds) * kRate)); }
+
+// ---- Track ------------------------------------------------------------------
+
+Track::Track(size_t frames, bool looping) : left_(frames, 0.0f), right_(frames, 0.0f), looping_(looping) {}
+
+Pan::Pan(float pan) {
+    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4;
+    left = static_cast<float>(std::cos(angle));
+    right = static_cast<float>(std::sin(angle));
+}
+
+void Track::mix_in(const Track& other, float gain) {
+    const size_t n = std::min(frames(), other.frames());
+    for (size_t i = 0; i < n; ++i) {
+        left_[i] += other.left_[i] * gain;
+        right_[i] += other.right_[i] * gain;
+    }
+}
+
+void Track::scale(float gain) {
+    for (float& s : left_) s *= gain;
+    for (float& s : right_) s *= gain;
+}
+
+float Track::peak() const {
+    float p = 0;
+    for (float s : left_) p = std::max(p, std::fabs(s));
+    for (float s : right_) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+std::vector<float> Track::prepared(float target, bool mono) const {
+    const float p = peak();
+    const float gain = p > 0 ? target / p : 0.0f;
+    const size_t n = frames();
+    const size_t fade = looping_ ? 0 : std::min(n, frames_of(kEndFadeSeconds));
+    std::vector<float> out(mono ? n : 2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        float g = gain;
+        if (i + fade >= n && fade > 0) g *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
+        if (mono) {
+            out[i] = 0.5f * (left_[i] + right_[i]) * g;
+        } else {
+            out[2 * i] = left_[i] * g;
+            out[2 * i + 1] = right_[i] * g;
+        }
+    }
+    if (mono && p > 0) {
+        // Folding two channels can only lower the peak; bring it back.
+        float folded = 0;
+        for (float s : out) folded = std::max(folded, std::fabs(s));
+        if (folded > 0)
+            for (float& s : out) s *= target / folded;
+    }
+    return out;
+}
+
+std::shared_ptr<zel::AudioClip> Track::to_stereo_clip(float peak) const {
+    return zel::AudioClip::from_samples(prepared(peak, false), 2, kRate);
+}
+
+std::shared_ptr<zel::AudioClip> Track::to_mono_clip(float peak) const {
+    return zel::AudioClip::from_samples(prepared(peak, true), 1, kRate);
+}
+
+// ---- Osc --------------------------------------------------------------------
+
+float Osc::sine() {
+    const float v = static_cast<float>(std::sin(kTau * phase_));
+    advance();
+    return v;
+}
+
+float Osc::square(float duty) {
+    const double d = std::clamp(static_cast<double>(duty), 0.05, 0.95);
+    float v = phase_ < d ? 1.0f : -1.0f;
+    v += blep(phase_);
+    double fall = phase_ - d;
+    if (fall < 0) fall += 1.0;
+    v -= blep(fall);
+    advance();
+    return v;
+}
+
+// ---- Envelope ---------------------------------------------------------------
+
+namespace {
+float keep_for(double seconds) { return static_cast<float>(std::exp(-1.0 / (std::max(seconds, 1e-5) * kRate))); }
+}  // namespace
+
+EnvelopeRun::EnvelopeRun(const Envelope& e, double held_seconds)
+    : sustain_(e.sustain),
+      fall_keep_(keep_for(e.decay)),
+      release_keep_(keep_for(e.release)),
+      attack_frames_(std::max<size_t>(1, frames_of(e.attack))),
+      held_frames_(frames_of(held_seconds)) {
+    attack_step_ = 1.0f / static_cast<float>(attack_frames_);
+}
+
+Decay::Decay(double seconds) : keep_(keep_for(seconds)) {}
+
+// ---- Noise, filters ---------------------------------------------------------
+
+void OnePole::set_cutoff(double hz) {
+    a_ = static_cast<float>(1.0 - std::exp(-kTau * std::clamp(hz, 1.0, kRate * 0.49) / kRate));
+}
+
+void Svf::set(double cutoff_hz, double q) {
+    const double g = std::tan(std::numbers::pi * std::clamp(cutoff_hz, 10.0, kRate * 0.45) / kRate);
+    const double k = 1.0 / std::max(q, 0.1);
+    a1_ = static_cast<float>(1.0 / (1.0 + g * (g + k)));
+    a2_ = static_cast<float>(g) * a1_;
+    a3_ = static_cast<float>(g) * a2_;
+}
+
+// ---- Effects ----------------------------------------------------------------
+
+void ping_pong(Track& out, const Track& send, size_t delay, float feedback, float wet, double damp_hz) {
+    const size_t n = send.frames();
+    if (delay == 0 || n == 0) return;
+    std::vector<float> line_l(delay, 0.0f), line_r(delay, 0.0f);
+    OnePole damp_l, damp_r;
+    damp_l.set_cutoff(damp_hz);
+    damp_r.set_cutoff(damp_hz);
+    size_t at = 0;
+    // The left input echoes first on the right and then bounces back.
+    auto run = [&](bool write) {
+        for (size_t i = 0; i < n; ++i) {
+            const float el = line_l[at], er = line_r[at];
+            line_l[at] = damp_l.lowpass(send.right()[i] + er * feedback);
+            line_r[at] = damp_r.lowpass(send.left()[i] + el * feedback);
+            if (write) {
+                out.left()[i] += el * wet;
+                out.right()[i] += er * wet;
+            }
+            if (++at == delay) at = 0;
+        }
+    };
+    if (send.looping()) run(false);
+    run(true);
+}
+
+}  // namespace synth

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/ContentParts.h"
+#include "content/sounds/Sounds.h"
+#include "engine/AudioController.h"
+#include "engine/AudioManager.h"
+#include "engine/ResourcesLoad.h"
+#include "engine/audio/AudioObject.h"
+#include "platform/audio_output.h"
+#include "platform/log.h"
+#include "platform/mixer.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+#include "screens/Singleton.h"
+
+namespace {
+
+struct Expected {
+    const char* id;
+    double min_seconds, max_seconds;
+};
+
+constexpr Expected kSounds[] = {
+    {"10114", 16.0, 30.0}, {"ButtonTAp", 0.05, 0.4}, {"button", 0.03, 0.3},
+    {"rewarded", 0.4, 1.6}, {"LevelComplete", 1.0, 3.5},
+};
+
+struct Stats {
+    float peak = 0;
+    double rms = 0;
+    bool finite = true;
+};
+
+Stats measure(const zel::AudioClip& clip) {
+    Stats s;
+    double sum = 0;
+    for (float v : clip.samples()) {
+        if (!std::isfinite(v)) s.finite = false;
+        s.peak = std::max(s.peak, std::fabs(v));
+        sum += static_cast<double>(v) * v;
+    }
+    s.rms = clip.samples().empty() ? 0 : std::sqrt(sum / static_cast<double>(clip.samples().size()));
+    return s;
+}
+
+// The clips are synthesised once for the whole suite: the music alone takes
+// a noticeable fraction of a second.
+class Sounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterSoundContent();
+        for (const Expected& e : kSounds)
+            clips()[e.id] = ResourcesLoad::Load<zel::AudioClip>(std::string("Audio/") + e.id);
+    }
+    static void TearDownTestSuite() { clips().clear(); }
+
+    static std::map<std::string, std::shared_ptr<zel::AudioClip>>& clips() {
+        static std::map<std::string, std::shared_ptr<zel::AudioClip>> c;
+        return c;
+    }
+    static const zel::AudioClip& clip(const std::string& id) { return *clips().at(id); }
+};
+
+TEST_F(Sounds, EachIdLoadsAsARealClipOfItsLength) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        const auto& loaded = clips()[e.id];
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->has_samples());
+        EXPECT_TRUE(loaded->sample_rate() == 44100 || loaded->sample_rate() == 48000) << loaded->sample_rate();
+        EXPECT_GE(loaded->length(), e.min_seconds);
+        EXPECT_LE(loaded->length(), e.max_seconds);
+        EXPECT_EQ(zel::Resources::load<zel::AudioClip>(std::string("Audio/") + e.id), loaded)
+            << "built once and shared";
+    }
+}
+
+TEST_F(Sounds, EachClipIsAudibleAndStaysInsideFullScale) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        const Stats s = measure(clip(e.id));
+        EXPECT_TRUE(s.finite);
+        EXPECT_LE(s.peak, 1.0f);
+        EXPECT_GE(s.peak, 0.3f) << "levelled, not left faint";
+        EXPECT_GT(s.rms, 0.03) << "more than a click in silence";
+    }
+}
+
+TEST_F(Sounds, MusicSitsBelowTheEffectsItIsHeardWith) {
+    const float music = measure(clip("10114")).peak;
+    for (const char* effect : {"ButtonTAp", "rewarded", "LevelComplete"}) {
+        SCOPED_TRACE(effect);
+        EXPECT_LT(music, measure(clip(effect)).peak);
+    }
+}
+
+TEST_F(Sounds, EffectsStartAndEndWithoutAClick) {
+    for (const Expected& e : kSounds) {
+        if (std::string(e.id) == "10114") continue;
+        SCOPED_TRACE(e.id);
+        const zel::AudioClip& c = clip(e.id);
+        for (int ch = 0; ch < c.channels(); ++ch) {
+            EXPECT_LT(std::fabs(c.sample(0, ch)), 1e-3f);
+            EXPECT_LT(std::fabs(c.sample(c.frames() - 1, ch)), 1e-3f);
+        }
+    }
+}
+
+TEST_F(Sounds, TuneIsWholeBarsAndItsLoopHasNoSeam) {
+    const zel::AudioClip& tune = clip("10114");
+    const double bar = 4 * 60.0 / sounds::kMusicBeatsPerMinute;
+    EXPECT_NEAR(tune.length(), bar * sounds::kMusicBars, 1.0 / tune.sample_rate());
+    EXPECT_EQ(tune.channels(), 2);
+
+    const size_t n = tune.frames();
+    // Reads across the seam: frame -1 is the last one.
+    auto at = [&](long i, int ch) {
+        return static_cast<double>(tune.sample(static_cast<size_t>((i + static_cast<long>(n)) % static_cast<long>(n)), ch));
+    };
+    for (int ch = 0; ch < 2; ++ch) {
+        SCOPED_TRACE(ch ? "right" : "left");
+        // How far a sample usually moves from the one before, and how far
+        // the wave usually turns.
+        double step_sum = 0, turn_sum = 0;
+        for (long i = 1; i + 1 < static_cast<long>(n); ++i) {
+            const double step = at(i, ch) - at(i - 1, ch);
+            const double turn = at(i + 1, ch) - 2 * at(i, ch) + at(i - 1, ch);
+            step_sum += step * step;
+            turn_sum += turn * turn;
+        }
+        const double typical_step = std::sqrt(step_sum / static_cast<double>(n));
+        const double typical_turn = std::sqrt(turn_sum / static_cast<double>(n));
+        // Tails that were cut at the end instead of carried round to the
+        // start leave a step here of about the size of a typical one.
+        EXPECT_LT(std::fabs(at(0, ch) - at(-1, ch)), 0.5 * typical_step);
+        EXPECT_LT(std::fabs(at(0, ch) - 2 * at(-1, ch) + at(-2, ch)), 1.5 * typical_turn);
+        EXPECT_LT(std::fabs(at(1, ch) - 2 * at(0, ch) + at(-1, ch)), 1.5 * typical_turn);
+    }
+
+    // A one-shot's fade-out at the end would also meet the start smoothly,
+    // at zero; the groove must instead keep its level into the seam.
+    auto level = [&](size_t from, size_t count) {
+        double sum = 0;
+        for (size_t i = 0; i < count; ++i) sum += at(static_cast<long>(from + i), 0) * at(static_cast<long>(from + i), 0);
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    const size_t window = static_cast<size_t>(0.004 * tune.sample_rate());
+    EXPECT_GT(level(n - window, window), 0.75 * level(n - 2 * window, window));
+}
+
+TEST_F(Sounds, RegisteringBuildsNothingUntilFirstLoad) {
+    const size_t built = zel::Resources::loaded_count();
+    RegisterSoundContent();
+    EXPECT_LE(zel::Resources::loaded_count(), built) << "registration itself synthesises nothing";
+    for (const Expected& e : kSounds) EXPECT_TRUE(zel::Resources::has(std::string("Audio/") + e.id)) << e.id;
+    // Registering again dropped the built clips; the next load builds anew.
+    for (const Expected& e : kSounds)
+        clips()[e.id] = ResourcesLoad::Load<zel::AudioClip>(std::string("Audio/") + e.id);
+    EXPECT_NE(clips()["button"], nullptr);
+}
+
+TEST(SoundBuilders, SameSamplesOnEveryBuild) {
+    const auto a = sounds::reward_jingle();
+    const auto b = sounds::reward_jingle();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->samples(), b->samples());
+}
+
+// ---- Through the audio service, onto a mixer ---------------------------------
+
+class SoundService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Registering again would drop clips already built by other tests.
+        if (!zel::Resources::has("Audio/10114")) RegisterSoundContent();
+        Util::SingletonRegistry::resetAll();
+        auto out = std::make_unique<zel::MixerAudioOutput>();
+        output = out.get();
+        previous = zel::set_audio_output(std::move(out));
+    }
+    void TearDown() override {
+        Util::SingletonRegistry::resetAll();
+        zel::set_audio_output(std::move(previous));
+    }
+    float loudest(size_t frames) {
+        std::vector<float> buf(2 * frames);
+        output->mix(buf.data(), frames, 2, 48000);
+        float p = 0;
+        for (float v : buf) p = std::max(p, std::fabs(v));
+        return p;
+    }
+
+    zel::World world;
+    zel::MixerAudioOutput* output = nullptr;
+    std::unique_ptr<zel::AudioOutput> previous;
+};
+
+TEST_F(SoundService, PlayerTemplateIsTheRegisteredOne) {
+    EXPECT_TRUE(zel::Resources::has(AudioController::kPlayerTemplatePath));
+    zel::GameObject* player = zel::Resources::instantiate(AudioController::kPlayerTemplatePath);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->get_component<AudioObject>(), nullptr);
+    EXPECT_NE(player->get_component<zel::AudioSource>(), nullptr);
+}
+
+TEST_F(SoundService, MusicAndEffectsAreHeardAndAMissingIdIsSilence) {
+    zel::log::Capture log;
+    AudioObject* music = AudioManager::PlayBGM("10114");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying());
+    // Past the first kick's attack.
+    EXPECT_GT(loudest(4800), 0.1f);
+
+    AudioObject* tap = AudioManager::PlayEffectAudio("ButtonTAp", false, false);
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->IsPlaying());
+    EXPECT_LE(loudest(9600), zel::Mixer::kCeiling + 1e-6f);
+
+    AudioManager::StopBGM();
+    world.frame(0.3f);
+    loudest(48000);
+    EXPECT_EQ(loudest(4800), 0.0f) << "music stopped and the tap over";
+
+    AudioObject* missing = AudioManager::PlayEffectAudio("no-such-sound", false, false);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->IsPlaying());
+    EXPECT_EQ(loudest(4800), 0.0f);
+    EXPECT_EQ(log.count(zel::log::Level::Error), 0);
+}
+
+}  // namespace
