@@ -11,6 +11,16 @@
 // Input::screen_size(); draw() stretches that onto the width x height pixels
 // it is given, so a window whose drawable is larger than its logical size
 // (high-DPI) gets crisp text baked at the drawable's size.
+//
+// Lighting: up to four enabled lights of the world (directional or point)
+// plus Light::ambient; a world with no light gets a soft key light from
+// above and behind the camera, so nothing draws flat. What each material
+// name and property means to the shaders is in scene_pass.h.
+//
+// Text: every Text draws in DejaVu Sans (bold styles in DejaVu Sans Bold,
+// italic ones slanted), whatever its font name. init() installs the font's
+// measure into zel::Text; nothing else should replace it afterwards, or
+// layout and glyphs part ways.
 #include <cstdint>
 #include <memory>
 #include <string>
