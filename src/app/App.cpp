@@ -9,6 +9,8 @@
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
 #include "run/GameManager.h"
+#include "run/MainView.h"
+#include "run/MoveAnimation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/physics.h"
@@ -51,6 +53,12 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
+    if (options_.autoplay) {
+        BotOptions bo;
+        // An endless bot run goes on from the menu with a new run.
+        bo.replay = options_.play.value_or(0) == 0;
+        bot_ = std::make_unique<Bot>(bo);
+    }
     if (options_.play) {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
@@ -60,14 +68,47 @@ bool App::start() {
 }
 
 void App::frame(float dt) {
+    if (bot_) bot_->before_frame(*world_, dt);
     world_->frame(dt);
     ++frames_;
+    watch_run();
+}
+
+void App::watch_run() {
+    if (!GameManager::Exists()) return;
+    GameManager& g = GameManager::Instance();
+    auto* view = dynamic_cast<MainView*>(g.m_MainView.get());
+    if (!view) return;
+    RunRecord& r = record_;
+    if (watched_.get() != view) {
+        watched_.reset(view);
+        r = RunRecord{};
+        r.game_tp = g.m_gameTp;
+    }
+    const double now = world_->clock().time;
+    r.last_time = now;
+    r.segments = std::max(0, (view->m_tunnelStartNewZ - 45) / MainView::kTunnelLength);
+    if (const MoveAnimation* mover = view->m_ballAni.get()) r.speed = std::max(r.speed, mover->m_duration);
+    if (g.m_isGameStart) {
+        if (!r.started) r.start_time = now;
+        r.started = r.running = true;
+        r.ended = false;
+        r.end_time = -1;
+    } else if (r.running) {
+        r.running = false;
+        r.ended = true;
+        r.end_time = now;
+        // A lost run opens the fail panel in the same call that ends it.
+        const zel::GameObject* fail = view->m_faileView.get();
+        r.won = g.m_gameTp > 0 && !(fail && fail->active_in_hierarchy());
+    }
 }
 
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
     world_->shutdown();
+    watched_.reset();
     UserInfo::SetRandomSource(nullptr);
     Util::SingletonRegistry::resetAll();
     EventsMgr::ResetForTests();
@@ -79,12 +120,25 @@ nlohmann::ordered_json App::report() const {
     r["scene"] = world_ ? world_->scene_name() : "";
     r["frames"] = frames_;
     r["seconds"] = world_ ? std::round(world_->clock().time * 1000.0) / 1000.0 : 0.0;
+    if (GameManager::Exists()) {
+        GameManager& g = GameManager::Instance();
+        r["gameTp"] = g.m_gameTp;
+        r["won"] = record_.won;
+        r["points"] = g.m_gamePoints;
+        r["gems"] = g.m_gameScore;
+        r["revives"] = g.m_restartCount;
+        r["segments"] = record_.segments;
+        r["speed"] = record_.speed;
+        r["gold"] = g.m_UserInfo ? g.user().Gold : 0;
+    }
+    if (bot_) r["bot"] = bot_->stats_json();
     if (GameManager::Exists() && SaveDataManager::Exists())
         r["profile"] = SaveDataManager::toSaveText(SaveDataManager::Instance().m_Data);
     return r;
 }
 
 int run_headless(const Options& options) {
+    if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
     const double seconds = options.seconds_given ? options.seconds : 10.0;

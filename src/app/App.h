@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "platform/world.h"
 
@@ -12,6 +13,23 @@ namespace app {
 
 // The first scene the engine opens.
 inline constexpr const char* kLoadScene = "LoadScene";
+
+// The game in progress as the host saw it frame by frame: kept after the
+// run screen is gone, for the report and the level check.
+struct RunRecord {
+    int game_tp = -1;
+    bool started = false;  // the ball has moved
+    bool running = false;
+    bool ended = false;    // won, or crashed with no revive yet
+    bool won = false;
+    int segments = 0;      // segment lengths the ball has passed
+    float speed = 0;       // the rig's forward speed, units per second (it only rises)
+    double start_time = -1, end_time = -1;  // game time
+    [[nodiscard]] double seconds() const {
+        return start_time < 0 ? 0.0 : (end_time >= start_time ? end_time : last_time) - start_time;
+    }
+    double last_time = 0;
+};
 
 class App {
 public:
@@ -28,19 +46,33 @@ public:
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
     uint64_t frames() const { return frames_; }
+    const RunRecord& run_record() const { return record_; }
+    // The bot that plays (--autoplay); null otherwise.
+    Bot* bot() { return bot_.get(); }
 
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;
 
 private:
+    void watch_run();
+
     Options options_;
     std::unique_ptr<zel::World> world_;
+    std::unique_ptr<Bot> bot_;
+    RunRecord record_;
+    zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
     bool started_ = false;
 };
 
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// prints the report and shuts down. Returns the exit code.
+// prints the report and shuts down. Returns the exit code. With
+// --validate-levels it runs validate_levels instead.
 int run_headless(const Options& options);
+
+// zelvrin --validate-levels: the bot plays each of the 50 levels in a fresh
+// game (a new app over an empty data folder), one line per level on
+// standard output. Returns 0 when every level was won, 1 otherwise.
+int validate_levels(const Options& options);
 
 }  // namespace app

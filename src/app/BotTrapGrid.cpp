@@ -1,0 +1,189 @@
+#include "app/BotTrapGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace bot {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDeg = kPi / 180.0f;
+
+struct BinTable {
+    std::array<float, kBins> c{}, s{};
+    BinTable() {
+        for (int b = 0; b < kBins; ++b) {
+            c[b] = std::cos(static_cast<float>(b) * kDeg);
+            s[b] = std::sin(static_cast<float>(b) * kDeg);
+        }
+    }
+};
+const BinTable& bins() {
+    static const BinTable t;
+    return t;
+}
+
+float dist2(const zel::Vec3& a, const zel::Vec3& b) {
+    const zel::Vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+float angle_of(float x, float y) {
+    float a = std::atan2(y, x) / kDeg;
+    return a < 0 ? a + 360.0f : a;
+}
+
+// The projection of the triangle on the cross-section covers the axis.
+bool covers_axis(const zel::Triangle& t) {
+    auto cross = [](const zel::Vec3& p, const zel::Vec3& q) { return p.x * q.y - p.y * q.x; };
+    const float d1 = cross(t.a, t.b), d2 = cross(t.b, t.c), d3 = cross(t.c, t.a);
+    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+// The smallest arc of angles that holds the three corners, as a first bin
+// and a length in degrees; false when the corners go all round.
+bool corner_arc(const zel::Triangle& t, float& first, float& length) {
+    std::array<float, 3> a{angle_of(t.a.x, t.a.y), angle_of(t.b.x, t.b.y), angle_of(t.c.x, t.c.y)};
+    std::sort(a.begin(), a.end());
+    const std::array<float, 3> gaps{a[1] - a[0], a[2] - a[1], a[0] + 360.0f - a[2]};
+    const int widest = static_cast<int>(std::max_element(gaps.begin(), gaps.end()) - gaps.begin());
+    length = 360.0f - gaps[widest];
+    first = a[(widest + 1) % 3];
+    return length < 180.0f;
+}
+
+}  // namespace
+
+void TrapGrid::allocate(float zmin, float zmax, const GridShape& shape) {
+    dz_ = shape.dz;
+    z0_ = std::floor(zmin / dz_) * dz_;
+    const size_t n = static_cast<size_t>(std::ceil((zmax - z0_) / dz_)) + 1;
+    rows_.assign(n, AngleMask::none());
+}
+
+zel::Vec3 TrapGrid::cell_point(int bin, size_t row, float path_radius) const {
+    return {path_radius * bins().c[bin], path_radius * bins().s[bin], z0_ + dz_ * static_cast<float>(row)};
+}
+
+size_t TrapGrid::marked_cells() const {
+    size_t n = 0;
+    for (const AngleMask& r : rows_) n += static_cast<size_t>(r.count());
+    return n;
+}
+
+std::shared_ptr<const TrapGrid> TrapGrid::from_mesh(const zel::TriangleMesh& mesh, const zel::Mat4& to_grid,
+                                                    const GridShape& shape) {
+    auto g = std::make_shared<TrapGrid>();
+    if (mesh.triangles().empty()) return g;
+    std::vector<zel::Triangle> tris;
+    tris.reserve(mesh.triangles().size());
+    auto place = [&](const zel::Vec3& p) { return zel::Vec3(to_grid * zel::Vec4(p, 1.0f)); };
+    float zmin = 1e30f, zmax = -1e30f;
+    for (const zel::Triangle& t : mesh.triangles()) {
+        tris.push_back({place(t.a), place(t.b), place(t.c)});
+        for (const zel::Vec3* v : {&tris.back().a, &tris.back().b, &tris.back().c}) {
+            zmin = std::min(zmin, v->z);
+            zmax = std::max(zmax, v->z);
+        }
+    }
+    const float r = shape.test_radius, R = shape.path_radius, r2 = r * r;
+    g->allocate(zmin - r, zmax + r, shape);
+    const int rows = static_cast<int>(g->rows_.size());
+    // A ball centre within r of a point sees it at most this far round.
+    const int spread = static_cast<int>(std::ceil(std::asin(std::min(1.0f, r / R)) / kDeg)) + 1;
+
+    for (const zel::Triangle& t : tris) {
+        const float tz0 = std::min({t.a.z, t.b.z, t.c.z}) - r, tz1 = std::max({t.a.z, t.b.z, t.c.z}) + r;
+        const int i0 = std::max(0, static_cast<int>(std::ceil((tz0 - g->z0_) / g->dz_)));
+        const int i1 = std::min(rows - 1, static_cast<int>(std::floor((tz1 - g->z0_) / g->dz_)));
+        if (i0 > i1) continue;
+        int b0 = 0, nb = kBins;
+        float first = 0, length = 0;
+        if (!covers_axis(t) && corner_arc(t, first, length)) {
+            b0 = static_cast<int>(std::floor(first)) - spread;
+            nb = std::min(kBins, static_cast<int>(std::ceil(length)) + 2 * spread + 2);
+        }
+        for (int i = i0; i <= i1; ++i) {
+            AngleMask& row = g->rows_[static_cast<size_t>(i)];
+            for (int k = 0; k < nb; ++k) {
+                const int b = wrap_bin(b0 + k);
+                if (row.test(b)) continue;
+                const zel::Vec3 p = g->cell_point(b, static_cast<size_t>(i), R);
+                if (dist2(p, zel::geom::closest_on_triangle(p, t)) <= r2) row.set(b);
+            }
+        }
+    }
+
+    if (!mesh.closed()) return g;
+    // Cells clear of the surface come in runs round each row; a run is all
+    // inside or all outside, and so is the run it touches in the row before
+    // (cells a row apart are closer than the surface is to either). One
+    // point test settles each run that the row before does not settle.
+    const zel::Mat4 to_local = glm::inverse(to_grid);
+    std::array<uint8_t, kBins> prev{}, cur{};  // 0: on the surface or unknown, 1: outside, 2: inside
+    for (size_t i = 0; i < g->rows_.size(); ++i) {
+        AngleMask& row = g->rows_[i];
+        cur.fill(0);
+        int start = 0;
+        while (start < kBins && !row.test(start)) ++start;
+        const bool whole = start == kBins;
+        if (whole) start = 0;
+        int k = 0;
+        while (k < kBins) {
+            const int b = wrap_bin(start + k);
+            if (!whole && row.test(b)) {
+                ++k;
+                continue;
+            }
+            int len = 0;
+            while (k + len < kBins && (whole || !row.test(wrap_bin(start + k + len)))) ++len;
+            uint8_t status = 0;
+            for (int j = 0; j < len && !status; ++j) status = prev[static_cast<size_t>(wrap_bin(b + j))];
+            if (!status) {
+                const zel::Vec3 p = g->cell_point(b, i, R);
+                status = mesh.contains(zel::Vec3(to_local * zel::Vec4(p, 1.0f))) ? 2 : 1;
+            }
+            for (int j = 0; j < len; ++j) {
+                const int c = wrap_bin(b + j);
+                cur[static_cast<size_t>(c)] = status;
+                if (status == 2) row.set(c);
+            }
+            k += len;
+        }
+        prev = cur;
+    }
+    return g;
+}
+
+std::shared_ptr<const TrapGrid> TrapGrid::from_box(const zel::Obb& box, const GridShape& shape) {
+    auto g = std::make_shared<TrapGrid>();
+    float zmin = 1e30f, zmax = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        zel::Vec3 p = box.center;
+        for (int a = 0; a < 3; ++a) p += box.axis[a] * (((corner >> a) & 1) ? box.half[a] : -box.half[a]);
+        zmin = std::min(zmin, p.z);
+        zmax = std::max(zmax, p.z);
+    }
+    const float r = shape.test_radius;
+    g->allocate(zmin - r, zmax + r, shape);
+    for (size_t i = 0; i < g->rows_.size(); ++i)
+        for (int b = 0; b < kBins; ++b) {
+            const zel::Vec3 q = zel::geom::to_box_space(box, g->cell_point(b, i, shape.path_radius));
+            if (zel::geom::segment_aabb_dist2(q, q, box.half) <= r * r) g->rows_[i].set(b);
+        }
+    return g;
+}
+
+std::shared_ptr<const TrapGrid> TrapGrid::from_sphere(const zel::Vec3& center, float radius, const GridShape& shape) {
+    auto g = std::make_shared<TrapGrid>();
+    const float reach = shape.test_radius + radius;
+    g->allocate(center.z - reach, center.z + reach, shape);
+    for (size_t i = 0; i < g->rows_.size(); ++i)
+        for (int b = 0; b < kBins; ++b)
+            if (dist2(g->cell_point(b, i, shape.path_radius), center) <= reach * reach) g->rows_[i].set(b);
+    return g;
+}
+
+}  // namespace bot
