@@ -94,6 +94,17 @@ TEST_F(Lifecycle, AFailedConstructionLeavesNoInstanceAndTheNextRequestTriesAgain
     EXPECT_EQ(ProbeManager::inits, 2);
 }
 
+TEST_F(Lifecycle, RacingRequestsGetOneInstance) {
+    ProbeManager::slowInit = true;
+    constexpr int kThreads = 8;
+    std::vector<ProbeManager*> seen(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) threads.emplace_back([&seen, i] { seen[i] = &ProbeManager::Instance(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ProbeManager::constructed, 1);
+    for (ProbeManager* p : seen) EXPECT_EQ(p, seen[0]);
+}
+
 TEST_F(Lifecycle, TheGameManagerBringsUpTheSaveStoreDuringItsInit) {
     ASSERT_FALSE(SaveDataManager::Exists());
     ASSERT_FALSE(LocalDataManager::Exists());
