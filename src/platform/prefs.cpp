@@ -178,7 +178,12 @@ std::string check_document(const json& doc) {
     static const Section sections[] = {
         {kStringSection, [](const json& v) { return v.is_string(); }},
         {kIntSection, fits_int32},
-        {kFloatSection, [](const json& v) { return v.is_number(); }},
+        // A number beyond a float would load as infinity, which the next
+        // save writes as null and so spoils the whole file.
+        {kFloatSection,
+         [](const json& v) {
+             return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+         }},
     };
     for (const auto& s : sections) {
         auto it = doc.find(s.name);

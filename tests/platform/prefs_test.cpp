@@ -116,6 +116,7 @@ TEST_F(PrefsFile, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         R"({"int":{"a":2147483648}})",          // int out of range
         R"({"int":{"a":1.5}})",
         R"({"float":{"a":"x"}})",
+        R"({"float":{"a":1e300}})",             // beyond a float
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
