@@ -27,9 +27,15 @@ long pid_of(Display* d, Window w) {
     return pid;
 }
 
+// Other programs' windows come and go between a query and the next look
+// at them; Xlib's default handler would end the test over that.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {}
+XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
+    if (display_) XSetErrorHandler(ignore_x_errors);
+}
 
 XDriver::~XDriver() {
     if (display_) XCloseDisplay(display_);

@@ -18,6 +18,7 @@
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
 #include "platform/log.h"
+#include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
@@ -71,6 +72,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool sdl_up_ = false;
+    bool audio_up_ = false;
     std::unique_ptr<zel::render::Renderer> renderer_;
     std::unique_ptr<App> app_;
     Controllers controllers_;
@@ -136,6 +138,9 @@ bool WindowHost::open() {
     }
     zel::log::info("window: drawing with " + renderer_->gl_renderer_name());
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) controllers_.open_present();
+    // A scripted shot is a picture; it stays quiet. Without a sound device
+    // the game plays on in silence (the reason is logged).
+    if (!options_.screenshot) audio_up_ = zel::install_sdl_audio();
     return true;
 }
 
@@ -420,6 +425,8 @@ bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {
 
 void WindowHost::close() {
     controllers_.close_all();
+    if (audio_up_) zel::shutdown_sdl_audio();
+    audio_up_ = false;
     if (renderer_) {
         if (gl_) SDL_GL_MakeCurrent(window_, gl_);
         renderer_->shutdown();
