@@ -1,6 +1,8 @@
 // The 3D pass, drawn offscreen and read back.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/scene/scene.h"
 #include "render_fixture.h"
 
@@ -117,14 +119,25 @@ TEST_F(SceneDraw, NoCameraShowsBlack) {
 }
 
 TEST_F(SceneDraw, TransparentSurfacesBlendOverWhatIsBehindWhateverTheOrderMade) {
-    add_camera(kSky);
-    const Color half_red = Color(1, 0, 0, 0.5f);
-    add_quad({0, 0, 4}, {2, 2}, half_red, "Unlit/Transparent", true);  // nearer, made first
-    add_quad({0, 0, 6}, {4, 4}, Color(0, 0, 1, 1));
-    draw();
-    Rgba c = center();
-    EXPECT_NEAR(c.r, 128, 4) << str(c);
-    EXPECT_NEAR(c.b, 128, 4) << str(c);
+    const struct {
+        const char* what;
+        bool transparent;
+        std::optional<int> queue;
+        Rgba expect;
+    } cases[] = {
+        {"transparent", true, std::nullopt, {128, 0, 128, 255}},
+        {"transparent in a geometry queue still blends", true, kRenderQueueGeometry, {128, 0, 128, 255}},
+        {"opaque in a transparent queue ignores its alpha", false, kRenderQueueTransparent, {255, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        world.shutdown();
+        add_camera(kSky);
+        MeshRenderer* glass = add_quad({0, 0, 4}, {2, 2}, Color(1, 0, 0, 0.5f), "Unlit/Transparent", c.transparent);
+        if (c.queue) glass->shared_material()->set_render_queue(*c.queue);
+        add_quad({0, 0, 6}, {4, 4}, Color(0, 0, 1, 1));  // farther, made later
+        draw();
+        EXPECT_TRUE(close(center(), c.expect, 4)) << c.what << ": " << str(center());
+    }
     // Behind an opaque surface a transparent one does not show.
     add_quad({0, 0, 8}, {2, 2}, Color(0, 1, 0, 0.5f), "Unlit/Transparent", true);
     draw();

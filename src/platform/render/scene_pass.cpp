@@ -168,7 +168,8 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
         } else {
             continue;  // a renderer with nothing to draw
         }
-        item.blended = item.kind != Kind::Mesh || item.queue >= kFirstTransparentQueue;
+        item.blends = item.kind != Kind::Mesh || (item.material && item.material->transparent);
+        item.late = item.blends || item.queue >= kFirstTransparentQueue;
         item.depth = glm::dot(r->world_bounds().center() - eye, forward);
         items_.push_back(item);
     }
@@ -177,9 +178,9 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
 
 void ScenePass::sort_items() {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.blended != b.blended) return b.blended;
+        if (a.late != b.late) return b.late;
         int sa = a.renderer->sorting_order(), sb = b.renderer->sorting_order();
-        if (!a.blended) {
+        if (!a.late) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (sa != sb) return sa < sb;
             if (a.depth != b.depth) return a.depth < b.depth;
@@ -340,7 +341,7 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
 
     Color color = m ? m->color() : Color::white();
     Blend blend = Blend::Opaque;
-    if (item.blended) blend = m && contains(m->shader, "Additive") ? Blend::Additive : Blend::Alpha;
+    if (item.blends) blend = m && contains(m->shader, "Additive") ? Blend::Additive : Blend::Alpha;
     if (blend != Blend::Opaque && color.a <= 0) return;
 
     if (!state.blend_set || blend != state.blend) {
@@ -378,16 +379,10 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
         state.lit = lit;
     }
 
-    const std::shared_ptr<Texture>* tex = nullptr;
-    std::shared_ptr<Texture> main_tex;
-    Vec2 scale{1, 1}, offset{0, 0};
-    if (m) {
-        main_tex = m->main_texture();
-        if (main_tex) tex = &main_tex;
-        scale = m->main_texture_scale();
-        offset = m->main_texture_offset();
-    }
-    GLuint tex_id = tex ? textures.get(gl, *tex, stats) : textures.white(gl);
+    const std::shared_ptr<Texture> main_tex = m ? m->main_texture() : nullptr;
+    const Vec2 scale = m ? m->main_texture_scale() : Vec2(1, 1);
+    const Vec2 offset = m ? m->main_texture_offset() : Vec2(0, 0);
+    const GLuint tex_id = main_tex ? textures.get(gl, main_tex, stats) : textures.white(gl);
     if (tex_id != state.texture) {
         gl.BindTexture(GL_TEXTURE_2D, tex_id);
         state.texture = tex_id;

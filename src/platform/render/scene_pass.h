@@ -1,10 +1,15 @@
 #pragma once
 // The 3D pass of one camera: clears its viewport, then draws the renderers
-// on the layers it sees, opaque meshes first (by queue, sorting order, near
-// to far) and then everything blended (transparent materials, particles and
-// trails: by sorting order, queue, far to near), as scene/render_list.h
-// orders them. Particles and trails always blend, whatever their material's
-// queue, since their colours fade out.
+// on the layers it sees in two phases, as scene/render_list.h orders them:
+// first the geometry queues (by queue, sorting order, near to far), then the
+// transparent queues (by sorting order, queue, far to near). Particles,
+// trails and meshes with a transparent material always go in the second
+// phase whatever their queue, since drawing them before opaque surfaces
+// behind them would hide those surfaces' blend.
+//
+// Blending: particles and trails always blend (their colours fade out); a
+// mesh blends only when its material is transparent, else it ignores its
+// alpha and writes depth even in a transparent queue.
 //
 // Shaders by material name: one containing "Unlit", "Particles", "Sprites"
 // or "UI" is not lit; one containing "Additive" adds its light. Material
@@ -51,7 +56,8 @@ private:
         float depth;
         uint32_t order;  // hierarchy order, for stable ties
         Kind kind;
-        bool blended;
+        bool late;    // drawn in the transparent phase
+        bool blends;  // alpha or additive rather than opaque
         // The item's share of the dynamic buffer (particles, trails).
         uint32_t first_index = 0;
         uint32_t index_count = 0;
