@@ -82,15 +82,18 @@ void Mixer::apply(Command& c) {
         if (find(c.id)) return;
         const float level = clamp_level(c.settings.volume);
         const double delay = std::isfinite(c.delay) ? std::max(0.0, c.delay) : 0.0;
-        voices_.push_back(
-            Voice{c.id, std::move(c.clip), level, level, clamp_rate(c.settings.pitch), c.settings.loop, false, delay, 0.0});
+        voices_.push_back(Voice{c.id, std::move(c.clip), level, level, clamp_rate(c.settings.pitch), c.settings.loop,
+                                false, true, delay, 0.0});
         return;
     }
     Voice* v = find(c.id);
     if (!v) return;
     switch (c.op) {
         case Op::Stop: v->stopping = true; break;
-        case Op::Volume: v->volume = clamp_level(c.value); break;
+        case Op::Volume:
+            v->volume = clamp_level(c.value);
+            if (v->fresh) v->gain = v->volume;
+            break;
         case Op::Pitch: v->pitch = clamp_rate(c.value); break;
         case Op::Loop: v->loop = c.value != 0; break;
         default: break;
@@ -98,9 +101,9 @@ void Mixer::apply(Command& c) {
 }
 
 bool Mixer::mix_voice(Voice& v, size_t frames, int sample_rate, float ramp) {
+    if (v.stopping && v.fresh) return false;
     size_t start = 0;
     if (v.delay > 0) {
-        if (v.stopping) return false;
         // Rounded, so a delay cut into many blocks still starts on its frame.
         const double wait = std::round(v.delay * sample_rate);
         if (wait >= static_cast<double>(frames)) {
@@ -117,6 +120,7 @@ bool Mixer::mix_voice(Voice& v, size_t frames, int sample_rate, float ramp) {
     // second, which keeps a single code path for its end and its loop.
     const double length = has_samples ? static_cast<double>(clip.frames()) : clip.length();
     if (length <= 0) return false;
+    v.fresh = false;
     const double step = v.pitch * (has_samples ? clip.sample_rate() : 1.0) / sample_rate;
     if (step <= 0) return !v.stopping;
 

@@ -15,6 +15,7 @@
 // both channels, stereo clips folded for a mono device, level changes and
 // stops ramped over a few milliseconds instead of clicking, and a
 // peak limiter on the sum so no sample ever leaves [-kCeiling, kCeiling].
+// A voice changed before any of it has been mixed takes the change at once.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -79,6 +80,10 @@ private:
         float pitch;
         bool loop;
         bool stopping = false;
+        // Not a frame of it heard yet: level changes apply at once and a
+        // stop drops it, so starting, silencing and stopping a sound in one
+        // frame (a silent preload) makes no blip.
+        bool fresh = true;
         double delay;     // seconds still to wait
         double position;  // in frames of the clip
     };

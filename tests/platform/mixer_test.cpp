@@ -140,6 +140,22 @@ TEST(Mixer, StopFadesOutWithinMillisecondsWithoutAClick) {
     EXPECT_EQ(sounding_frames(render(m, 100)), 0u);
 }
 
+TEST(Mixer, ChangesBeforeAVoiceIsFirstHeardApplyAtOnce) {
+    // The loading screen's silent preload: start, level 0 and stop, all
+    // before the device mixes again. Not even the fade may be heard.
+    Mixer preload;
+    preload.play(1, constant(0.5f, kRate), {1, 1, true});
+    preload.set_volume(1, 0);
+    preload.stop(1);
+    EXPECT_EQ(sounding_frames(render(preload, 2400)), 0u);
+    EXPECT_EQ(preload.voice_count(), 0u);
+
+    Mixer quieter;
+    quieter.play(1, constant(0.5f, kRate), {1, 1, true});
+    quieter.set_volume(1, 0.5f);
+    EXPECT_FLOAT_EQ(left(render(quieter, 1), 0), 0.25f);
+}
+
 TEST(Mixer, DelayedVoiceStartsOnTimeAcrossBlocksAndCanBeStoppedWhileWaiting) {
     Mixer m;
     m.play(1, constant(0.5f, kRate), {1, 1, false}, 0.01);
