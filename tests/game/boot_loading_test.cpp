@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/AudioController.h"
+#include "engine/AudioManager.h"
 #include "platform/prefs.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -64,6 +66,11 @@ protected:
 TEST_F(LoadingScreen, FillsTheBarRequestsTheAdAtFiveAndTheMenuOnceAtTen) {
     world->frame(0.25f);
     EXPECT_EQ(title->text(), "Zelvrin");
+    // The run music was loaded into its cache and its player let go again.
+    ASSERT_TRUE(AudioController::Exists());
+    EXPECT_TRUE(AudioController::Instance().m_dicSceneData.Contains("10114"));
+    EXPECT_EQ(AudioManager::BGMAudio(), nullptr);
+    EXPECT_EQ(AudioController::Instance().PlayerCount("10114"), 0);
     // Quarter-second frames: the 20th update reaches 5 s, the 40th 10 s.
     const int toAd = 1 + runUntil(0.25f, [&] { return view->m_IsOver; });
     EXPECT_EQ(toAd, 20);
