@@ -22,7 +22,7 @@ constexpr double kMusicLength = 32.0;
 constexpr double kButtonTApLength = 0.25;
 
 inline std::string FxId(int i) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "fx%02d", i);
     return buf;
 }
