@@ -22,6 +22,7 @@ class Component;
 class Collider;
 void destroy(GameObject* obj);
 void destroy(Component* c);
+inline bool component_alive(const Component* c);
 
 // Something that can be destroyed and then reads as null through a Ref.
 class Object : public std::enable_shared_from_this<Object> {
@@ -163,14 +164,14 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects only when asked.
@@ -195,7 +196,7 @@ private:
     void collect(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->collect<T>(out, include_inactive);
     }
     void attach(std::shared_ptr<Component> c);
@@ -269,6 +270,8 @@ private:
     friend class GameObject;
     friend class World;
 };
+
+inline bool component_alive(const Component* c) { return !c->destroyed(); }
 
 // Schedules the object or component for destruction at the end of the frame.
 void destroy(GameObject* obj);
