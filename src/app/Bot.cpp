@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "content/panels/Panels.h"
 #include "content/scenes/RunSceneNames.h"
@@ -74,19 +75,30 @@ float rig_turn(const zel::GameObject& rig) {
     return 2.0f * std::atan2(q.z, q.w) / kDeg;
 }
 
-// Grids of trap meshes, shared by every bot of the process.
+// Grids of trap meshes, shared by every bot of the process and keyed by
+// the mesh's own triangles: every new app builds its content anew, with the
+// same shapes.
 struct GridKey {
-    const void* mesh;
+    uint64_t shape;
+    size_t triangles;
     int scale, radius, path;
     auto operator<=>(const GridKey&) const = default;
 };
-struct GridEntry {
-    std::shared_ptr<const zel::TriangleMesh> mesh;  // held, so its address stays its own
-    std::shared_ptr<const bot::TrapGrid> grid;
-};
-std::map<GridKey, GridEntry>& grid_cache() {
-    static std::map<GridKey, GridEntry> cache;
+constexpr size_t kGridCacheLimit = 512;
+std::map<GridKey, std::shared_ptr<const bot::TrapGrid>>& grid_cache() {
+    static std::map<GridKey, std::shared_ptr<const bot::TrapGrid>> cache;
     return cache;
+}
+uint64_t shape_hash(const zel::TriangleMesh& mesh) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the corner coordinates
+    for (const zel::Triangle& t : mesh.triangles())
+        for (const zel::Vec3* v : {&t.a, &t.b, &t.c})
+            for (int i = 0; i < 3; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &(*v)[i], sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+    return h;
 }
 int quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
 
@@ -118,10 +130,14 @@ Placement placement_of(const zel::Mat4& t) {
 
 struct Bot::Part {
     zel::Ref<zel::Collider> collider;
-    std::shared_ptr<const bot::TrapGrid> grids[2];
+    std::shared_ptr<const bot::TrapGrid> grids[2];  // in the turning frame
     bool built = false;
     bool regular = true;
     bot::TurnForecast turn;
+    // Once the volume has stopped turning: its grids turned to where it
+    // stands, and its place on the track.
+    std::shared_ptr<const bot::TrapGrid> settled[2];
+    float settled_z = 0;
 };
 
 struct Bot::Segment {
@@ -143,9 +159,7 @@ Bot::Bot(BotOptions options) : options_(options), hand_(std::make_unique<Hand>()
 Bot::~Bot() = default;
 
 void Bot::trim_grid_cache() {
-    auto& cache = grid_cache();
-    for (auto it = cache.begin(); it != cache.end();)
-        it = it->second.mesh.use_count() <= 1 ? cache.erase(it) : std::next(it);
+    if (grid_cache().size() > kGridCacheLimit) grid_cache().clear();
 }
 
 Bot::Stats Bot::stats() const {
@@ -167,6 +181,7 @@ nlohmann::ordered_json Bot::stats_json() const {
     j["plans"] = s.plans;
     j["infeasiblePlans"] = s.infeasible_plans;
     j["tightPlans"] = s.tight_plans;
+    j["gridsBuilt"] = s.grids_built;
     return j;
 }
 
@@ -215,10 +230,12 @@ void Bot::run_scene(zel::World& w, MainView& view, float dt) {
         hand_->down = false;
     }
     if (zel::GameObject* wheel = view.m_winView.get(); shown(wheel)) {
+        was_running_ = false;
         on_wheel(w, wheel);
         return;
     }
     if (shown(view.m_faileView) && !g.m_isGameStart) {
+        was_running_ = false;
         after_crash(w, view);
         return;
     }
@@ -378,21 +395,26 @@ void Bot::steer(zel::World& w, MainView& view, float dt) {
 
     bool replan = !have_plan_;
     if (view.m_tunnelStartNewZ != last_advance_z_) {
+        // An advance reveals the traps of one segment; a plain one changes
+        // nothing ahead.
         last_advance_z_ = view.m_tunnelStartNewZ;
-        replan = true;
+        if (view.m_tunnels.size() > MainView::kRevealIndex) {
+            const zel::GameObject* seg = view.m_tunnels[MainView::kRevealIndex].get();
+            if (seg && seg->get_component_in_children<zel::Collider>() != nullptr) replan = true;
+        }
     }
     const int idx = static_cast<int>(step_ - plan_step_) + 1;
     if (have_plan_) {
-        if (idx > plan_.frames - 8) replan = true;
+        // Plan again halfway, so that the look-ahead keeps its reach.
+        if (idx > plan_.frames / 2) replan = true;
         if (!plan_.feasible) replan = true;
-        if (plan_moving_ && idx % 6 == 0) replan = true;
         if (idx >= 2 && step_ > no_turn_until_step_ + 1) {
             const float expected = static_cast<float>(plan_.target_at(idx - 1));
             if (std::fabs(wrap180(expected - ball)) > 0.75f) replan = true;
         }
-        for (auto& [root, seg] : segments_)
-            for (auto& part : seg->parts)
-                if (part->built && part->turn.observe()) replan = true;
+        // A rotator that started or ended makes its forecast out of date.
+        for (Part* part : moving_parts_)
+            if (part->turn.observe()) replan = true;
     }
     if (replan) {
         have_plan_ = plan_now(w, view, dt);
@@ -469,12 +491,9 @@ bool Bot::plan_now(zel::World& w, MainView& view, float dt) {
 
     // Look as far as the farthest trap seen, within the look-ahead.
     float reach_z = ball.z;
-    plan_moving_ = false;
-    for (const bot::PlanPart& p : plan_parts_) {
+    for (const bot::PlanPart& p : plan_parts_)
         for (const bot::TrapGrid* gr : p.grids)
             if (gr && !gr->empty()) reach_z = std::max(reach_z, p.z_origin + gr->z_end());
-        plan_moving_ |= p.turn != nullptr;
-    }
     // The nearest gem ahead.
     float gem_z = 1e30f;
     for (auto& [root, seg] : segments_)
@@ -490,6 +509,15 @@ bool Bot::plan_now(zel::World& w, MainView& view, float dt) {
     if (req.gem_angle) reach_z = std::max(reach_z, req.gem_z + 1.0f);
     const float speed = std::max(1.0f, mover->m_duration);
     const int max_frames = std::max(8, static_cast<int>(options_.look_ahead_seconds / dt));
+    if (plan_parts_.empty() && !req.gem_angle) {
+        // Nothing ahead: hold the angle until the next reveal.
+        plan_ = bot::Plan{};
+        plan_.feasible = true;
+        plan_.frames = max_frames;
+        plan_.target.assign(static_cast<size_t>(max_frames), bot::wrap_bin(static_cast<int>(std::lround(ball_angle))));
+        plan_step_ = step_;
+        return true;
+    }
     const int needed = static_cast<int>(std::ceil((reach_z + 1.0f - ball.z) / speed / dt)) + 3;
     req.frames = std::clamp(needed, 8, max_frames);
 
@@ -521,6 +549,7 @@ void Bot::scan_track(zel::World&, MainView& view) {
 // and its placement then.
 bool Bot::refresh_parts(MainView& view, const zel::Mat4& to_track, double) {
     plan_parts_.clear();
+    moving_parts_.clear();
     const float safe = ball_radius_ + kGridSlack + kPlanMargin, bare = ball_radius_ + kGridSlack;
     for (auto& [root, seg] : segments_) {
         bool any = false;
@@ -528,8 +557,8 @@ bool Bot::refresh_parts(MainView& view, const zel::Mat4& to_track, double) {
             zel::Collider* c = part->collider.get();
             if (!c || !c->participates()) continue;
             any = true;
-            const zel::Mat4 t = to_track * c->transform().world_matrix();
-            const Placement pl = placement_of(t);
+            const zel::Mat4 t = part->settled[0] ? zel::Mat4(1.0f) : to_track * c->transform().world_matrix();
+            const Placement pl = part->settled[0] ? Placement{} : placement_of(t);
             if (!part->built) {
                 part->built = true;
                 part->regular = pl.regular;
@@ -540,15 +569,14 @@ bool Bot::refresh_parts(MainView& view, const zel::Mat4& to_track, double) {
                     if (auto* mc = dynamic_cast<zel::MeshCollider*>(c)) {
                         if (!mc->mesh) continue;
                         if (pl.regular) {
-                            const GridKey key{mc->mesh.get(), quantize(pl.scale), quantize(radii[k]),
-                                              quantize(path_radius_)};
-                            auto& entry = grid_cache()[key];
-                            if (!entry.grid) {
-                                entry.mesh = mc->mesh;
-                                entry.grid = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, shape);
+                            const GridKey key{shape_hash(*mc->mesh), mc->mesh->triangles().size(),
+                                              quantize(pl.scale), quantize(radii[k]), quantize(path_radius_)};
+                            auto& grid = grid_cache()[key];
+                            if (!grid) {
+                                grid = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, shape);
                                 ++stats_.grids_built;
                             }
-                            part->grids[k] = entry.grid;
+                            part->grids[k] = grid;
                         } else {
                             part->grids[k] = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, shape);
                             ++stats_.grids_built;
@@ -575,11 +603,27 @@ bool Bot::refresh_parts(MainView& view, const zel::Mat4& to_track, double) {
             }
             if (!part->grids[0]) continue;
             bot::PlanPart pp;
-            pp.grids[0] = part->grids[0].get();
-            pp.grids[1] = part->grids[1].get();
-            pp.z_origin = part->regular ? pl.z : 0.0f;
-            pp.angle = part->regular ? pl.angle : 0.0f;
-            pp.turn = part->regular && part->turn.moving() ? &part->turn : nullptr;
+            if (part->settled[0]) {
+                pp.grids[0] = part->settled[0].get();
+                pp.grids[1] = part->settled[1].get();
+                pp.z_origin = part->settled_z;
+            } else if (part->regular && part->turn.moving()) {
+                pp.grids[0] = part->grids[0].get();
+                pp.grids[1] = part->grids[1].get();
+                pp.z_origin = pl.z;
+                pp.angle = pl.angle;
+                pp.turn = &part->turn;
+                moving_parts_.push_back(part.get());
+            } else {
+                // Still from now on: turn the grids once to where it stands.
+                const int bins = part->regular ? static_cast<int>(std::lround(pl.angle)) : 0;
+                for (int k = 0; k < 2; ++k)
+                    if (part->grids[k]) part->settled[k] = part->grids[k]->turned(bins);
+                part->settled_z = part->regular ? pl.z : 0.0f;
+                pp.grids[0] = part->settled[0].get();
+                pp.grids[1] = part->settled[1].get();
+                pp.z_origin = part->settled_z;
+            }
             if (pp.z_origin + pp.grids[0]->z_end() < view.m_ballBgObj->transform().local_position().z - 2.0f) continue;
             plan_parts_.push_back(pp);
         }

@@ -82,7 +82,7 @@ public:
     [[nodiscard]] const BotOptions& options() const { return options_; }
 
     // The trap grids are shared by every bot of the process, one per trap
-    // mesh; grids of meshes nobody else holds any more are dropped.
+    // shape; the cache starts over when it has grown past its limit.
     static void trim_grid_cache();
 
 private:
@@ -113,7 +113,6 @@ private:
     bot::Planner planner_;
     bot::Plan plan_;
     bool have_plan_ = false;
-    bool plan_moving_ = false;  // a trap in the plan turns: plan again every few frames
     uint64_t plan_step_ = 0;    // the step the plan was made at
     uint64_t step_ = 0;
 
@@ -121,6 +120,7 @@ private:
     zel::Ref<MainView> view_;
     std::map<const zel::GameObject*, std::unique_ptr<Segment>> segments_;
     std::vector<bot::PlanPart> plan_parts_;
+    std::vector<Part*> moving_parts_;  // parts of the plan whose rotators run
     int last_advance_z_ = -1;
     float rig_to_ball_ = -90;  // the ball's angle minus the rig's turn, degrees
     float path_radius_ = 3.5f;

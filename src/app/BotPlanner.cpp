@@ -74,20 +74,16 @@ AngleMask Planner::free_at(const std::vector<PlanPart>& parts, int grid, float z
     return any ? blocked.complement() : AngleMask::full();
 }
 
-bool Planner::clear_at(const std::vector<PlanPart>& parts, int grid, float z, int frame_a, int frame_b, float frac,
-                       int bin) const {
-    const size_t per = static_cast<size_t>(frames_) + 2;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        if (z < spans_[p].z0 || z > spans_[p].z1) continue;
-        const TrapGrid* g = parts[p].grids[grid];
-        if (!g) continue;
-        const AngleMask* row = g->blocked_at(z - parts[p].z_origin);
-        if (!row) continue;
-        const float a = turns_[p * per + static_cast<size_t>(frame_a)];
-        const float b = turns_[p * per + static_cast<size_t>(frame_b)];
-        if (row->test(wrap_bin(bin - static_cast<int>(std::lround(a + (b - a) * frac))))) return false;
+AngleMask Planner::passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int frame_a,
+                            float z_a, int frame_b, float z_b) const {
+    AngleMask g = AngleMask::full();
+    if (frame_b < req.first_checked_frame) return g;
+    const int n = std::max(1, static_cast<int>(std::ceil((z_b - z_a) / dz_ - 1e-4f)));
+    for (int i = 1; i <= n; ++i) {
+        const float frac = static_cast<float>(i) / static_cast<float>(n);
+        g &= free_at(parts, grid, z_a + (z_b - z_a) * frac, frame_a, frame_b, frac);
     }
-    return true;
+    return g;
 }
 
 int Planner::budget(const PlanRequest& req, int frame_a, int frame_b) const {
@@ -99,16 +95,19 @@ int Planner::carry(const PlanRequest& req, const std::vector<PlanPart>& parts, i
     for (size_t s = from; s < samples_.size(); ++s) {
         const Sample& smp = samples_[s];
         const int turn = budget(req, prev_frame, smp.frame);
-        const bool checked = smp.frame >= req.first_checked_frame;
-        const int n = std::max(1, static_cast<int>(std::ceil((smp.z - prev_z) / dz_ - 1e-4f)));
-        int given = 0;
-        for (int i = 1; i <= n; ++i) {
-            const int k = turn * i / n - given;
-            given += k;
-            if (k > 0 && !d.is_full()) d = d.grown(k);
-            if (!checked) continue;
-            const float frac = static_cast<float>(i) / static_cast<float>(n);
-            d &= free_at(parts, grid, prev_z + (smp.z - prev_z) * frac, prev_frame, smp.frame, frac);
+        const AngleMask g = passable(req, parts, grid, prev_frame, prev_z, smp.frame, smp.z);
+        gates_[s] = g;
+        if (g.is_full()) {
+            d = d.grown(turn);
+        } else {
+            // Only through angles free over the whole step: the sweep from
+            // one to the other then misses every trap, however it slants.
+            d &= g;
+            for (int k = 0; k < turn; ++k) {
+                const AngleMask next = d.grown() & g;
+                if (next == d) break;
+                d = next;
+            }
         }
         reach_[s] = d;
         ++stats_.steps;
@@ -119,47 +118,35 @@ int Planner::carry(const PlanRequest& req, const std::vector<PlanPart>& parts, i
     return -1;
 }
 
-bool Planner::sweep_clear(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int frame_a,
-                          float z_a, int bin_a, int frame_b, float z_b, int bin_b) const {
-    if (frame_b < req.first_checked_frame) return true;
-    const int n = std::max(1, static_cast<int>(std::ceil((z_b - z_a) / dz_ - 1e-4f)));
-    const int delta = bin_delta(bin_a, bin_b);
-    for (int i = 1; i <= n; ++i) {
-        const float frac = static_cast<float>(i) / static_cast<float>(n);
-        const int bin = wrap_bin(bin_a + static_cast<int>(std::lround(static_cast<float>(delta) * frac)));
-        if (!clear_at(parts, grid, z_a + (z_b - z_a) * frac, frame_a, frame_b, frac, bin)) return false;
-    }
-    return true;
-}
-
 void Planner::read_back(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int last, int last_bin,
                         Plan& out) {
     path_.assign(samples_.size(), -1);
     if (last >= 0) {
         path_[static_cast<size_t>(last)] = last_bin;
-        for (int s = last; s >= 0; --s) {
+        for (int s = last; s > 0; --s) {
+            const Sample& smp = samples_[static_cast<size_t>(s)];
+            const Sample& before = samples_[static_cast<size_t>(s - 1)];
             const int next = path_[static_cast<size_t>(s)];
-            const int prev_frame = s > 0 ? samples_[static_cast<size_t>(s - 1)].frame : 1;
-            const float prev_z = s > 0 ? samples_[static_cast<size_t>(s - 1)].z : req.ball_z;
-            const AngleMask held = s > 0 ? reach_[static_cast<size_t>(s - 1)] : AngleMask::single(start_bin_);
-            const int turn = budget(req, prev_frame, samples_[static_cast<size_t>(s)].frame);
-            int chosen = -1;
-            for (int d = 0; d <= turn && chosen < 0; ++d)
-                for (int sign : {1, -1}) {
+            const AngleMask& held = reach_[static_cast<size_t>(s - 1)];
+            const AngleMask& g = gates_[static_cast<size_t>(s)];
+            const int turn = budget(req, before.frame, smp.frame);
+            // The nearest angle the set held from which the arc to the next
+            // one is free all through the step.
+            int chosen = -1, best = turn + 1;
+            for (int sign : {1, -1})
+                for (int d = 0; d <= turn && d < best; ++d) {
                     const int b = wrap_bin(next + sign * d);
-                    if (!held.test(b)) continue;
-                    if (sweep_clear(req, parts, grid, prev_frame, prev_z, b, samples_[static_cast<size_t>(s)].frame,
-                                    samples_[static_cast<size_t>(s)].z, next)) {
+                    if (!g.test(b)) break;
+                    if (held.test(b)) {
                         chosen = b;
+                        best = d;
                         break;
                     }
-                    if (d == 0) break;
                 }
-            // The sets let through a few sweeps that are not straight; take
-            // the nearest angle the set held then.
+            // The sets were carried the same way, so one is always found;
+            // the nearest held angle keeps a path if rounding ever differs.
             if (chosen < 0) chosen = held.nearest(next);
-            if (chosen < 0) chosen = next;
-            if (s > 0) path_[static_cast<size_t>(s - 1)] = chosen;
+            path_[static_cast<size_t>(s - 1)] = chosen;
         }
     }
     // Frame f's update sets the angle that the steps of frame f + 1 see.
@@ -197,6 +184,7 @@ Plan Planner::plan(const PlanRequest& req, const std::vector<PlanPart>& parts) {
     foresee(req);
     forecast_turns(req, parts);
     reach_.assign(samples_.size(), AngleMask::none());
+    gates_.assign(samples_.size(), AngleMask::full());
     if (samples_.empty()) {
         out.feasible = true;
         out.target.assign(static_cast<size_t>(req.frames), start_bin_);

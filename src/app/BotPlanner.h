@@ -107,16 +107,16 @@ private:
               int prev_frame, float prev_z);
     [[nodiscard]] AngleMask free_at(const std::vector<PlanPart>& parts, int grid, float z, int frame_a, int frame_b,
                                     float frac) const;
-    [[nodiscard]] bool clear_at(const std::vector<PlanPart>& parts, int grid, float z, int frame_a, int frame_b,
-                                float frac, int bin) const;
-    [[nodiscard]] bool sweep_clear(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int frame_a,
-                                   float z_a, int bin_a, int frame_b, float z_b, int bin_b) const;
+    // The angles free over the whole sweep from one step to the next.
+    [[nodiscard]] AngleMask passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid,
+                                     int frame_a, float z_a, int frame_b, float z_b) const;
     [[nodiscard]] int budget(const PlanRequest& req, int frame_a, int frame_b) const;
     void read_back(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int last, int last_bin,
                    Plan& out);
 
     std::vector<Sample> samples_;
     std::vector<AngleMask> reach_;
+    std::vector<AngleMask> gates_;  // gates_[s]: the angles free all through the sweep into step s
     std::vector<int> path_;
     std::vector<float> turns_;  // per part, per frame 0..frames+1: degrees turned from now
     std::vector<Span> spans_;

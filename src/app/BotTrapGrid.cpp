@@ -67,6 +67,12 @@ zel::Vec3 TrapGrid::cell_point(int bin, size_t row, float path_radius) const {
     return {path_radius * bins().c[bin], path_radius * bins().s[bin], z0_ + dz_ * static_cast<float>(row)};
 }
 
+std::shared_ptr<const TrapGrid> TrapGrid::turned(int bins) const {
+    auto g = std::make_shared<TrapGrid>(*this);
+    for (AngleMask& r : g->rows_) r = r.rotated(bins);
+    return g;
+}
+
 size_t TrapGrid::marked_cells() const {
     size_t n = 0;
     for (const AngleMask& r : rows_) n += static_cast<size_t>(r.count());

@@ -39,6 +39,10 @@ public:
     static std::shared_ptr<const TrapGrid> from_box(const zel::Obb& box, const GridShape& shape);
     static std::shared_ptr<const TrapGrid> from_sphere(const zel::Vec3& center, float radius, const GridShape& shape);
 
+    // The same grid turned by whole degrees, for a volume that has stopped
+    // turning: the planner then reads its rows as they are.
+    [[nodiscard]] std::shared_ptr<const TrapGrid> turned(int bins) const;
+
     [[nodiscard]] float z_begin() const { return z0_; }
     [[nodiscard]] float z_end() const { return z0_ + dz_ * static_cast<float>(rows_.size() > 0 ? rows_.size() - 1 : 0); }
     [[nodiscard]] bool empty() const { return rows_.empty(); }
