@@ -2,6 +2,7 @@
 
 #include "ads/AdClients.h"
 #include "ads/AndroidHelper.h"
+#include "ads/standins/AdStageView.h"
 #include "platform/log.h"
 
 void SetAdsMode(AdsMode mode) { AdClients::Instance().StandIns().SetMode(mode); }
@@ -36,5 +37,7 @@ IAdsManager* CreateAdsManager() {
     go->dont_destroy_on_load();
     go->add_component<AdStandInDriver>();
     go->add_component<AndroidHelper>();
+    // A child, so the drawn ads live and survive exactly as the orchestrator does.
+    AdStageView::Create(&go->transform());
     return go->add_component<IAdsManager>();
 }
