@@ -38,6 +38,14 @@ private:
 constexpr int kFps = 60;
 constexpr double kGameSeconds = 600;
 
+// The bot plays on from the menu with a new run, so that all ten minutes
+// are spent running.
+void keep_playing(app::App& a) {
+    app::BotOptions bo;
+    bo.replay = true;
+    a.use_bot(bo);
+}
+
 app::Options endless_bot(const ScratchFolder& dir, uint64_t seed) {
     app::Options o;
     o.headless = true;
@@ -66,6 +74,7 @@ void BM_EndlessRun(benchmark::State& state) {
             state.SkipWithError("the app did not start");
             break;
         }
+        keep_playing(*a);
         a->frame(1.0f / kFps);  // the scene is built at the end of the first frame
         state.ResumeTiming();
         const int frames = static_cast<int>(kGameSeconds * kFps);
@@ -90,6 +99,7 @@ void BM_EndlessRunFromStart(benchmark::State& state) {
             state.SkipWithError("the app did not start");
             break;
         }
+        keep_playing(a);
         const int frames = static_cast<int>(kGameSeconds * kFps);
         for (int f = 0; f < frames; ++f) a.frame(1.0f / kFps);
         simulated += kGameSeconds;

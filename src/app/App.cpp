@@ -53,18 +53,18 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
-    if (options_.autoplay) {
-        BotOptions bo;
-        // An endless bot run goes on from the menu with a new run.
-        bo.replay = options_.play.value_or(0) == 0;
-        bot_ = std::make_unique<Bot>(bo);
-    }
+    if (options_.autoplay) bot_ = std::make_unique<Bot>();
     if (options_.play) {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
         return world_->pending_scene() == "MainView";
     }
     return world_->load_scene(kLoadScene);
+}
+
+Bot& App::use_bot(const BotOptions& options) {
+    bot_ = std::make_unique<Bot>(options);
+    return *bot_;
 }
 
 void App::frame(float dt) {

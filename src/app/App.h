@@ -49,6 +49,9 @@ public:
     const RunRecord& run_record() const { return record_; }
     // The bot that plays (--autoplay); null otherwise.
     Bot* bot() { return bot_.get(); }
+    // Lets a bot with these options play from the next frame on, in place
+    // of the one --autoplay brought, if any.
+    Bot& use_bot(const BotOptions& options);
 
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;

@@ -219,6 +219,7 @@ void Bot::run_scene(zel::World& w, MainView& view, float dt) {
         crash_seen_ = false;
         seen_at_ = -1;
         revive_tries_ = 0;
+        revives_this_run_ = 0;
         revive_asked_ = false;
         wheel_stage_ = 0;
         went_home_ = false;
@@ -243,7 +244,10 @@ void Bot::run_scene(zel::World& w, MainView& view, float dt) {
         if (!was_running_) {
             was_running_ = true;
             have_plan_ = false;
-            if (crash_seen_) ++stats_.revives;
+            if (crash_seen_) {
+                ++stats_.revives;
+                ++revives_this_run_;
+            }
             crash_seen_ = false;
             seen_at_ = -1;
             revive_tries_ = 0;
@@ -304,7 +308,7 @@ void Bot::after_crash(zel::World& w, MainView& view) {
     zel::GameObject* panel = view.m_faileView.get();
     FailView* fail = panel ? panel->get_component<FailView>() : nullptr;
     if (!fail) return;
-    if (g.m_gameTp == 0 && shown(fail->m_saveBtn) && revive_tries_ < 3) {
+    if (g.m_gameTp == 0 && shown(fail->m_saveBtn) && revive_tries_ < 3 && revives_this_run_ < options_.revives) {
         // The video completes a frame or so later; press again only when
         // nothing came of the last press.
         if (!revive_asked_ || now - asked_at_ > 1.5) {
@@ -425,6 +429,7 @@ void Bot::steer(zel::World& w, MainView& view, float dt) {
     const float now_ball = rig_turn(*rig) + rig_to_ball_;
     if (target < 0) return;
 
+    if (!options_.steer) return;
     const int reach = static_cast<int>(std::floor(options_.drag_pixels_per_second * dt));
     int px = static_cast<int>(std::lround(wrap180(static_cast<float>(target) - now_ball) / MainView::kTurnPerPixel));
     px = std::clamp(px, -reach, reach);

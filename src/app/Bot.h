@@ -45,6 +45,12 @@ struct BotOptions {
         Home,   // straight home, paying the run's gems
     };
     AfterRun after_run = AfterRun::Best;
+    // Revives to take through the fail panel in one endless run (the panel
+    // offers four).
+    int revives = 4;
+    // False: the hand holds the touch area but never drags, as a player who
+    // only watches; the ball meets whatever lies at its angle.
+    bool steer = true;
     // In the menu after an endless run: start another endless run.
     bool replay = false;
     // The fastest a person drags, pixels per second.
@@ -80,6 +86,8 @@ public:
     [[nodiscard]] Stats stats() const;
     [[nodiscard]] nlohmann::ordered_json stats_json() const;
     [[nodiscard]] const BotOptions& options() const { return options_; }
+    // Takes effect from the next frame.
+    void set_options(const BotOptions& options) { options_ = options; }
 
     // The trap grids are shared by every bot of the process, one per trap
     // shape; the cache starts over when it has grown past its limit.
@@ -131,6 +139,7 @@ private:
     bool crash_seen_ = false;
     double seen_at_ = -1;  // game time the panel or state in hand was first seen
     int revive_tries_ = 0;
+    int revives_this_run_ = 0;
     bool revive_asked_ = false;
     double asked_at_ = -1;
     int wheel_stage_ = 0;
