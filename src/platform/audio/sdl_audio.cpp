@@ -23,7 +23,7 @@ public:
     static std::unique_ptr<SdlAudioOutput> open();
     ~SdlAudioOutput() override;
 
-    void start() { SDL_PauseAudioDevice(device_, 0); }
+    void set_paused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
 private:
     SdlAudioOutput() = default;
@@ -93,8 +93,12 @@ bool install_sdl_audio() {
     // The master level set so far carries over to the device.
     out->set_master_volume(audio_output().master_volume());
     set_audio_output(std::move(out));
-    device->start();
+    device->set_paused(false);
     return true;
+}
+
+void pause_sdl_audio(bool paused) {
+    if (auto* device = dynamic_cast<SdlAudioOutput*>(&audio_output())) device->set_paused(paused);
 }
 
 void shutdown_sdl_audio() {

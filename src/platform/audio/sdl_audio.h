@@ -13,6 +13,11 @@ namespace zel {
 // a warning is logged, the current output stays, and the result is false.
 bool install_sdl_audio();
 
+// Holds the device (true) or lets it play on (false), for a game that left
+// the screen: while held, the callback stops pulling the mixer, so the music
+// takes up where it was. Does nothing while the SDL output is not installed.
+void pause_sdl_audio(bool paused);
+
 // Closes the device and puts a silent output back, if the SDL output is the
 // one installed. Safe to call when install_sdl_audio failed or never ran.
 void shutdown_sdl_audio();
