@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace zel {
 
 void Input::begin_frame() {
@@ -12,11 +14,30 @@ void Input::begin_frame() {
         held_[i] = e.down;
     }
     queued_keys_.clear();
-    for (auto& e : events_) {
-        pointer_position_ = e.position;
-        if (e.type == PointerEvent::Type::Down) pointer_down_ = true;
-        if (e.type == PointerEvent::Type::Up) pointer_down_ = false;
+    for (auto& e : events_) apply_pointer(e);
+}
+
+void Input::apply_pointer(const PointerEvent& e) {
+    auto held = std::find_if(held_pointers_.begin(), held_pointers_.end(),
+                             [&](const HeldPointer& p) { return p.id == e.id; });
+    if (held == held_pointers_.end()) {
+        if (e.type != PointerEvent::Type::Down) {
+            // A hover, or the release of a touch that went down before we
+            // saw it: it moves the position only while nothing is held.
+            if (held_pointers_.empty()) pointer_position_ = e.position;
+            return;
+        }
+        held_pointers_.push_back({e.id, e.position});
+        if (held_pointers_.size() == 1) pointer_position_ = e.position;
+        return;
     }
+    held->position = e.position;
+    const bool steering = held == held_pointers_.begin();
+    if (e.type == PointerEvent::Type::Up) held_pointers_.erase(held);
+    if (held_pointers_.empty())
+        pointer_position_ = e.position;
+    else if (steering)
+        pointer_position_ = held_pointers_.front().position;
 }
 
 }  // namespace zel

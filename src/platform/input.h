@@ -29,7 +29,12 @@ public:
     // Frame side.
     void begin_frame();
     const std::vector<PointerEvent>& pointer_events() const { return events_; }
-    bool pointer_down() const { return pointer_down_; }
+    // Any pointer held, as of this frame's events. A second finger lifted
+    // while the first still holds leaves it true.
+    bool pointer_down() const { return !held_pointers_.empty(); }
+    // Where the steering pointer is: the one held longest (when it lifts,
+    // the next oldest takes over from where it is). With none held, the
+    // last event of any pointer, as a mouse that only hovers.
     Vec2 pointer_position() const { return pointer_position_; }
     bool key_held(Key k) const { return held_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }
@@ -42,7 +47,9 @@ private:
     std::vector<KeyEvent> queued_keys_;
     bool held_[static_cast<int>(Key::Count)] = {};
     bool pressed_[static_cast<int>(Key::Count)] = {};
-    bool pointer_down_ = false;
+    struct HeldPointer { int id; Vec2 position; };
+    void apply_pointer(const PointerEvent& e);
+    std::vector<HeldPointer> held_pointers_;  // in the order they went down
     Vec2 pointer_position_{0, 0};
     Vec2 screen_size_{1280, 720};
     float axis_ = 0;

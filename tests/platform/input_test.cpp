@@ -1,0 +1,90 @@
+// Pointers held across frames: any held pointer keeps the press, and the
+// position follows the one held longest, the finger that steers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace {
+
+using Type = zel::PointerEvent::Type;
+
+struct Frame {
+    std::vector<zel::PointerEvent> events;
+    bool down;           // pointer_down() after the frame
+    zel::Vec2 position;  // pointer_position() after the frame
+};
+
+struct Case {
+    std::string name;
+    std::vector<Frame> frames;
+};
+
+zel::PointerEvent down(int id, float x, float y) { return {Type::Down, {x, y}, id}; }
+zel::PointerEvent move(int id, float x, float y) { return {Type::Move, {x, y}, id}; }
+zel::PointerEvent up(int id, float x, float y) { return {Type::Up, {x, y}, id}; }
+
+}  // namespace
+
+TEST(InputPointers, HeldPointersKeepThePressAndTheFirstSteers) {
+    const std::vector<Case> cases = {
+        {"one mouse press",
+         {{{move(0, 5, 5)}, false, {5, 5}},
+          {{down(0, 10, 10)}, true, {10, 10}},
+          {{move(0, 20, 10)}, true, {20, 10}},
+          {{up(0, 25, 12)}, false, {25, 12}}}},
+        {"second finger lifted while the first holds",
+         {{{down(1, 100, 100)}, true, {100, 100}},
+          {{down(2, 400, 300)}, true, {100, 100}},
+          {{move(2, 420, 300), move(1, 110, 100)}, true, {110, 100}},
+          {{up(2, 420, 300)}, true, {110, 100}},
+          {{move(1, 130, 100)}, true, {130, 100}},
+          {{up(1, 130, 100)}, false, {130, 100}}}},
+        {"first finger lifted: the next oldest steers from where it is",
+         {{{down(1, 100, 100), down(2, 400, 300), down(3, 700, 50)}, true, {100, 100}},
+          {{move(2, 410, 300)}, true, {100, 100}},
+          {{up(1, 105, 100)}, true, {410, 300}},
+          {{move(3, 720, 50)}, true, {410, 300}},
+          {{move(2, 450, 300)}, true, {450, 300}},
+          {{up(2, 450, 300)}, true, {720, 50}},
+          {{up(3, 730, 50)}, false, {730, 50}}}},
+        {"press and release within one frame",
+         {{{down(1, 100, 100), up(1, 100, 100)}, false, {100, 100}},
+          {{down(1, 50, 60), down(2, 70, 80), up(1, 50, 60)}, true, {70, 80}}}},
+        {"a release or move of a pointer never seen down changes nothing while one is held",
+         {{{up(4, 9, 9)}, false, {9, 9}},
+          {{down(1, 100, 100)}, true, {100, 100}},
+          {{up(4, 300, 300), move(5, 310, 300)}, true, {100, 100}},
+          {{move(0, 1, 1)}, true, {100, 100}},
+          {{up(1, 100, 100)}, false, {100, 100}}}},
+        {"a repeated press of a held pointer keeps its place and needs one release",
+         {{{down(1, 100, 100), down(2, 200, 200)}, true, {100, 100}},
+          {{down(2, 210, 200)}, true, {100, 100}},
+          {{up(1, 100, 100)}, true, {210, 200}},
+          {{up(2, 210, 200)}, false, {210, 200}}}},
+    };
+    for (const Case& c : cases) {
+        zel::Input in;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            for (const auto& e : f.events) in.push_pointer(e);
+            in.begin_frame();
+            EXPECT_EQ(in.pointer_down(), f.down) << c.name << ", frame " << i;
+            EXPECT_EQ(in.pointer_position(), f.position) << c.name << ", frame " << i;
+        }
+    }
+}
+
+TEST(InputPointers, AFrameWithoutEventsKeepsTheHoldAndGivesNoEvents) {
+    zel::Input in;
+    in.push_pointer(down(1, 10, 10));
+    in.push_pointer(down(2, 20, 20));
+    in.begin_frame();
+    ASSERT_EQ(in.pointer_events().size(), 2u);
+    in.begin_frame();
+    EXPECT_TRUE(in.pointer_events().empty());
+    EXPECT_TRUE(in.pointer_down());
+    EXPECT_EQ(in.pointer_position(), zel::Vec2(10, 10));
+}
