@@ -3,13 +3,18 @@
 // wall second. The counter game_s_per_s is that figure; the goal is 1000.
 //
 // Each iteration plays ten minutes of game time at 60 frames a second from a
-// fresh app over an empty data folder (the run speeds up, crashes, is revived
-// through the fail panel, ends at the wheel or at home and starts again).
-// The app's start (the content the first run builds) is left out of the
-// time; BM_EndlessRunFromStart keeps it in.
+// fresh app over an empty data folder: the run speeds up, crashes, is revived
+// through the fail panel, ends at the wheel or at home, and the bot starts
+// another from the menu, so all ten minutes are spent running.
+//
+// BM_EndlessRunCold comes first and runs once: it pays what the first run of
+// a process builds (the run music, the panels' pictures, the bot's trap
+// grids). BM_EndlessRun then measures runs after that, without the app's
+// start-up, which is what a long headless session sees.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -36,77 +41,66 @@ private:
 };
 
 constexpr int kFps = 60;
-constexpr double kGameSeconds = 600;
+constexpr float kDt = 1.0f / kFps;
+constexpr int kFrames = 600 * kFps;
 
-// The bot plays on from the menu with a new run, so that all ten minutes
-// are spent running.
-void keep_playing(app::App& a) {
-    app::BotOptions bo;
-    bo.replay = true;
-    a.use_bot(bo);
-}
-
-app::Options endless_bot(const ScratchFolder& dir, uint64_t seed) {
+std::unique_ptr<app::App> endless_bot(const ScratchFolder& dir, uint64_t seed) {
     app::Options o;
     o.headless = true;
     o.play = 0;
     o.autoplay = true;
     o.data_dir = dir.str();
     o.seed = seed;
-    return o;
+    auto a = std::make_unique<app::App>(o);
+    if (!a->start()) return nullptr;
+    app::BotOptions bo;
+    bo.replay = true;
+    a->use_bot(bo);
+    return a;
 }
 
-void report(benchmark::State& state, double game_seconds, const app::App& a, long points) {
+void count(benchmark::State& state, double game_seconds, app::App& a) {
     state.counters["game_s_per_s"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
-    state.counters["points"] = static_cast<double>(points);
+    state.counters["games"] = a.bot()->stats().games;
     state.counters["top_speed"] = a.run_record().speed;
 }
 
-void BM_EndlessRun(benchmark::State& state) {
-    double simulated = 0;
-    long points = 0;
-    uint64_t seed = 1;
+void BM_EndlessRunCold(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
         ScratchFolder dir;
-        auto a = std::make_unique<app::App>(endless_bot(dir, seed++));
-        if (!a->start()) {
+        auto a = endless_bot(dir, 1);
+        if (!a) {
             state.SkipWithError("the app did not start");
             break;
         }
-        keep_playing(*a);
-        a->frame(1.0f / kFps);  // the scene is built at the end of the first frame
-        state.ResumeTiming();
-        const int frames = static_cast<int>(kGameSeconds * kFps);
-        for (int f = 1; f < frames; ++f) a->frame(1.0f / kFps);
-        simulated += kGameSeconds;
+        for (int f = 0; f < kFrames; ++f) a->frame(kDt);
+        count(state, kFrames * static_cast<double>(kDt), *a);
+        a->shutdown();
+    }
+}
+BENCHMARK(BM_EndlessRunCold)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_EndlessRun(benchmark::State& state) {
+    double simulated = 0;
+    uint64_t seed = 2;
+    for (auto _ : state) {
         state.PauseTiming();
-        points = GameManager::Instance().m_gamePoints;
-        report(state, simulated, *a, points);
+        ScratchFolder dir;
+        auto a = endless_bot(dir, seed++);
+        if (!a) {
+            state.SkipWithError("the app did not start");
+            break;
+        }
+        a->frame(kDt);  // builds the run scene
+        state.ResumeTiming();
+        for (int f = 1; f < kFrames; ++f) a->frame(kDt);
+        state.PauseTiming();
+        simulated += (kFrames - 1) * static_cast<double>(kDt);
+        count(state, simulated, *a);
         a->shutdown();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EndlessRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_EndlessRunFromStart(benchmark::State& state) {
-    double simulated = 0;
-    uint64_t seed = 100;
-    for (auto _ : state) {
-        ScratchFolder dir;
-        app::App a(endless_bot(dir, seed++));
-        if (!a.start()) {
-            state.SkipWithError("the app did not start");
-            break;
-        }
-        keep_playing(a);
-        const int frames = static_cast<int>(kGameSeconds * kFps);
-        for (int f = 0; f < frames; ++f) a.frame(1.0f / kFps);
-        simulated += kGameSeconds;
-        report(state, simulated, a, GameManager::Instance().m_gamePoints);
-        a.shutdown();
-    }
-}
-BENCHMARK(BM_EndlessRunFromStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_EndlessRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

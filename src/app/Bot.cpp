@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -124,6 +125,55 @@ Placement placement_of(const zel::Mat4& t) {
     p.z = t[3].z;
     p.scale = s;
     return p;
+}
+
+// The grids of one trap volume, for each test radius: from the cache when
+// the volume is a mesh placed the regular way, else built for it alone.
+// Returns how many grids were built.
+int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl, float path_radius,
+                const std::array<float, 2>& radii, std::shared_ptr<const bot::TrapGrid> (&out)[2]) {
+    if (auto* mc = dynamic_cast<zel::MeshCollider*>(&c)) {
+        if (!mc->mesh) return 0;
+        const std::vector<float> r(radii.begin(), radii.end());
+        if (!pl.regular) {
+            auto grids = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, path_radius, r, kGridDz);
+            for (size_t k = 0; k < 2; ++k) out[k] = grids[k];
+            return 2;
+        }
+        int built = 0;
+        const uint64_t shape = shape_hash(*mc->mesh);
+        std::shared_ptr<const bot::TrapGrid>* slots[2];
+        for (size_t k = 0; k < 2; ++k)
+            slots[k] = &grid_cache()[GridKey{shape, mc->mesh->triangles().size(), quantize(pl.scale),
+                                             quantize(radii[k]), quantize(path_radius)}];
+        if (!*slots[0] || !*slots[1]) {
+            auto grids = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, path_radius, r, kGridDz);
+            for (size_t k = 0; k < 2; ++k) *slots[k] = grids[k];
+            built = 2;
+        }
+        for (size_t k = 0; k < 2; ++k) out[k] = *slots[k];
+        return built;
+    }
+    for (size_t k = 0; k < 2; ++k) {
+        const bot::GridShape shape{path_radius, radii[k], kGridDz};
+        if (auto* bc = dynamic_cast<zel::BoxCollider*>(&c)) {
+            zel::Obb box;
+            box.center = zel::Vec3(to_grid * zel::Vec4(bc->center, 1.0f));
+            for (int a = 0; a < 3; ++a) {
+                const zel::Vec3 col(to_grid[a]);
+                const float len = glm::length(col);
+                zel::Vec3 unit(0);
+                unit[a] = 1;
+                box.axis[a] = len > 1e-6f ? col / len : unit;
+                box.half[a] = std::fabs(bc->size[a]) * 0.5f * len;
+            }
+            out[k] = bot::TrapGrid::from_box(box, shape);
+        } else if (auto* sc = dynamic_cast<zel::SphereCollider*>(&c)) {
+            out[k] = bot::TrapGrid::from_sphere(zel::Vec3(to_grid * zel::Vec4(sc->center, 1.0f)),
+                                                std::fabs(sc->radius) * max_axis(to_grid), shape);
+        }
+    }
+    return out[0] ? 2 : 0;
 }
 
 }  // namespace
@@ -568,41 +618,7 @@ bool Bot::refresh_parts(MainView& view, const zel::Mat4& to_track, double) {
                 part->built = true;
                 part->regular = pl.regular;
                 const zel::Mat4 to_grid = pl.regular ? glm::scale(zel::Mat4(1.0f), zel::Vec3(pl.scale)) : t;
-                const float radii[2] = {safe, bare};
-                for (int k = 0; k < 2; ++k) {
-                    bot::GridShape shape{path_radius_, radii[k], kGridDz};
-                    if (auto* mc = dynamic_cast<zel::MeshCollider*>(c)) {
-                        if (!mc->mesh) continue;
-                        if (pl.regular) {
-                            const GridKey key{shape_hash(*mc->mesh), mc->mesh->triangles().size(),
-                                              quantize(pl.scale), quantize(radii[k]), quantize(path_radius_)};
-                            auto& grid = grid_cache()[key];
-                            if (!grid) {
-                                grid = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, shape);
-                                ++stats_.grids_built;
-                            }
-                            part->grids[k] = grid;
-                        } else {
-                            part->grids[k] = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, shape);
-                            ++stats_.grids_built;
-                        }
-                    } else if (auto* bc = dynamic_cast<zel::BoxCollider*>(c)) {
-                        zel::Obb box;
-                        box.center = zel::Vec3(to_grid * zel::Vec4(bc->center, 1.0f));
-                        for (int a = 0; a < 3; ++a) {
-                            const zel::Vec3 col(to_grid[a]);
-                            const float len = glm::length(col);
-                            zel::Vec3 unit(0);
-                            unit[a] = 1;
-                            box.axis[a] = len > 1e-6f ? col / len : unit;
-                            box.half[a] = std::fabs(bc->size[a]) * 0.5f * len;
-                        }
-                        part->grids[k] = bot::TrapGrid::from_box(box, shape);
-                    } else if (auto* sc = dynamic_cast<zel::SphereCollider*>(c)) {
-                        part->grids[k] = bot::TrapGrid::from_sphere(zel::Vec3(to_grid * zel::Vec4(sc->center, 1.0f)),
-                                                                    std::fabs(sc->radius) * max_axis(to_grid), shape);
-                    }
-                }
+                stats_.grids_built += build_grids(*c, to_grid, pl, path_radius_, {safe, bare}, part->grids);
                 if (pl.regular) part->turn.attach(c->game_object(), root);
                 part->turn.observe();
             }

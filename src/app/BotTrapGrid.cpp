@@ -79,10 +79,13 @@ size_t TrapGrid::marked_cells() const {
     return n;
 }
 
-std::shared_ptr<const TrapGrid> TrapGrid::from_mesh(const zel::TriangleMesh& mesh, const zel::Mat4& to_grid,
-                                                    const GridShape& shape) {
-    auto g = std::make_shared<TrapGrid>();
-    if (mesh.triangles().empty()) return g;
+std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::TriangleMesh& mesh,
+                                                                 const zel::Mat4& to_grid, float path_radius,
+                                                                 const std::vector<float>& test_radii, float dz) {
+    std::vector<std::shared_ptr<const TrapGrid>> out;
+    if (test_radii.empty()) return out;
+    const float R = path_radius;
+    const float reach = *std::max_element(test_radii.begin(), test_radii.end());
     std::vector<zel::Triangle> tris;
     tris.reserve(mesh.triangles().size());
     auto place = [&](const zel::Vec3& p) { return zel::Vec3(to_grid * zel::Vec4(p, 1.0f)); };
@@ -94,43 +97,84 @@ std::shared_ptr<const TrapGrid> TrapGrid::from_mesh(const zel::TriangleMesh& mes
             zmax = std::max(zmax, v->z);
         }
     }
-    const float r = shape.test_radius, R = shape.path_radius, r2 = r * r;
-    g->allocate(zmin - r, zmax + r, shape);
-    const int rows = static_cast<int>(g->rows_.size());
-    // A ball centre within r of a point sees it at most this far round.
-    const int spread = static_cast<int>(std::ceil(std::asin(std::min(1.0f, r / R)) / kDeg)) + 1;
+    TrapGrid frame;
+    if (!tris.empty()) frame.allocate(zmin - reach, zmax + reach, GridShape{R, reach, dz});
+    const size_t rows = frame.rows_.size();
+    // The squared distance from each cell's ball centre to the surface,
+    // as far as the widest radius asked for.
+    constexpr float kFar = 1e30f;
+    std::vector<float> field(rows * kBins, kFar);
+    // A ball centre on the circle R within `reach` of a point at distance rho
+    // from the axis sees it at most this far round (law of cosines); widest
+    // where rho^2 = R^2 - reach^2.
+    auto spread_at = [&](float rho) {
+        const float c = (R * R + rho * rho - reach * reach) / (2.0f * R * rho);
+        return std::acos(std::clamp(c, -1.0f, 1.0f)) / kDeg;
+    };
+    const float widest_rho = std::sqrt(std::max(0.0f, R * R - reach * reach));
 
     for (const zel::Triangle& t : tris) {
-        const float tz0 = std::min({t.a.z, t.b.z, t.c.z}) - r, tz1 = std::max({t.a.z, t.b.z, t.c.z}) + r;
-        const int i0 = std::max(0, static_cast<int>(std::ceil((tz0 - g->z0_) / g->dz_)));
-        const int i1 = std::min(rows - 1, static_cast<int>(std::floor((tz1 - g->z0_) / g->dz_)));
+        // How near to and far from the axis the triangle comes.
+        const zel::Triangle flat{{t.a.x, t.a.y, 0}, {t.b.x, t.b.y, 0}, {t.c.x, t.c.y, 0}};
+        const float rho_max = std::sqrt(std::max({glm::dot(flat.a, flat.a), glm::dot(flat.b, flat.b),
+                                                  glm::dot(flat.c, flat.c)}));
+        const float rho_min = glm::length(zel::geom::closest_on_triangle(zel::Vec3(0), flat));
+        if (rho_max < R - reach || rho_min > R + reach) continue;
+        const float tz0 = std::min({t.a.z, t.b.z, t.c.z}) - reach, tz1 = std::max({t.a.z, t.b.z, t.c.z}) + reach;
+        const int i0 = std::max(0, static_cast<int>(std::ceil((tz0 - frame.z0_) / frame.dz_)));
+        const int i1 = std::min(static_cast<int>(rows) - 1, static_cast<int>(std::floor((tz1 - frame.z0_) / frame.dz_)));
         if (i0 > i1) continue;
         int b0 = 0, nb = kBins;
         float first = 0, length = 0;
         if (!covers_axis(t) && corner_arc(t, first, length)) {
+            const float rho = std::clamp(widest_rho, std::max(rho_min, R - reach), std::min(rho_max, R + reach));
+            const int spread = static_cast<int>(std::ceil(spread_at(rho))) + 1;
             b0 = static_cast<int>(std::floor(first)) - spread;
             nb = std::min(kBins, static_cast<int>(std::ceil(length)) + 2 * spread + 2);
         }
+        // Cells farther from the triangle's plane than reach are farther
+        // from the triangle too.
+        zel::Vec3 normal = glm::cross(t.b - t.a, t.c - t.a);
+        const float area = glm::length(normal);
+        const bool planar = area > 1e-12f;
+        if (planar) normal /= area;
+        const float reach2 = reach * reach;
         for (int i = i0; i <= i1; ++i) {
-            AngleMask& row = g->rows_[static_cast<size_t>(i)];
+            float* row = &field[static_cast<size_t>(i) * kBins];
             for (int k = 0; k < nb; ++k) {
                 const int b = wrap_bin(b0 + k);
-                if (row.test(b)) continue;
-                const zel::Vec3 p = g->cell_point(b, static_cast<size_t>(i), R);
-                if (dist2(p, zel::geom::closest_on_triangle(p, t)) <= r2) row.set(b);
+                if (row[b] == 0) continue;
+                const zel::Vec3 p = frame.cell_point(b, static_cast<size_t>(i), R);
+                if (planar) {
+                    const float h = glm::dot(p - t.a, normal);
+                    if (h * h > reach2 || h * h >= row[b]) continue;
+                }
+                row[b] = std::min(row[b], dist2(p, zel::geom::closest_on_triangle(p, t)));
             }
         }
     }
 
-    if (!mesh.closed()) return g;
-    // Cells clear of the surface come in runs round each row; a run is all
-    // inside or all outside, and so is the run it touches in the row before
-    // (cells a row apart are closer than the surface is to either). One
-    // point test settles each run that the row before does not settle.
     const zel::Mat4 to_local = glm::inverse(to_grid);
+    for (float r : test_radii) {
+        auto g = std::make_shared<TrapGrid>(frame);
+        const float r2 = r * r;
+        for (size_t i = 0; i < rows; ++i)
+            for (int b = 0; b < kBins; ++b)
+                if (field[i * kBins + static_cast<size_t>(b)] <= r2) g->rows_[i].set(b);
+        if (mesh.closed()) g->fill_inside(mesh, to_local, R);
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+// Cells clear of the surface come in runs round each row; a run is all
+// inside or all outside, and so is the run it touches in the row before
+// (cells a row apart are closer than the surface is to either). One point
+// test settles each run that the row before does not settle.
+void TrapGrid::fill_inside(const zel::TriangleMesh& mesh, const zel::Mat4& to_local, float path_radius) {
     std::array<uint8_t, kBins> prev{}, cur{};  // 0: on the surface or unknown, 1: outside, 2: inside
-    for (size_t i = 0; i < g->rows_.size(); ++i) {
-        AngleMask& row = g->rows_[i];
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        AngleMask& row = rows_[i];
         cur.fill(0);
         int start = 0;
         while (start < kBins && !row.test(start)) ++start;
@@ -148,7 +192,7 @@ std::shared_ptr<const TrapGrid> TrapGrid::from_mesh(const zel::TriangleMesh& mes
             uint8_t status = 0;
             for (int j = 0; j < len && !status; ++j) status = prev[static_cast<size_t>(wrap_bin(b + j))];
             if (!status) {
-                const zel::Vec3 p = g->cell_point(b, i, R);
+                const zel::Vec3 p = cell_point(b, i, path_radius);
                 status = mesh.contains(zel::Vec3(to_local * zel::Vec4(p, 1.0f))) ? 2 : 1;
             }
             for (int j = 0; j < len; ++j) {
@@ -160,7 +204,6 @@ std::shared_ptr<const TrapGrid> TrapGrid::from_mesh(const zel::TriangleMesh& mes
         }
         prev = cur;
     }
-    return g;
 }
 
 std::shared_ptr<const TrapGrid> TrapGrid::from_box(const zel::Obb& box, const GridShape& shape) {

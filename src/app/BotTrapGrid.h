@@ -32,9 +32,12 @@ class TrapGrid {
 public:
     // A mesh volume: triangles in their local space, placed into the grid
     // frame by to_grid (rotation, uniform scale and translation). A closed
-    // mesh also blocks the cells inside it.
-    static std::shared_ptr<const TrapGrid> from_mesh(const zel::TriangleMesh& mesh, const zel::Mat4& to_grid,
-                                                     const GridShape& shape);
+    // mesh also blocks the cells inside it. One grid per test radius, from
+    // one pass over the triangles; all share their rows.
+    static std::vector<std::shared_ptr<const TrapGrid>> from_mesh(const zel::TriangleMesh& mesh,
+                                                                  const zel::Mat4& to_grid, float path_radius,
+                                                                  const std::vector<float>& test_radii,
+                                                                  float dz = 0.1f);
     // A box (centre, axes and half extents already in the grid frame).
     static std::shared_ptr<const TrapGrid> from_box(const zel::Obb& box, const GridShape& shape);
     static std::shared_ptr<const TrapGrid> from_sphere(const zel::Vec3& center, float radius, const GridShape& shape);
@@ -63,6 +66,7 @@ public:
 
 private:
     void allocate(float zmin, float zmax, const GridShape& shape);
+    void fill_inside(const zel::TriangleMesh& mesh, const zel::Mat4& to_local, float path_radius);
     [[nodiscard]] zel::Vec3 cell_point(int bin, size_t row, float path_radius) const;
 
     float z0_ = 0;
