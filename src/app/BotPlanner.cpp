@@ -118,8 +118,7 @@ int Planner::carry(const PlanRequest& req, const std::vector<PlanPart>& parts, i
     return -1;
 }
 
-void Planner::read_back(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int last, int last_bin,
-                        Plan& out) {
+void Planner::read_back(const PlanRequest& req, int last, int last_bin, Plan& out) {
     path_.assign(samples_.size(), -1);
     if (last >= 0) {
         path_[static_cast<size_t>(last)] = last_bin;
@@ -225,7 +224,7 @@ Plan Planner::plan(const PlanRequest& req, const std::vector<PlanPart>& parts) {
                 }
             }
         }
-        read_back(req, parts, grid, last, end_bin, out);
+        read_back(req, last, end_bin, out);
         return out;
     }
 
@@ -252,7 +251,7 @@ Plan Planner::plan(const PlanRequest& req, const std::vector<PlanPart>& parts) {
         }
         end_bin = best >= 0 ? best : m.nearest(start_bin_);
     }
-    read_back(req, parts, grid, held, end_bin, out);
+    read_back(req, held, end_bin, out);
     return out;
 }
 

@@ -111,8 +111,7 @@ private:
     [[nodiscard]] AngleMask passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid,
                                      int frame_a, float z_a, int frame_b, float z_b) const;
     [[nodiscard]] int budget(const PlanRequest& req, int frame_a, int frame_b) const;
-    void read_back(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int last, int last_bin,
-                   Plan& out);
+    void read_back(const PlanRequest& req, int last, int last_bin, Plan& out);
 
     std::vector<Sample> samples_;
     std::vector<AngleMask> reach_;
@@ -120,7 +119,6 @@ private:
     std::vector<int> path_;
     std::vector<float> turns_;  // per part, per frame 0..frames+1: degrees turned from now
     std::vector<Span> spans_;
-    std::vector<const TrapGrid*> scratch_;
     int frames_ = 0;
     int start_bin_ = 0;
     float dz_ = 0.1f;

@@ -1,0 +1,120 @@
+// What the bot reads the track with: the angle sets and the trap grids,
+// checked against the same contact rule the physics uses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/BotAngleMask.h"
+#include "app/BotTrapGrid.h"
+#include "platform/physics_geometry.h"
+#include "platform/scene/mesh.h"
+
+namespace {
+
+using bot::AngleMask;
+
+std::vector<int> bins_of(const AngleMask& m) {
+    std::vector<int> out;
+    for (int b = 0; b < bot::kBins; ++b)
+        if (m.test(b)) out.push_back(b);
+    return out;
+}
+
+TEST(RunBotAngles, TurnsAndGrowthWrapRoundTheTube) {
+    // Word edges are at 64, 128, ... and the ring closes between 359 and 0.
+    for (int from : {0, 1, 63, 64, 127, 300, 359})
+        for (int by : {1, 63, 64, 65, 200, 359, -1, -64, -361})
+            EXPECT_EQ(bins_of(AngleMask::single(from).rotated(by)), std::vector<int>{bot::wrap_bin(from + by)})
+                << from << " by " << by;
+    EXPECT_EQ(bins_of(AngleMask::single(0).grown()), (std::vector<int>{0, 1, 359}));
+    EXPECT_EQ(bins_of(AngleMask::single(359).grown(3)), (std::vector<int>{0, 1, 2, 356, 357, 358, 359}));
+    EXPECT_EQ(bins_of(AngleMask::single(64).grown(2)), (std::vector<int>{62, 63, 64, 65, 66}));
+    EXPECT_TRUE(AngleMask::single(10).grown(180).is_full());
+    EXPECT_EQ(AngleMask::arc(350, 10).count(), 21);
+    EXPECT_EQ(AngleMask::full().count(), 360);
+    EXPECT_TRUE(AngleMask::full().complement().empty());
+    EXPECT_EQ((AngleMask::arc(0, 99) & AngleMask::arc(50, 149)).count(), 50);
+}
+
+TEST(RunBotAngles, NearestAndRunMiddle) {
+    const AngleMask two = AngleMask::single(10) | AngleMask::single(350);
+    EXPECT_EQ(two.nearest(0, 1), 10);
+    EXPECT_EQ(two.nearest(0, -1), 350);
+    EXPECT_EQ(two.nearest(200), 350);
+    EXPECT_EQ(AngleMask::none().nearest(5), -1);
+    int half = 0;
+    EXPECT_EQ(AngleMask::arc(340, 20).run_middle(355, &half), 0);
+    EXPECT_EQ(half, 20);
+    EXPECT_EQ(AngleMask::arc(340, 20).run_middle(100), -1);
+    EXPECT_EQ(bot::bin_delta(350, 10), 20);
+    EXPECT_EQ(bot::bin_delta(10, 350), -20);
+}
+
+// Cell by cell, the grid must say what the contact rule says: a ball centre
+// within the test radius of the volume's surface, or inside it.
+void expect_grid_matches(const bot::TrapGrid& g, const zel::Obb& box, float path_radius, float r) {
+    ASSERT_FALSE(g.empty());
+    size_t wrong = 0, blocked = 0;
+    for (size_t i = 0; i < g.row_count(); ++i) {
+        const float z = g.z_begin() + g.dz() * static_cast<float>(i);
+        for (int b = 0; b < bot::kBins; ++b) {
+            const float a = static_cast<float>(b) * 3.14159265f / 180.0f;
+            const zel::Vec3 p{path_radius * std::cos(a), path_radius * std::sin(a), z};
+            const zel::Vec3 q = zel::geom::to_box_space(box, p);
+            const bool touches = zel::geom::segment_aabb_dist2(q, q, box.half) <= r * r;
+            blocked += touches;
+            if (touches != g.row(i).test(b)) ++wrong;
+        }
+    }
+    EXPECT_GT(blocked, 0u);
+    // Cells exactly on the radius may round either way.
+    EXPECT_LE(wrong, blocked / 200) << wrong << " of " << blocked;
+}
+
+TEST(RunBotGrid, MeshGridsMatchTheContactRuleOnTheSurfaceAndInside) {
+    struct Case {
+        const char* what;
+        zel::Vec3 center, size;
+        float turn;  // degrees about z
+    };
+    const Case cases[] = {
+        {"a thin plate across the ball's path", {0, -3.5f, 5}, {1.5f, 1.0f, 0.3f}, 0},
+        {"a block thick enough to hold the ball inside", {0, -3.5f, 5}, {3.0f, 2.2f, 2.4f}, 0},
+        {"a bar turned across the angle zero", {3.5f, 0, 2}, {0.6f, 3.0f, 0.6f}, 30},
+        {"a beam through the axis", {0, 0, 1}, {9.0f, 0.6f, 0.6f}, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = zel::Mesh::box(c.size);
+        auto tris = zel::TriangleMesh::from_indexed(mesh->positions, mesh->indices);
+        ASSERT_TRUE(tris && tris->closed());
+        const zel::Mat4 place = glm::translate(zel::Mat4(1.0f), c.center) *
+                                glm::rotate(zel::Mat4(1.0f), glm::radians(c.turn), zel::Vec3(0, 0, 1));
+        const auto grids = bot::TrapGrid::from_mesh(*tris, place, 3.5f, {0.62f, 0.5f});
+        ASSERT_EQ(grids.size(), 2u);
+        zel::Obb box;
+        box.center = c.center;
+        for (int k = 0; k < 3; ++k) box.axis[k] = glm::normalize(zel::Vec3(place[k]));
+        box.half = c.size * 0.5f;
+        expect_grid_matches(*grids[0], box, 3.5f, 0.62f);
+        expect_grid_matches(*grids[1], box, 3.5f, 0.5f);
+        EXPECT_GT(grids[0]->marked_cells(), grids[1]->marked_cells());
+        // Turning a settled grid moves every cell by the same angle.
+        const auto turned = grids[1]->turned(90);
+        for (size_t i = 0; i < grids[1]->row_count(); ++i)
+            EXPECT_EQ(turned->row(i), grids[1]->row(i).rotated(90));
+    }
+}
+
+TEST(RunBotGrid, BoxesAndSpheresFollowTheSameRule) {
+    zel::Obb box;
+    box.center = {0, 3.5f, 3};
+    box.half = {0.4f, 0.4f, 0.4f};
+    expect_grid_matches(*bot::TrapGrid::from_box(box, {3.5f, 0.55f, 0.1f}), box, 3.5f, 0.55f);
+    const auto sphere = bot::TrapGrid::from_sphere({-3.5f, 0, 0}, 0.3f, {3.5f, 0.5f, 0.1f});
+    EXPECT_TRUE(sphere->blocked_at(0)->test(180));
+    EXPECT_FALSE(sphere->blocked_at(0)->test(150));  // 1.8 units round the tube
+    EXPECT_EQ(sphere->blocked_at(5), nullptr);       // past the sphere: no row, nothing blocked
+}
+
+}  // namespace
