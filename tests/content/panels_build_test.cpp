@@ -2,8 +2,10 @@
 // pointer path the way a player presses them.
 #include <gtest/gtest.h>
 
+#include "content/ContentParts.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/Panels.h"
+#include "content/procedural/Icons.h"
 #include "game/fail_panel_fixture.h"
 
 namespace {
@@ -18,6 +20,8 @@ zel::GameObject* findIn(zel::GameObject* root, const std::string& path) {
 class BuiltPanelTest : public paneltest::PanelTest {
 protected:
     void buildPanels() override {
+        static const bool ballsRegistered = (RegisterBallContent(), true);
+        (void)ballsRegistered;
         RunPanels panels = BuildRunPanels(&canvas_->transform());
         failPanel_ = panels.fail;
         winPanel_ = panels.win;
@@ -76,9 +80,13 @@ TEST_F(BuiltPanelTest, EveryPictureIsDrawnAndTheButtonsGetTheirsOnShow) {
         for (size_t i = 3; i < px.size(); i += 4) opaque += px[i] > 100;
         EXPECT_GT(opaque, 0) << "an empty picture";
     }
+    user().RBallInd = 23;
     crash(3, 1);
     auto* save = fail().m_saveBtn->game_object()->get_component<zel::Image>();
     EXPECT_EQ(save->sprite(), panel_art::Load(panel_art::kReviveButton));
+    // The selected ball's picture, not a blank square.
+    ASSERT_NE(fail().m_ballSp->sprite(), nullptr);
+    EXPECT_EQ(fail().m_ballSp->sprite(), zel::Resources::load<zel::Sprite>(icons::kShopBallPrefix + "23"));
 }
 
 TEST_F(BuiltPanelTest, TheWheelLabelsSitOnTheirSectors) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/ContentParts.h"
+#include "content/balls/BallIcons.h"
 #include "content/procedural/MeshKit.h"
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
@@ -117,6 +118,7 @@ zel::GameObject* build_impact(int skin, zel::Transform* parent) {
 
 void RegisterBallContent() {
     register_shared_assets();
+    RegisterBallIcons();
     for (int skin = 1; skin <= skins::kBallSkinCount; ++skin) {
         const std::string nn = two_digits(skin);
         zel::Resources::add_asset(kBallTexPrefix + nn, [skin] { return skins::ball_texture(skin); });

@@ -29,8 +29,8 @@ Color pattern(int kind, const Color& a, const Color& b, float u, float v, unsign
     const zel::Vec3 p = on_sphere(u, v);
     switch (kind) {
         default:
-        case 0:  // plain, with a lighter cap
-            return mix(a, paint::shade(a, 1.25f), smooth(0.6f, 1.0f, v));
+        case 0:  // plain, with a cap of the accent at one pole
+            return mix(a, b, smooth(0.8f, 0.83f, v));
         case 1:  // one band round the equator
             return std::abs(v - 0.5f) < 0.09f ? b : a;
         case 2:  // latitude stripes
@@ -81,8 +81,13 @@ Color pattern(int kind, const Color& a, const Color& b, float u, float v, unsign
             const bool mouth = p.z > 0 && p.y < 0.0f && mouth_r > 0.68f && mouth_r < 0.78f;
             return (eye || mouth) ? b : a;
         }
-        case 15:  // sunset gradient
-            return mix(b, a, smooth(0.15f, 0.85f, v));
+        case 15: {  // sunset: a gradient to a far hue, so it never reads as plain shading
+            float h, s, val;
+            paint::to_hsv(a, h, s, val);
+            const Color far = paint::hsv(h + 0.3f, std::max(0.6f, s), std::max(0.85f, val));
+            const Color c = mix(far, a, smooth(0.2f, 0.8f, v));
+            return std::abs(v - 0.5f) < 0.025f ? b : c;
+        }
         case 16: {  // camouflage
             const float n = paint::fbm(u, v, 4, seed);
             if (n > 0.58f) return b;
@@ -108,21 +113,23 @@ BallLook ball_look(int skin) {
         look.accent = paint::mix(look.main, Color::white(), 0.75f);
     else if (band == 1)
         look.accent = paint::hsv(h + 0.5f, std::max(0.55f, s), std::max(0.75f, v));
-    else
+    else if (v >= 0.45f)
         look.accent = paint::hsv(h + 0.08f, std::min(1.0f, s + 0.2f), v * 0.35f);
+    else  // a dark ball: a darker pattern would vanish, so it gets a light one
+        look.accent = paint::hsv(h + 0.08f, s * 0.6f, 0.9f);
     look.pattern = (skin - 1) % kPatternCount;
     const bool small_model = (skin >= 22 && skin <= 26) || (skin >= 32 && skin <= 41);
     look.shape = small_model ? BallShape::Faceted : BallShape::Smooth;
     return look;
 }
 
-std::shared_ptr<zel::Texture> ball_texture(int skin) {
+paint::Shader ball_shader(int skin) {
     if (skin < 1 || skin > kBallSkinCount) skin = 1;
     const BallLook look = ball_look(skin);
     const auto seed = static_cast<unsigned>(skin) * 7919u;
-    return paint::texture(kWidth, kHeight, [&](float u, float v) {
-        return pattern(look.pattern, look.main, look.accent, u, v, seed);
-    });
+    return [look, seed](float u, float v) { return pattern(look.pattern, look.main, look.accent, u, v, seed); };
 }
+
+std::shared_ptr<zel::Texture> ball_texture(int skin) { return paint::texture(kWidth, kHeight, ball_shader(skin)); }
 
 }  // namespace skins

@@ -4,6 +4,7 @@
 // shared assets so each is painted once.
 #include <memory>
 
+#include "content/procedural/Painter.h"
 #include "platform/math.h"
 #include "platform/scene/texture.h"
 
@@ -12,7 +13,9 @@ namespace skins {
 inline constexpr int kTubeSkinCount = 20;
 inline constexpr int kBallSkinCount = 51;
 
-// u runs around the tube, v along one segment; both tile.
+// The colour of a tube skin: u runs around the tube, v along one segment;
+// both tile. The segments' texture and the shop's picture are painted from it.
+paint::Shader tube_shader(int skin);
 std::shared_ptr<zel::Texture> tube_texture(int skin);
 
 // How a ball skin looks beyond its texture.
@@ -24,7 +27,11 @@ struct BallLook {
     BallShape shape = BallShape::Smooth;
 };
 BallLook ball_look(int skin);
-// Wrapped around a sphere: u is the longitude, v the latitude from the south pole.
+// The colour of a ball skin at a point of its sphere: u is the longitude (0
+// to 1), v the latitude from the south pole (0) to the north pole (1). The
+// model's texture and the shop's picture of the ball are both painted from it.
+paint::Shader ball_shader(int skin);
+// Wrapped around a sphere, painted from ball_shader.
 std::shared_ptr<zel::Texture> ball_texture(int skin);
 
 }  // namespace skins

@@ -25,7 +25,7 @@ Color joint(Color c, float v, float k = 0.12f) {
     return paint::shade(c, 1.0f - k * (1.0f - smooth(0.0f, 0.03f, edge)));
 }
 
-paint::Shader tube_shader(int skin) {
+paint::Shader shader_of(int skin) {
     switch (skin) {
         default:
         case 1:  // sky: pale blue with white rings along the tube
@@ -157,7 +157,8 @@ paint::Shader tube_shader(int skin) {
                 const float h = paint::hash01(cu, cv, 19u);
                 const float x = fract(u * 64) - 0.5f, y = fract(v * 64) - 0.5f;
                 const float star = h > 0.92f ? 1 - smooth(0.08f, 0.3f, std::hypot(x, y)) : 0.0f;
-                const Color sky = mix(rgb(40, 0, 110), rgb(90, 30, 170), paint::fbm(u, v, 4, 190u));
+                // Darker than the purple traps of its palette, so they stand out.
+                const Color sky = mix(rgb(12, 4, 44), rgb(46, 14, 104), paint::fbm(u, v, 4, 190u));
                 return mix(sky, rgb(255, 255, 255), star);
             };
         case 20:  // plum with a gold zigzag band
@@ -174,9 +175,8 @@ paint::Shader tube_shader(int skin) {
 
 namespace skins {
 
-std::shared_ptr<zel::Texture> tube_texture(int skin) {
-    if (skin < 1 || skin > kTubeSkinCount) skin = 1;
-    return paint::texture(kSize, kSize, tube_shader(skin));
-}
+paint::Shader tube_shader(int skin) { return shader_of(skin < 1 || skin > kTubeSkinCount ? 1 : skin); }
+
+std::shared_ptr<zel::Texture> tube_texture(int skin) { return paint::texture(kSize, kSize, tube_shader(skin)); }
 
 }  // namespace skins

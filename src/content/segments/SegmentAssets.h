@@ -36,3 +36,4 @@ zel::GameObject* add_point(zel::GameObject* root);
 void RegisterTrapSegments();  // the scripted segments and the plain one
 void RegisterEndSegment();    // "Prefab/Game/Tunnel_-1"
 void RegisterGem();           // "Mesh_Object/Ball_Prefab/Ball_Gem_01"
+void RegisterTubeIcons();     // the shop's pictures "Texture/Ui/shop/Tube" + skin

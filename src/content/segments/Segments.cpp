@@ -6,4 +6,5 @@ void RegisterSegmentContent() {
     RegisterTrapSegments();
     RegisterEndSegment();
     RegisterGem();
+    RegisterTubeIcons();
 }
