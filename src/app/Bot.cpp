@@ -277,8 +277,11 @@ void Bot::run_scene(zel::World& w, MainView& view, float dt) {
         menu_seen_at_ = -1;
         last_game_tp_ = g.m_gameTp;
         ++stats_.games;
-        // Whatever the hand held belonged to the scene before.
-        hand_->down = false;
+        // Whatever the hand held belonged to the scene before: let go first.
+        if (hand_->down) {
+            release(w);
+            return;
+        }
     }
     if (zel::GameObject* wheel = view.m_winView.get(); shown(wheel)) {
         was_running_ = false;

@@ -64,9 +64,37 @@ AngleMask AngleMask::shifted_down(int n) const {
     return r;
 }
 
+uint64_t AngleMask::bits_at(int first, int count) const {
+    // count < 64 bits starting at bit first, which lies below 360.
+    const int w = first >> 6, b = first & 63;
+    uint64_t v = w_[w] >> b;
+    if (b + count > 64 && w + 1 < kWords) v |= w_[w + 1] << (64 - b);
+    return v & ((uint64_t{1} << count) - 1);
+}
+
 AngleMask AngleMask::rotated(int bins) const {
     const int n = wrap_bin(bins);
     if (n == 0) return *this;
+    AngleMask r;
+    if (n < 64) {
+        // Up by n within the words, and the top n bins round to the bottom.
+        for (int i = kWords - 1; i > 0; --i) r.w_[i] = (w_[i] << n) | (w_[i - 1] >> (64 - n));
+        r.w_[0] = (w_[0] << n) | bits_at(kBins - n, n);
+        r.trim();
+        return r;
+    }
+    if (n > kBins - 64) {
+        // Down by m within the words, and the bottom m bins round to the top.
+        const int m = kBins - n;
+        for (int i = 0; i + 1 < kWords; ++i) r.w_[i] = (w_[i] >> m) | (w_[i + 1] << (64 - m));
+        r.w_[kWords - 1] = w_[kWords - 1] >> m;
+        const uint64_t low = bits_at(0, m);
+        const int at = kBins - m;  // where the bottom bins land
+        r.w_[at >> 6] |= low << (at & 63);
+        if ((at & 63) + m > 64 && (at >> 6) + 1 < kWords) r.w_[(at >> 6) + 1] |= low >> (64 - (at & 63));
+        r.trim();
+        return r;
+    }
     return shifted_up(n) | shifted_down(kBins - n);
 }
 

@@ -66,6 +66,7 @@ private:
     void trim() { w_[kWords - 1] &= kLastWordMask; }
     [[nodiscard]] AngleMask shifted_up(int n) const;    // b -> b + n, bits past 359 dropped
     [[nodiscard]] AngleMask shifted_down(int n) const;  // b -> b - n, bits below 0 dropped
+    [[nodiscard]] uint64_t bits_at(int first, int count) const;
 
     std::array<uint64_t, kWords> w_{};
 };

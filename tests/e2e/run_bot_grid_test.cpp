@@ -23,7 +23,7 @@ std::vector<int> bins_of(const AngleMask& m) {
 TEST(RunBotAngles, TurnsAndGrowthWrapRoundTheTube) {
     // Word edges are at 64, 128, ... and the ring closes between 359 and 0.
     for (int from : {0, 1, 63, 64, 127, 300, 359})
-        for (int by : {1, 63, 64, 65, 200, 359, -1, -64, -361})
+        for (int by : {1, 20, 63, 64, 65, 200, 359, -1, -20, -63, -64, -361})
             EXPECT_EQ(bins_of(AngleMask::single(from).rotated(by)), std::vector<int>{bot::wrap_bin(from + by)})
                 << from << " by " << by;
     EXPECT_EQ(bins_of(AngleMask::single(0).grown()), (std::vector<int>{0, 1, 359}));
