@@ -30,54 +30,72 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     // crash shows it, as the panel of a scene would be.
     root->set_active(false);
     zel::ensure_rect_transform(root)->stretch_to_parent();
-    AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
+    zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
 
-    zel::Transform* card = &Picture(kCard, &root->transform(), {0, 0}, {620, 660}, panel_art::kCard, kCardColor)
-                                ->transform();
+    const Vec2 cardSize{640, 690};
+    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, cardSize, "", kCardColor);
+    cardImage->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
+    zel::Transform* card = &cardImage->transform();
+
+    auto* pop = root->add_component<PanelPop>();
+    pop->mask.reset(mask);
+    pop->card.reset(cardImage->game_object());
+    pop->maskAlpha = kMaskColor.a;
 
     auto* view = root->add_component<FailView>();
-    view->m_scoreTxt = Label(kScoreTxt, card, {0, 248}, {560, 100}, "0", {.size = 84, .bold = true});
+    view->m_scoreTxt = Label(kScoreTxt, card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
     view->m_scoreMaxTxt =
-        Label(kScoreMaxTxt, card, {0, 182}, {560, 40}, "Highest Score:0", {.size = 28, .color = kGold});
+        Label(kScoreMaxTxt, card, {0, 204}, {560, 40}, "Highest Score:0", {.size = 28, .color = kGold});
 
-    view->m_ballSp = Picture(kBallSp, card, {-190, 72}, {132, 132}, "");
-    zel::GameObject* burst = Picture(kLvEf, card, {70, 96}, {220, 220}, panel_art::kLevelBurst)->game_object();
+    // The selected ball on a darker disc, and beside it the player level
+    // over its experience bar.
+    Picture("BallDisc", card, {-196, 112}, {150, 150}, panel_art::kRoundButton, Color::rgb255(24, 30, 52))
+        ->raycast_target = false;
+    view->m_ballSp = Picture(kBallSp, card, {-196, 114}, {124, 124}, "");
+    view->m_ballSp->raycast_target = false;
+    const float levelX = 74;  // the middle of the level block and its bar
+    // The word ends and the number starts either side of one gap, their
+    // lines' feet level, so they read as one "Level 12" at any length.
+    const float join = levelX - 10, gap = 12, rowY = 134;
+    zel::GameObject* burst =
+        Picture(kLvEf, card, {join + 34, rowY}, {200, 200}, panel_art::kLevelBurst)->game_object();
     burst->get_component<zel::Image>()->raycast_target = false;
     burst->set_active(false);
     view->m_lvEf = burst;
-    view->m_lvTxtWords = Label(kLvTxtWords, card, {-10, 100}, {140, 44}, "Level",
-                               {.size = 30, .alignment = zel::TextAnchor::MiddleRight});
-    view->m_lvTxt = Label(kLvTxt, card, {110, 100}, {120, 56}, "1",
-                          {.size = 46, .color = kGold, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
-    view->m_lvSlider = ProgressBar(kLvSlider, card, {70, 46}, {300, 26}, Color::rgb255(20, 24, 40),
+    view->m_lvTxtWords = Label(kLvTxtWords, card, {join - gap / 2 - 100, rowY}, {200, 60}, "Level",
+                               {.size = 32, .alignment = zel::TextAnchor::LowerRight});
+    view->m_lvTxt = Label(kLvTxt, card, {join + gap / 2 + 60, rowY}, {120, 60}, "1",
+                          {.size = 48, .color = kGold, .bold = true, .alignment = zel::TextAnchor::LowerLeft});
+    view->m_lvSlider = ProgressBar(kLvSlider, card, {levelX, 78}, {300, 26}, Color::rgb255(20, 24, 40),
                                    Color::rgb255(96, 220, 120));
 
-    zel::Button* save = ImageButton(kSaveBtn, card, {0, -58}, {320, 120}, panel_art::kReviveButton);
+    zel::Button* save = ImageButton(kSaveBtn, card, {0, -32}, {320, 116}, panel_art::kReviveButton);
     bind(save, view, &FailView::clickSave);
     view->m_saveBtn = save;
 
-    zel::Button* lvAds = ImageButton(kLvAdsBtn, card, {-180, -184}, {112, 112}, panel_art::kRoundButton,
+    constexpr float kRowY = -166, kRound = 104;
+    zel::Button* lvAds = ImageButton(kLvAdsBtn, card, {-180, kRowY}, {kRound, kRound}, panel_art::kRoundButton,
                                      Color::rgb255(60, 170, 240));
-    Picture("Icon", &lvAds->transform(), {0, 0}, {64, 64}, panel_art::kLevelUpIcon)->raycast_target = false;
+    Picture("Icon", &lvAds->transform(), {0, 0}, {60, 60}, panel_art::kLevelUpIcon)->raycast_target = false;
     bind(lvAds, view, &FailView::clickLvAds);
     view->m_lvAds = lvAds->game_object();
 
-    zel::Button* entry = ImageButton(kZhuanPanBtn, card, {0, -184}, {112, 112}, panel_art::kRoundButton,
+    zel::Button* entry = ImageButton(kZhuanPanBtn, card, {0, kRowY}, {kRound, kRound}, panel_art::kRoundButton,
                                      Color::rgb255(250, 170, 40));
-    Picture("Icon", &entry->transform(), {0, 0}, {68, 68}, panel_art::kWheelIcon)->raycast_target = false;
+    Picture("Icon", &entry->transform(), {0, 0}, {64, 64}, panel_art::kWheelIcon)->raycast_target = false;
     // Dims the entry until the player's level rises; the entry works either way.
-    zel::Image* cover = Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {112, 112}, panel_art::kWheelCover);
+    zel::Image* cover = Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {kRound, kRound}, panel_art::kWheelCover);
     cover->raycast_target = false;
     view->m_zhuanPanBg = cover;
     bind(entry, view, &FailView::clickZhuanPan);
     view->m_zhuanPan = wheelPanel;
 
-    zel::Button* share = ImageButton(kShareBtn, card, {180, -184}, {112, 112}, panel_art::kRoundButton,
+    zel::Button* share = ImageButton(kShareBtn, card, {180, kRowY}, {kRound, kRound}, panel_art::kRoundButton,
                                      Color::rgb255(150, 110, 230));
-    Picture("Icon", &share->transform(), {0, 0}, {60, 60}, panel_art::kShareIcon)->raycast_target = false;
+    Picture("Icon", &share->transform(), {0, 0}, {56, 56}, panel_art::kShareIcon)->raycast_target = false;
     bind(share, view, &FailView::clickShare);
 
-    zel::Button* back = ImageButton(kBackBtn, card, {0, -272}, {260, 98}, panel_art::kHomeButton);
+    zel::Button* back = ImageButton(kBackBtn, card, {0, -280}, {250, 94}, panel_art::kHomeButton);
     bind(back, view, &FailView::clickHome);
     view->m_backBtn = back;
     return root;

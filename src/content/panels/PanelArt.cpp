@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/resources.h"
@@ -138,12 +139,15 @@ std::shared_ptr<zel::Sprite> home_button() {
     return p.sprite();
 }
 
-std::shared_ptr<zel::Sprite> card() {
-    Painter p(128, 128);
-    p.fill(rounded_box({64, 62}, {62, 60}, 24), kShadow);
-    p.fill(rounded_box({64, 64}, {62, 62}, 24), kWhite);
+std::shared_ptr<zel::Sprite> card_of(int w, int h, float radius) {
+    Painter p(w, h);
+    const Vec2 c{w / 2.0f, h / 2.0f}, half{w / 2.0f - 2, h / 2.0f - 2};
+    p.fill(rounded_box(c - Vec2(0, 2), half - Vec2(0, 2), radius), kShadow);
+    p.fill(rounded_box(c + Vec2(0, 1), half - Vec2(0, 1), radius), kWhite);
     return p.sprite();
 }
+
+std::shared_ptr<zel::Sprite> card() { return card_of(128, 128, 24); }
 
 std::shared_ptr<zel::Sprite> solid_pixel() {
     auto tex = std::make_shared<zel::Texture>(1, 1, kWhite);
@@ -276,8 +280,9 @@ std::shared_ptr<zel::Sprite> double_button() {
     auto gem_at = [&](float x, float y, Color c) {
         p.fill(convex({{x, y - 24}, {x + 22, y + 4}, {x + 12, y + 18}, {x - 12, y + 18}, {x - 22, y + 4}}), c);
     };
-    gem_at(112, 56, Color{1, 1, 1, 0.55f});
-    gem_at(140, 50, kWhite);
+    // Left of the middle: the button's label says "x2" on the right.
+    gem_at(78, 56, Color{1, 1, 1, 0.55f});
+    gem_at(104, 50, kWhite);
     return p.sprite();
 }
 
@@ -309,6 +314,20 @@ void Register() {
     add(kGem, gem);
     add(kDoubleButton, double_button);
     add(kWheel, wheel);  // last: Register() checks for it
+}
+
+std::shared_ptr<zel::Sprite> Card(int w, int h) {
+    w = std::clamp(w, 16, 2048);
+    h = std::clamp(h, 16, 2048);
+    const std::string path = std::string(kCard) + "_" + std::to_string(w) + "x" + std::to_string(h);
+    if (!zel::Resources::has(path))
+        zel::Resources::add_asset(path, [w, h, path] {
+            const float radius = std::min(40.0f, std::min(w, h) * 0.3f);
+            std::shared_ptr<zel::Sprite> s = card_of(w, h, radius);
+            s->name = path;
+            return s;
+        });
+    return zel::Resources::load<zel::Sprite>(path);
 }
 
 std::shared_ptr<zel::Sprite> Load(const std::string& path) {

@@ -29,6 +29,11 @@ inline constexpr const char* kDoubleButton = "Texture/Ui/panels/double";
 // Registers every picture above; calling it again changes nothing.
 void Register();
 
+// The panels' background painted at exactly w x h pixels, so its corners
+// keep their round shape at any size (kCard stretched would turn them into
+// ellipses). Painted once per size.
+std::shared_ptr<zel::Sprite> Card(int w, int h);
+
 // The sprite at path (registering the pictures first), or null.
 std::shared_ptr<zel::Sprite> Load(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "content/panels/PanelKit.h"
 
 #include "content/panels/PanelArt.h"
+#include "platform/tween.h"
 
 namespace panel_kit {
 
@@ -64,6 +65,20 @@ zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::V
     slider->set_fill_rect(zel::ensure_rect_transform(fillObj));
     slider->set_value(0);
     return slider;
+}
+
+void PanelPop::on_enable() {
+    zel::Tweens& tw = zel::tweens();
+    if (zel::GameObject* c = card.get()) {
+        tw.kill(c);
+        c->transform().set_local_scale(zel::Vec3(kStartScale));
+        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack);
+    }
+    if (zel::Image* m = mask.get()) {
+        tw.kill(m);
+        m->set_color(m->get_color().with_alpha(0));
+        tw.fade(*m, maskAlpha, kSeconds).link(this);
+    }
 }
 
 }  // namespace panel_kit

@@ -42,4 +42,19 @@ zel::Button* ImageButton(const std::string& name, zel::Transform* parent, zel::V
 zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
                          zel::Color back, zel::Color fill);
 
+// Brings a panel in each time it is shown: its mask darkens from clear and
+// its card grows into place, so the player sees the scene go dark behind it
+// rather than a cut. The card takes taps at every step of the way.
+class PanelPop : public zel::Component {
+public:
+    static constexpr float kSeconds = 0.3f;
+    static constexpr float kStartScale = 0.6f;
+
+    zel::Ref<zel::Image> mask;
+    zel::Ref<zel::GameObject> card;
+    float maskAlpha = 0.7f;
+
+    void on_enable() override;
+};
+
 }  // namespace panel_kit

@@ -46,9 +46,14 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     zel::GameObject* root = zel::GameObject::create(kWinPanel, canvas);
     root->set_active(false);
     zel::ensure_rect_transform(root)->stretch_to_parent();
-    AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
-    zel::Transform* card =
-        &Picture(kCard, &root->transform(), {0, 0}, {620, 680}, panel_art::kCard, kCardColor)->transform();
+    zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
+    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, {620, 680}, "", kCardColor);
+    cardImage->set_sprite(panel_art::Card(620, 680));
+    zel::Transform* card = &cardImage->transform();
+    auto* pop = root->add_component<PanelPop>();
+    pop->mask.reset(mask);
+    pop->card.reset(cardImage->game_object());
+    pop->maskAlpha = kMaskColor.a;
 
     auto* view = root->add_component<WinView>();
     zel::Image* wheel = Picture(kZhuanPan, card, kWheelAt, {kWheelSize, kWheelSize}, panel_art::kWheel);
@@ -58,12 +63,15 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     Picture(kPointer, card, kWheelAt + Vec2(0, kWheelSize / 2 + 8), {52, 66}, panel_art::kPointer)->raycast_target =
         false;
 
+    // The cap stays on the wheel's middle once the spin button has gone.
+    Picture("HubCap", card, kWheelAt, {96, 96}, panel_art::kHub)->raycast_target = false;
     zel::Button* spin = ImageButton(kZhuanBtn, card, kWheelAt, {136, 136}, panel_art::kHub);
     Label("Label", &spin->transform(), {0, 4}, {120, 60}, "GO", {.size = 44, .bold = true});
     bind(spin, view, &WinView::clickZhuan);
     view->m_zhuanBtn = spin;
 
-    zel::Image* prize = Picture(kAddBg, card, kWheelAt, {320, 150}, panel_art::kCard, Color{0.08f, 0.1f, 0.18f, 0.92f});
+    zel::Image* prize = Picture(kAddBg, card, kWheelAt, {320, 150}, "", Color{0.08f, 0.1f, 0.18f, 0.92f});
+    prize->set_sprite(panel_art::Card(320, 150));
     Picture("Gem", &prize->transform(), {-92, 0}, {80, 80}, panel_art::kGem)->raycast_target = false;
     view->m_addVal = Label(kAddVal, &prize->transform(), {36, 0}, {200, 90}, "0",
                            {.size = 64, .color = Color::rgb255(255, 214, 90), .bold = true});
@@ -71,6 +79,7 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     view->m_addBg = prize->game_object();
 
     zel::Button* dbl = ImageButton(kDblBtn, card, {-142, -262}, {250, 94}, panel_art::kDoubleButton);
+    Label("Label", &dbl->transform(), {58, 4}, {90, 60}, "x2", {.size = 36, .bold = true});
     bind(dbl, view, &WinView::clickDblGet);
     view->m_dblBtn = dbl;
     zel::Button* home = ImageButton(kHomeBtn, card, {142, -262}, {250, 94}, panel_art::kHomeButton);
