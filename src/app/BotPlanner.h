@@ -9,12 +9,17 @@
 // that timeline: it foresees the steps of every coming frame (from the
 // leftover of the step accumulator, the speed and the speed-ups the track
 // builder will make), and carries a set of reachable angles from step to
-// step: grown by the turn the frames' drags allow between two steps, and cut
-// down to the angles the traps leave free along the way, at rows dz apart
-// between the two steps. Sets are bit masks, so one step costs a few dozen
+// step. Between two steps the ball may only turn through angles that are
+// free at every row (dz apart) the sweep crosses, so that however the sweep
+// slants it misses every trap; within those angles the set grows by the turn
+// the frames' drags allow. Sets are bit masks, so a step costs a few dozen
 // word operations. A path is then read back from the last step, each step
-// choosing the angle nearest to the one after it among those the set held
-// and whose straight sweep is clear, so the ball moves early and waits.
+// taking the angle nearest to the one after it that the set held, so the
+// ball moves early and then holds still.
+//
+// Grids come with two margins: the plan uses the wider one, and falls back
+// on the bare one (ball radius plus rounding) only when nothing passes with
+// it. When even that fails the plan holds on for as long as any angle lasts.
 #include <optional>
 #include <vector>
 
