@@ -8,6 +8,7 @@
 //
 // Meshes, textures and materials are shared assets, painted once.
 #include <string>
+#include <utility>
 
 #include "content/ContentParts.h"
 #include "content/balls/BallIcons.h"
@@ -81,8 +82,9 @@ zel::GameObject* build_ball(int skin, zel::Transform* parent) {
     return root;
 }
 
-void add_burst(zel::GameObject* root, const std::string& name, const std::string& material, zel::Color color,
-               int count, zel::FloatRange speed, zel::FloatRange size, zel::FloatRange life, float gravity) {
+zel::ParticleSystem* add_burst(zel::GameObject* root, const std::string& name, const std::string& material,
+                               zel::Color color, int count, zel::FloatRange speed, zel::FloatRange size,
+                               zel::FloatRange life, float gravity) {
     zel::GameObject* obj = zel::GameObject::create(name, &root->transform());
     auto* ps = obj->add_component<zel::ParticleSystem>();
     ps->set_shared_material(zel::Resources::load<zel::Material>(material));
@@ -101,16 +103,33 @@ void add_burst(zel::GameObject* root, const std::string& name, const std::string
     ps->end_size_factor = 0.4f;
     ps->gravity_modifier = gravity;
     ps->simulation_space = zel::SimulationSpace::Local;
+    return ps;
 }
 
 zel::GameObject* build_impact(int skin, zel::Transform* parent) {
     const skins::BallLook look = skins::ball_look(skin);
     zel::GameObject* root = zel::GameObject::create("Impact_Ball_" + two_digits(skin), parent);
     if (!root) return nullptr;
-    // Chunks in the ball's colour fall away; sparks in its accent fly further and fade.
-    const int chunks = look.shape == skins::BallShape::Faceted ? 36 : 28;
-    add_burst(root, "Shards", kShardMaterial, look.main, chunks, {2.5f, 6.5f}, {0.14f, 0.3f}, {0.7f, 1.2f}, 1.2f);
-    add_burst(root, "Sparks", kSparkMaterial, look.accent, 40, {5.0f, 10.0f}, {0.08f, 0.16f}, {0.3f, 0.6f}, 0.2f);
+    // Chunks in the ball's colour bounce back off the trap and fall away;
+    // sparks in its accent fly out past the fail panel's card, which covers
+    // the middle of the screen a moment later; a flash where the ball was
+    // marks the hit. Bursts open backwards (towards the camera): forwards
+    // they would vanish into the trap that stopped the ball.
+    const int chunks = look.shape == skins::BallShape::Faceted ? 48 : 40;
+    zel::ParticleSystem* shards = add_burst(root, "Shards", kShardMaterial, look.main, chunks, {3.0f, 8.0f},
+                                            {0.18f, 0.38f}, {0.8f, 1.4f}, 1.2f);
+    zel::ParticleSystem* sparks = add_burst(root, "Sparks", kSparkMaterial, look.accent, 70, {6.0f, 14.0f},
+                                            {0.1f, 0.22f}, {0.35f, 0.7f}, 0.2f);
+    for (auto [ps, angle] : {std::pair{shards, 65.0f}, std::pair{sparks, 80.0f}}) {
+        ps->shape = zel::EmitterShape::Cone;
+        ps->shape_angle = angle;
+        ps->transform().set_local_euler_angles({0, 180, 0});
+    }
+    zel::ParticleSystem* flash =
+        add_burst(root, "Flash", kSparkMaterial, paint::mix(look.accent, zel::Color::white(), 0.6f), 2, 0.0f,
+                  {2.4f, 3.0f}, {0.16f, 0.22f}, 0.0f);
+    flash->shape = zel::EmitterShape::Point;
+    flash->end_size_factor = 1.6f;
     return root;
 }
 

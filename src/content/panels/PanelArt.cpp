@@ -286,6 +286,31 @@ std::shared_ptr<zel::Sprite> double_button() {
     return p.sprite();
 }
 
+// A hand pointing up with its index finger, the drag hint of a level's
+// start. A dark edge keeps it readable on the palest tube.
+std::shared_ptr<zel::Sprite> finger() {
+    Painter p(128, 160);
+    const Shape index = capsule({54, 96}, {54, 144}, 13);
+    const Shape palm = rounded_box({66, 60}, {34, 34}, 16);
+    const Shape knuckles =
+        join(join(capsule({76, 80}, {76, 96}, 11.5f), capsule({95, 78}, {95, 92}, 10.5f)),
+             capsule({111, 68}, {110, 84}, 9));
+    const Shape thumb = capsule({38, 56}, {17, 84}, 11);
+    const Shape hand = join(join(index, palm), join(knuckles, thumb));
+    const Shape cuff = rounded_box({66, 18}, {30, 12}, 5);
+    const Shape all = join(hand, cuff);
+    const Color outline = Color::rgb255(40, 44, 62);
+    p.fill([&](Vec2 q) { return all(q) - 4; }, outline);
+    p.fill(hand, kWhite);
+    // The bent fingers and the thumb a shade darker, so the pointing finger stands out.
+    p.fill(cut(knuckles, index), Color::rgb255(226, 230, 238));
+    p.fill([&](Vec2 q) { return std::max(thumb(q), -palm(q) - 1); }, Color::rgb255(226, 230, 238));
+    p.fill(cuff, Color::rgb255(60, 150, 240));
+    // A nail on the tip.
+    p.fill(rounded_box({54, 140}, {6, 6}, 5), Color::rgb255(236, 236, 244));
+    return p.sprite();
+}
+
 void add(const char* path, std::shared_ptr<zel::Sprite> (*make)()) {
     zel::Resources::add_asset(path, [make, path] {
         std::shared_ptr<zel::Sprite> s = make();
@@ -313,6 +338,7 @@ void Register() {
     add(kHub, hub);
     add(kGem, gem);
     add(kDoubleButton, double_button);
+    add(kFinger, finger);
     add(kWheel, wheel);  // last: Register() checks for it
 }
 

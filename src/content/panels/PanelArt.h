@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of the run scene's panels, drawn by code and registered in the
-// resource store by path. The two button pictures keep the paths the fail
-// screen asks for; the rest live under "Texture/Ui/panels/".
+// The pictures of the run scene's panels and of its start hint, drawn by
+// code and registered in the resource store by path. The two button
+// pictures keep the paths the fail screen asks for, the hint lives under
+// "Texture/Ui/run/", the rest under "Texture/Ui/panels/".
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ inline constexpr const char* kPointer = "Texture/Ui/panels/pointer";
 inline constexpr const char* kHub = "Texture/Ui/panels/hub";
 inline constexpr const char* kGem = "Texture/Ui/panels/gem";
 inline constexpr const char* kDoubleButton = "Texture/Ui/panels/double";
+inline constexpr const char* kFinger = "Texture/Ui/run/finger";  // the drag hint of a level's start
 
 // Registers every picture above; calling it again changes nothing.
 void Register();

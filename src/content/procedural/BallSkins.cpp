@@ -29,8 +29,8 @@ Color pattern(int kind, const Color& a, const Color& b, float u, float v, unsign
     const zel::Vec3 p = on_sphere(u, v);
     switch (kind) {
         default:
-        case 0:  // plain, with a cap of the accent at one pole
-            return mix(a, b, smooth(0.8f, 0.83f, v));
+        case 0:  // plain, with caps of the accent at the poles, where the ball turns like a wheel on its hub
+            return mix(a, b, smooth(0.35f, 0.37f, std::abs(v - 0.5f)));
         case 1:  // one band round the equator
             return std::abs(v - 0.5f) < 0.09f ? b : a;
         case 2:  // latitude stripes

@@ -31,26 +31,7 @@ using zel::Vec2;
 using zel::Vec3;
 namespace names = run_scene_names;
 
-constexpr const char* kFingerSprite = "Texture/Ui/run/finger";
 const Color kHudText = Color::rgb255(40, 44, 60);
-
-// A pointing finger: a rounded finger over a rounded palm, white on clear.
-std::shared_ptr<zel::Asset> paintFinger() {
-    constexpr int w = 96, h = 128;
-    auto tex = std::make_shared<zel::Texture>(w, h, Color::clear());
-    auto inRoundRect = [](float x, float y, float x0, float y0, float x1, float y1, float r) {
-        const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const bool finger = inRoundRect(px, py, 36, 50, 60, 124, 12);
-            const bool palm = inRoundRect(px, py, 14, 4, 82, 72, 20);
-            if (finger || palm) tex->set_pixel(x, y, Color::white());
-        }
-    return zel::Sprite::from_texture(tex);
-}
 
 constexpr const char* kTrailMaterial = "Mesh_Object/Effect/Mat/RunEf";
 
@@ -69,8 +50,59 @@ std::shared_ptr<zel::Asset> paintTrailMaterial() {
     return m;
 }
 
+constexpr const char* kStripMaterial = "Mesh_Object/Effect/Mat/RunEf_Strip";
+
+// Across the ribbon (v) it is brightest in the middle and melts away at its
+// edges, so the trail reads as a streak of light rather than a flat band.
+std::shared_ptr<zel::Asset> paintStripMaterial() {
+    constexpr int w = 8, h = 32;
+    auto tex = std::make_shared<zel::Texture>(w, h, Color::clear());
+    for (int y = 0; y < h; ++y) {
+        const float across = std::abs((y + 0.5f) / h * 2 - 1);
+        const float a = std::pow(std::clamp(1.0f - across, 0.0f, 1.0f), 1.6f);
+        for (int x = 0; x < w; ++x) tex->set_pixel(x, y, Color::white().with_alpha(a));
+    }
+    auto m = std::make_shared<zel::Material>("Particles");
+    m->set_main_texture(tex);
+    return m;
+}
+
 std::shared_ptr<zel::Material> sparkMaterial() { return zel::Resources::load<zel::Material>(kTrailMaterial); }
-std::shared_ptr<zel::Material> stripMaterial() { return std::make_shared<zel::Material>("Particles"); }
+std::shared_ptr<zel::Material> stripMaterial() { return zel::Resources::load<zel::Material>(kStripMaterial); }
+
+// A copy of a label drawn just behind it in the opposite tone: the run makes
+// its labels dark on light tubes and white on dark ones, and either way a
+// label over a busy or mid-tone wall stays readable. It follows the label's
+// text, colour and visibility every frame.
+class LabelShadow : public zel::Component {
+public:
+    zel::Ref<zel::Text> source;
+
+    void late_update() override {
+        zel::Text* src = source.get();
+        auto* self = game_object()->get_component<zel::Text>();
+        if (!self) return;
+        const bool shown = src && src->is_drawn();
+        self->set_enabled(shown);
+        if (!shown) return;
+        if (self->text() != src->text()) self->set_text(src->text());
+        const Color c = src->get_color();
+        const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        self->set_color(luma > 0.5f ? Color{0.05f, 0.05f, 0.1f, 0.55f * c.a} : Color{1, 1, 1, 0.6f * c.a});
+    }
+};
+
+// A label with its shadow, which is made first so it draws underneath.
+zel::Text* shadowedText(const std::string& name, zel::Transform* parent, const Place& place, const std::string& text,
+                        int size, Color color, zel::FontStyle style = zel::FontStyle::Normal) {
+    Place under = place;
+    under.position += Vec2(2, -3);
+    zel::Text* shadow = content::make_text(name + "Shadow", parent, under, text, size, color);
+    zel::Text* label = content::make_text(name, parent, place, text, size, color);
+    shadow->font_style = label->font_style = style;
+    shadow->game_object()->add_component<LabelShadow>()->source.reset(label);
+    return label;
+}
 
 zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     namespace geo = segment_geometry;
@@ -125,8 +157,9 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
 void buildHud(zel::Transform* canvas, MainView& view) {
     auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
 
-    view.m_scoreTxt.reset(content::make_text(names::kScoreTxt, &hud->transform(),
-                                             Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText));
+    view.m_scoreTxt.reset(shadowedText(names::kScoreTxt, &hud->transform(),
+                                       Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText,
+                                       zel::FontStyle::Bold));
 
     auto* coins = content::make_image(names::kCoinBg, &hud->transform(), Place::at({1, 1}, {-120, -50}, {180, 60}),
                                       Color{0, 0, 0, 0.25f});
@@ -141,17 +174,20 @@ void buildHud(zel::Transform* canvas, MainView& view) {
                                      Color{0, 0, 0, 0.3f}, Color::rgb255(255, 200, 40));
     bar->game_object()->get_component<zel::Image>()->raycast_target = false;
     view.m_misSlider.reset(bar);
+    // Deeper than the bar's yellow, so the white numbers on them read.
     auto badge = [&](const char* name, float x) {
         auto* disc = content::make_image(std::string(name) + "Bg", &bar->transform(),
-                                         Place::at({x, 0.5f}, {0, 0}, {64, 64}), Color::rgb255(255, 200, 40),
+                                         Place::at({x, 0.5f}, {0, 0}, {64, 64}), Color::rgb255(236, 128, 20),
                                          panel_art::kRoundButton);
         disc->raycast_target = false;
-        return content::make_text(name, &disc->transform(), Place::fill(), "1", 30, Color::white());
+        zel::Text* number = content::make_text(name, &disc->transform(), Place::fill(), "1", 30, Color::white());
+        number->font_style = zel::FontStyle::Bold;
+        return number;
     };
     view.m_misSLv.reset(badge(names::kMisSLv, 0));
     view.m_misNLv.reset(badge(names::kMisNLv, 1));
-    view.m_sliVal.reset(content::make_text(names::kSliVal, &bar->transform(),
-                                           Place::at({0.5f, 0}, {0, -30}, {200, 40}), "0%", 28, kHudText));
+    view.m_sliVal.reset(shadowedText(names::kSliVal, &bar->transform(), Place::at({0.5f, 0}, {0, -30}, {200, 40}),
+                                     "0%", 28, kHudText));
 }
 
 void buildStartOverlay(zel::Transform* canvas, MainView& view) {
@@ -162,7 +198,8 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     content::make_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
                        "Hold and drag to steer", 40, Color::white());
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),
-                                       Place::at({0.5f, 0.5f}, {0, -270}, {96, 128}), Color::white(), kFingerSprite);
+                                       Place::at({0.5f, 0.5f}, {0, -256}, {112, 140}), Color::white(),
+                                       panel_art::kFinger);
     finger->raycast_target = false;
     view.m_mainMenuView.reset(overlay->game_object());
     view.m_finger.reset(finger->game_object());
@@ -199,7 +236,8 @@ void buildRunScene() {
 }  // namespace
 
 void RegisterRunScene() {
-    zel::Resources::add_asset(kFingerSprite, paintFinger);
+    panel_art::Register();
     zel::Resources::add_asset(kTrailMaterial, paintTrailMaterial);
+    zel::Resources::add_asset(kStripMaterial, paintStripMaterial);
     zel::SceneRegistry::add(names::kScene, [](zel::World&) { buildRunScene(); });
 }

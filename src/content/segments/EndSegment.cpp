@@ -1,5 +1,7 @@
 // The finish segment: a chequered band on the wall, the "End" box across the
 // tube, and the celebration that the win shows.
+#include <cmath>
+
 #include "content/procedural/MeshKit.h"
 #include "content/procedural/Painter.h"
 #include "content/segments/Geometry.h"
@@ -48,7 +50,13 @@ void register_finish_assets() {
     zel::Resources::add_asset(kConfettiMaterial, [] {
         auto m = std::make_shared<zel::Material>("Particles");
         m->transparent = true;
-        m->set_main_texture(paint::texture(8, 8, [](float, float) { return zel::Color::white(); }));
+        // Little stars: plain squares read as a broken picture, not a party.
+        m->set_main_texture(paint::texture(32, 32, [](float u, float v) {
+            const float x = u * 2 - 1, y = v * 2 - 1;
+            const float r = std::hypot(x, y), a = std::atan2(y, x) - 1.5707963f;
+            const float edge = 0.55f + 0.38f * std::cos(a * 5);
+            return zel::Color::white().with_alpha(1 - paint::smooth(edge - 0.08f, edge, r));
+        }, zel::WrapMode::Clamp));
         return m;
     });
 }
@@ -67,7 +75,7 @@ void add_confetti(zel::GameObject* ef, const std::string& name, zel::Color color
     ps->emission_rate = 60;
     ps->start_lifetime = {1.2f, 2.2f};
     ps->start_speed = {1.5f, 4.0f};
-    ps->start_size = {0.12f, 0.25f};
+    ps->start_size = {0.2f, 0.34f};
     ps->start_color = color;
     ps->end_color = color.with_alpha(0);
     ps->gravity_modifier = 0.25f;
