@@ -1,4 +1,6 @@
 #include "platform/ui/layout.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
 
 #include <climits>
 #include <cmath>
@@ -311,6 +313,14 @@ void ScrollView::late_update() {
     if (has_previous_ && after != previous_position_) on_value_changed.invoke(normalized_position());
     previous_position_ = after;
     has_previous_ = true;
+}
+
+void GridLayout::on_enable() {
+    if (auto* ui = world().system<UiSystem>()) ui->add_grid(this);
+}
+
+void GridLayout::on_disable() {
+    if (auto* ui = world().system<UiSystem>()) ui->remove_grid(this);
 }
 
 }  // namespace zel

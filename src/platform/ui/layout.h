@@ -43,6 +43,10 @@ public:
     int rows() const;
 
     void awake() override { ensure_rect_transform(game_object()); }
+    // Live grids are listed with the interface system, which rebuilds them
+    // without walking the whole scene every frame.
+    void on_enable() override;
+    void on_disable() override;
 
 private:
     std::vector<RectTransform*> children() const;

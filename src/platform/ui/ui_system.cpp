@@ -110,7 +110,17 @@ UiSystem* UiSystem::install(World& w) {
         log::error("UiSystem::install during a frame: systems are added between frames");
         return nullptr;
     }
-    return w.add_system<UiSystem>();
+    UiSystem* ui = w.add_system<UiSystem>();
+    // Grids that came alive before the system did.
+    std::vector<GameObject*> stack = w.roots();
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (auto* grid : g->get_components<GridLayout>())
+            if (grid->is_active_and_enabled()) ui->add_grid(grid);
+        for (auto& c : g->children()) stack.push_back(c.get());
+    }
+    return ui;
 }
 
 std::vector<UiDrawItem> UiSystem::draw_list(const World& w) {
@@ -143,7 +153,35 @@ Graphic* UiSystem::raycast(const World& w, Vec2 screen) {
 }
 
 void UiSystem::rebuild_layouts(const World& w) {
-    for (GameObject* root : w.roots()) rebuild_in(root);
+    UiSystem* ui = w.system<UiSystem>();
+    if (!ui) {
+        for (GameObject* root : w.roots()) rebuild_in(root);
+        return;
+    }
+    // Parents first, as a walk from the roots would do; a rebuild may add or
+    // drop grids, so work on a copy.
+    std::vector<GridLayout*> live;
+    for (auto& g : ui->grids_)
+        if (GridLayout* grid = g.get(); grid && grid->is_active_and_enabled()) live.push_back(grid);
+    std::erase_if(ui->grids_, [](const Ref<GridLayout>& g) { return !g; });
+    auto depth = [](const GridLayout* g) {
+        int d = 0;
+        for (GameObject* p = g->game_object(); p; p = p->parent_object()) ++d;
+        return d;
+    };
+    std::stable_sort(live.begin(), live.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
+    for (GridLayout* grid : live)
+        if (grid->is_active_and_enabled()) grid->rebuild();
+}
+
+void UiSystem::add_grid(GridLayout* grid) {
+    for (auto& g : grids_)
+        if (g.get() == grid) return;
+    grids_.emplace_back(grid);
+}
+
+void UiSystem::remove_grid(GridLayout* grid) {
+    std::erase_if(grids_, [&](const Ref<GridLayout>& g) { return !g || g.get() == grid; });
 }
 
 void UiSystem::before_frame(World& w) {

@@ -35,6 +35,8 @@ struct UiDrawItem {
     int sorting_order;     // the order it sorts by (its canvas's, or a nested override)
 };
 
+class GridLayout;
+
 class UiSystem : public System {
 public:
     static constexpr float kDragThreshold = 10;  // pixels
@@ -62,7 +64,12 @@ public:
     bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
     bool is_dragging(int pointer_id) const;
 
+    // Grids that are live, kept by GridLayout itself.
+    void add_grid(GridLayout* grid);
+    void remove_grid(GridLayout* grid);
+
 private:
+    std::vector<Ref<GridLayout>> grids_;
     struct PointerState {
         Vec2 position{0, 0};
         bool has_position = false;
