@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/utf8.h"
 // Interface fonts, read with stb_truetype: advances for the text measure and
 // glyph bitmaps baked on demand into one alpha atlas, per pixel size. All on
 // the CPU; the renderer uploads the atlas rows that changed.
@@ -13,10 +14,7 @@ namespace zel::render {
 
 enum class FaceStyle : uint8_t { Regular, Bold };
 
-// Decodes one code point at i and moves i past it. Malformed bytes read as
-// one character each, exactly as the interface's own layout reads them, so
-// the measured and drawn characters agree.
-uint32_t next_code_point(std::string_view s, size_t& i);
+using zel::next_code_point;
 
 class FontFace {
 public:
