@@ -1,6 +1,8 @@
 #include "content/procedural/MeshKit.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace meshkit {
 namespace {
@@ -150,6 +152,35 @@ zel::Mat4 chord(float angle_degrees, float offset, float z) {
     m[2] = zel::Vec4(0, 0, 1, 0);
     m[3] = zel::Vec4(normal * offset + zel::Vec3(0, 0, z), 1);
     return m;
+}
+
+std::shared_ptr<zel::Mesh> shell(const zel::Mesh& src, float width) {
+    // Positions that meet within a tenth of a millimetre are one corner.
+    auto key = [](const zel::Vec3& p) {
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    std::map<std::tuple<long, long, long>, zel::Vec3> sum;
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+        const zel::Vec3 &a = src.positions[src.indices[t]], &b = src.positions[src.indices[t + 1]],
+                        &c = src.positions[src.indices[t + 2]];
+        const zel::Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len <= 0) continue;
+        // Each face counts once per corner, whatever its size, so a thin
+        // sliver weighs as much as a broad side.
+        for (const zel::Vec3* p : {&a, &b, &c}) sum[key(*p)] += n / len;
+    }
+    auto out = std::make_shared<zel::Mesh>();
+    out->positions.reserve(src.positions.size());
+    for (const zel::Vec3& p : src.positions) {
+        const auto it = sum.find(key(p));
+        const float len = it == sum.end() ? 0.0f : glm::length(it->second);
+        const zel::Vec3 n = len > 1e-6f ? it->second / len : zel::Vec3(0);
+        out->positions.push_back(p + n * width);
+        out->normals.push_back(n);
+    }
+    out->indices = src.indices;
+    return finish(out);
 }
 
 }  // namespace meshkit

@@ -21,6 +21,11 @@ std::shared_ptr<zel::Mesh> octahedron(float radius);
 std::shared_ptr<zel::Mesh> torus(float major, float minor, int major_segments = 32, int minor_segments = 10);
 // Every triangle gets its own corners and its face normal: a faceted look.
 std::shared_ptr<zel::Mesh> faceted(const zel::Mesh& src);
+// A shell round src: every corner pushed out by width along the mean normal
+// of the faces that meet at its position (corners split for flat shading
+// move together, so the shell has no cracks). Drawn behind src with its
+// front faces culled, it shows as a line round src's outline.
+std::shared_ptr<zel::Mesh> shell(const zel::Mesh& src, float width);
 
 // The placement that puts a piece built along +z onto the tube wall at the
 // given angle (degrees about z) and local z, pointing at the axis, with its

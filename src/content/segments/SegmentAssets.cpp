@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/procedural/MeshKit.h"
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
 #include "content/segments/Geometry.h"
@@ -70,6 +71,8 @@ std::string trap_piece_path(int id, size_t piece) {
     return kTrapMeshPrefix + std::to_string(id) + "_" + std::to_string(piece);
 }
 
+std::string trap_edge_path(int id, size_t piece) { return trap_piece_path(id, piece) + "_Edge"; }
+
 void register_assets() {
     zel::Resources::add_asset(kTubeMesh, [] {
         zel::TubeSection s;
@@ -100,10 +103,20 @@ void register_assets() {
         });
     }
 
+    zel::Resources::add_asset(kTrapEdgeMaterial, [] {
+        auto m = std::make_shared<zel::Material>("Unlit", Color::rgb255(28, 22, 40));
+        m->set_float("_Cull", 1);  // only the shell's far side: a line round the piece
+        return m;
+    });
     for (const SegmentDesign& d : segment_designs())
         for (size_t i = 0; i < d.pieces.size(); ++i) {
             auto build = d.pieces[i].build;
-            zel::Resources::add_asset(trap_piece_path(d.id, i), [build] { return trap_shapes::make_shape(build()); });
+            const std::string piece = trap_piece_path(d.id, i);
+            zel::Resources::add_asset(piece, [build] { return trap_shapes::make_shape(build()); });
+            zel::Resources::add_asset(trap_edge_path(d.id, i), [piece]() -> std::shared_ptr<zel::Asset> {
+                auto shape = zel::Resources::load<trap_shapes::TrapShape>(piece);
+                return shape && shape->mesh ? meshkit::shell(*shape->mesh, kTrapEdgeWidth) : nullptr;
+            });
         }
 }
 

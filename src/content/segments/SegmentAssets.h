@@ -16,9 +16,14 @@ inline const std::string kTrapMeshPrefix = "Mesh_Object/Trap_Mesh/Tunnel_";  // 
 inline const std::string kTrapTexturePrefix = "Mesh_Object/Trap_Tex/";       // + look name
 inline const std::string kTrapMaterialPrefix = "Mesh_Object/Trap_Mat/";      // + look name
 inline const std::string kSegmentPrefix = "Prefab/Game/Tunnel_";
+// The dark line round every trap piece, so traps stand apart from any tube
+// in any trap colour: a shell drawn inside out, with no volume of its own.
+inline const std::string kTrapEdgeMaterial = "Mesh_Object/Trap_Mat/Edge";
+inline constexpr float kTrapEdgeWidth = 0.06f;
 
 std::string look_name(TrapLook look);
 std::string trap_piece_path(int id, size_t piece);
+std::string trap_edge_path(int id, size_t piece);  // the piece's line
 
 // Registers the tube mesh, material and the twenty skin textures, the trap
 // looks and the pieces of every design.

@@ -35,6 +35,7 @@ zel::GameObject* build_design(const SegmentDesign& d, zel::Transform* parent) {
     zel::GameObject* holder = d.motion ? add_mover(trap, *d.motion) : trap;
 
     auto material = zel::Resources::load<zel::Material>(kTrapMaterialPrefix + look_name(d.look));
+    auto edgeMaterial = zel::Resources::load<zel::Material>(kTrapEdgeMaterial);
     for (size_t i = 0; i < d.pieces.size(); ++i) {
         auto shape = zel::Resources::load<trap_shapes::TrapShape>(trap_piece_path(d.id, i));
         if (!shape) continue;
@@ -43,6 +44,9 @@ zel::GameObject* build_design(const SegmentDesign& d, zel::Transform* parent) {
         auto* r = piece->add_component<zel::MeshRenderer>(shape->mesh, material);
         piece->add_component<zel::MeshCollider>()->mesh = shape->solid;
         view->m_TrapMeshRenderer.emplace_back(r);
+        // Below the piece, so it shows and hides with it and takes no trap colour.
+        zel::GameObject* edge = zel::GameObject::create("Edge", &piece->transform());
+        edge->add_component<zel::MeshRenderer>(zel::Resources::load<zel::Mesh>(trap_edge_path(d.id, i)), edgeMaterial);
     }
     add_point(root);
     return root;

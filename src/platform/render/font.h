@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/utf8.h"
 // Interface fonts, read with stb_truetype: advances for the text measure and
 // glyph bitmaps baked on demand into one alpha atlas, per pixel size. All on
 // the CPU; the renderer uploads the atlas rows that changed.
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/utf8.h"
 
 namespace zel::render {
 
