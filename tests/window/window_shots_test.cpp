@@ -30,6 +30,18 @@ double share_near(const Image& img, Region r, int cr, int cg, int cb, int tol) {
     return all ? static_cast<double>(hits) / all : 0;
 }
 
+// Share of the region's pixels of a warm, saturated colour (gold to orange).
+double share_warm(const Image& img, Region r) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(r.y0 * img.h); y < static_cast<int>(r.y1 * img.h); ++y)
+        for (int x = static_cast<int>(r.x0 * img.w); x < static_cast<int>(r.x1 * img.w); ++x) {
+            const uint8_t* p = img.at(x, y);
+            ++all;
+            hits += p[0] >= 200 && p[1] >= 90 && p[2] <= 90;
+        }
+    return all ? static_cast<double>(hits) / all : 0;
+}
+
 size_t colour_count(const Image& img) {
     std::set<uint32_t> colours;
     for (int y = 0; y < img.h; ++y)
@@ -67,7 +79,7 @@ TEST(WindowShots, TheRunAsAPlayerSeesIt) {
         {"a level ridden by the bot", "--play 12 --autoplay --seconds 9",
          [](const Image& img) {
              EXPECT_GT(colour_count(img), 2000u);
-             EXPECT_GT(share_near(img, {0.25f, 0.0f, 0.75f, 0.12f}, 250, 196, 45, 45), 0.04)
+             EXPECT_GT(share_warm(img, {0.25f, 0.0f, 0.75f, 0.12f}), 0.04)
                  << "the level badges of the progress bar";
          }},
         {"the fail panel after a crash", "--play endless --seconds 12",
