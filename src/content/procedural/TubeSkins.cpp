@@ -11,7 +11,8 @@ using zel::Color;
 
 namespace {
 
-constexpr int kSize = 256;
+// Big enough that the wall right beside the camera does not show its texels.
+constexpr int kSize = 512;
 constexpr float kPi = 3.14159265358979f;
 
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
@@ -93,7 +94,7 @@ paint::Shader shader_of(int skin) {
             return [](float u, float v) {
                 const float x = tri(u * 10), y = tri(v * 8);
                 const float d = x + y;
-                const Color c = d < 0.5f ? rgb(176, 214, 250) : rgb(236, 246, 255);
+                const Color c = mix(rgb(176, 214, 250), rgb(236, 246, 255), smooth(0.47f, 0.53f, d));
                 return joint(mix(c, rgb(120, 170, 230), lines((u * 10 + v * 8) * 0.5f, 0.02f) * 0.6f), v);
             };
         case 11:  // lime bricks
@@ -124,7 +125,7 @@ paint::Shader shader_of(int skin) {
                 const float x = fract(u * 12) - 0.5f, y = fract(v * 9) - 0.5f;
                 const float a = std::atan2(y, x), r = std::hypot(x, y);
                 const float star = 0.18f + 0.1f * std::cos(a * 5);
-                return joint(r < star ? rgb(250, 200, 80) : rgb(255, 246, 220), v);
+                return joint(mix(rgb(250, 200, 80), rgb(255, 246, 220), smooth(star - 0.02f, star + 0.02f, r)), v);
             };
         case 15:  // yellow wood grain
             return [](float u, float v) {
@@ -148,8 +149,9 @@ paint::Shader shader_of(int skin) {
             };
         case 18:  // candy: wide pink and white spiral
             return [](float u, float v) {
-                const float s = fract(u * 4 + v * 2);
-                return joint(mix(rgb(250, 100, 190), rgb(255, 236, 248), smooth(0.48f, 0.52f, s)), v, 0.2f);
+                // Both edges of a stripe soft: a hard one turns to steps up close.
+                const float s = tri(u * 4 + v * 2);
+                return joint(mix(rgb(250, 100, 190), rgb(255, 236, 248), smooth(0.23f, 0.27f, s)), v, 0.2f);
             };
         case 19:  // deep purple starfield
             return [](float u, float v) {

@@ -19,7 +19,7 @@ inline const std::string kSegmentPrefix = "Prefab/Game/Tunnel_";
 // The dark line round every trap piece, so traps stand apart from any tube
 // in any trap colour: a shell drawn inside out, with no volume of its own.
 inline const std::string kTrapEdgeMaterial = "Mesh_Object/Trap_Mat/Edge";
-inline constexpr float kTrapEdgeWidth = 0.06f;
+inline constexpr float kTrapEdgeWidth = 0.09f;
 
 std::string look_name(TrapLook look);
 std::string trap_piece_path(int id, size_t piece);
