@@ -195,8 +195,8 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     // area below, which starts the level and the drag at once.
     auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
     overlay->game_object()->set_active(false);
-    content::make_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
-                       "Hold and drag to steer", 40, Color::white());
+    shadowedText("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
+                 "Hold and drag to steer", 40, Color::white(), zel::FontStyle::Bold);
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),
                                        Place::at({0.5f, 0.5f}, {0, -256}, {112, 140}), Color::white(),
                                        panel_art::kFinger);
