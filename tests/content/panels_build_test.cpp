@@ -105,6 +105,36 @@ TEST_F(BuiltPanelTest, TheWheelLabelsSitOnTheirSectors) {
     }
 }
 
+TEST_F(BuiltPanelTest, WithoutTheReviveButtonTheCardClosesItsGap) {
+    auto gapBelowTheBar = [&] {
+        seconds(0.5);  // the pop is over
+        return failPart(kLvSlider)->get_component<zel::RectTransform>()->screen_center().y -
+               failPart(kLvAdsBtn)->get_component<zel::RectTransform>()->screen_center().y;
+    };
+    auto cardHeight = [&] { return findIn(failPanel_, kCard)->get_component<zel::RectTransform>()->size_delta.y; };
+    crash(5, 0);
+    const float withRevive = gapBelowTheBar(), fullHeight = cardHeight();
+    // Four revives spend the button; the fifth crash shows the card without it.
+    for (int revive = 1; revive <= 4; ++revive) {
+        ASSERT_TRUE(tap(failPart(kSaveBtn)));
+        frame();
+        crashAgain();
+    }
+    ASSERT_FALSE(failPart(kSaveBtn)->active_self());
+    const float without = gapBelowTheBar();
+    EXPECT_LT(cardHeight(), fullHeight - 100);
+    EXPECT_LT(without, withRevive - 100);
+    EXPECT_GT(without, 80) << "the buttons stay clear of the bar";
+    // Everything still sits on the card and still takes its taps.
+    const zel::Vec2 top = findIn(failPanel_, kCard)->get_component<zel::RectTransform>()->screen_center();
+    for (const char* part : {kScoreTxt, kBackBtn}) {
+        const zel::Vec2 c = failPart(part)->get_component<zel::RectTransform>()->screen_center();
+        EXPECT_LT(std::abs(c.y - top.y), cardHeight() / 2) << part;
+    }
+    ASSERT_TRUE(tap(failPart(kBackBtn)));
+    EXPECT_EQ(world_->scene_name(), "MainMenuView");
+}
+
 TEST_F(BuiltPanelTest, ACrashReviveFourTimesThenGoHomeWithTheGems) {
     user().Gold = 7;
     crash(20, 9);

@@ -19,6 +19,46 @@ void bind(zel::Button* button, FailView* view, Fn fn) {
     button->on_click.add_listener([view, fn] { (view->*fn)(); }, view);
 }
 
+constexpr float kCardWidth = 640;
+constexpr float kCardHeight = 690;
+// What the card loses when there is no revive button (a level, or the
+// fourth revive spent): the button and the space under it.
+constexpr float kReviveRow = 130;
+
+// Pins obj to the top (1) or bottom (0) edge of the full-height card
+// without moving it, so it rides with that edge when the card shrinks.
+void pinTo(zel::GameObject* obj, float edge) {
+    zel::RectTransform* rt = zel::ensure_rect_transform(obj);
+    const Vec2 at = rt->anchored_position();
+    rt->set_anchors({0.5f, edge}, {0.5f, edge});
+    rt->set_anchored_position({at.x, at.y - (edge - 0.5f) * kCardHeight});
+}
+
+// Closes the gap the revive button leaves: the card gives up the button's
+// row and stays centred, the top block riding down with its top edge and the
+// buttons below riding up with its bottom one.
+class FailCardFit : public zel::Component {
+public:
+    zel::Ref<zel::Image> card;
+    zel::Ref<zel::GameObject> revive;
+
+    void late_update() override {
+        zel::Image* c = card.get();
+        if (!c) return;
+        const bool full = revive.get() && revive->active_self();
+        if (fitted_ && full == full_) return;
+        fitted_ = true;
+        full_ = full;
+        const float h = full ? kCardHeight : kCardHeight - kReviveRow;
+        c->rect_transform()->size_delta = {kCardWidth, h};
+        c->set_sprite(panel_art::Card(static_cast<int>(kCardWidth), static_cast<int>(h)));
+    }
+
+private:
+    bool fitted_ = false;
+    bool full_ = true;
+};
+
 }  // namespace
 
 void RegisterPanelContent() { panel_art::Register(); }
@@ -32,9 +72,8 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     zel::ensure_rect_transform(root)->stretch_to_parent();
     zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
 
-    const Vec2 cardSize{640, 690};
-    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, cardSize, "", kCardColor);
-    cardImage->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
+    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, {kCardWidth, kCardHeight}, "", kCardColor);
+    cardImage->set_sprite(panel_art::Card(static_cast<int>(kCardWidth), static_cast<int>(kCardHeight)));
     zel::Transform* card = &cardImage->transform();
 
     auto* pop = root->add_component<PanelPop>();
@@ -84,7 +123,8 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
                                      Color::rgb255(250, 170, 40));
     Picture("Icon", &entry->transform(), {0, 0}, {64, 64}, panel_art::kWheelIcon)->raycast_target = false;
     // Dims the entry until the player's level rises; the entry works either way.
-    zel::Image* cover = Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {kRound, kRound}, panel_art::kWheelCover);
+    zel::Image* cover =
+        Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {kRound, kRound}, panel_art::kWheelCover);
     cover->raycast_target = false;
     view->m_zhuanPanBg = cover;
     bind(entry, view, &FailView::clickZhuanPan);
@@ -98,5 +138,16 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     zel::Button* back = ImageButton(kBackBtn, card, {0, -280}, {250, 94}, panel_art::kHomeButton);
     bind(back, view, &FailView::clickHome);
     view->m_backBtn = back;
+
+    for (size_t i = 0; i < card->child_count(); ++i) {
+        zel::GameObject* part = card->child(i)->game_object();
+        const bool below = part == lvAds->game_object() || part == entry->game_object() ||
+                           part == share->game_object() || part == back->game_object();
+        pinTo(part, below ? 0.0f : 1.0f);
+    }
+    // After the view, so it sees the revive button as the view left it this frame.
+    auto* fit = root->add_component<FailCardFit>();
+    fit->card.reset(cardImage);
+    fit->revive.reset(save->game_object());
     return root;
 }
