@@ -1,6 +1,7 @@
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "content/panels/Panels.h"
+#include "run/motion/Roata1AnimationZ2.h"
 #include "screens/FailView.h"
 
 namespace {
@@ -99,6 +100,8 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     zel::GameObject* burst =
         Picture(kLvEf, card, {join + 34, rowY}, {200, 200}, panel_art::kLevelBurst)->game_object();
     burst->get_component<zel::Image>()->raycast_target = false;
+    // The rays turn slowly while the effect shows.
+    burst->add_component<Roata1AnimationZ2>()->m_duration = 8;
     burst->set_active(false);
     view->m_lvEf = burst;
     view->m_lvTxtWords = Label(kLvTxtWords, card, {join - gap / 2 - 100, rowY}, {200, 60}, "Level",

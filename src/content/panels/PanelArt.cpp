@@ -207,10 +207,11 @@ std::shared_ptr<zel::Sprite> level_burst() {
         float r = glm::length(d) / 124;
         float angle = std::atan2(d.y, d.x);
         float ray = 0.5f + 0.5f * std::cos(angle * 12);
-        cover = std::clamp((1 - r) * 1.6f, 0.0f, 1.0f) * (0.35f + 0.65f * ray);
+        // Clear round the middle, where the number stands.
+        const float open = std::clamp((r - 0.3f) / 0.2f, 0.0f, 1.0f);
+        cover = std::clamp((1 - r) * 1.6f, 0.0f, 1.0f) * (0.35f + 0.65f * ray) * open;
         return Color{1.0f, 0.9f, 0.35f, 1};
     });
-    p.fill(circle(c, 40), Color{1.0f, 0.97f, 0.75f, 0.9f});
     return p.sprite();
 }
 
