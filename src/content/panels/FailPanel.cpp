@@ -125,9 +125,9 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     zel::Button* entry = ImageButton(kZhuanPanBtn, card, {0, kRowY}, {kRound, kRound}, panel_art::kRoundButton,
                                      Color::rgb255(250, 170, 40));
     Picture("Icon", &entry->transform(), {0, 0}, {64, 64}, panel_art::kWheelIcon)->raycast_target = false;
-    // Dims the entry until the player's level rises; the entry works either way.
+    // Rings the entry until the player's level rises; the entry works either way.
     zel::Image* cover =
-        Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {kRound, kRound}, panel_art::kWheelCover);
+        Picture(kZhuanPanBg, &entry->transform(), {0, 0}, {kRound + 24, kRound + 24}, panel_art::kWheelCover);
     cover->raycast_target = false;
     view->m_zhuanPanBg = cover;
     bind(entry, view, &FailView::clickZhuanPan);

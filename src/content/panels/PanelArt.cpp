@@ -190,11 +190,20 @@ std::shared_ptr<zel::Sprite> wheel_icon() {
     return p.sprite();
 }
 
-// Lies over the wheel entry and dims it until a level-up takes it away.
+// A gold ring round the wheel entry that calls the eye to it, until a
+// level-up takes it away (the level's own burst has the stage then).
 std::shared_ptr<zel::Sprite> wheel_cover() {
     Painter p(128, 128);
-    p.fill(circle({64, 64}, 60), Color{0.08f, 0.08f, 0.14f, 0.6f});
-    p.fill(ring({64, 64}, 56, 3), Color{1, 1, 1, 0.25f});
+    const Vec2 c{64, 64};
+    p.fill(ring(c, 58, 7), Color::rgb255(255, 214, 90));
+    p.fill(ring(c, 58, 2), Color::rgb255(255, 248, 200));
+    // Four sparkles on the ring.
+    for (int k = 0; k < 4; ++k) {
+        const float t = (45.0f + 90.0f * static_cast<float>(k)) * std::numbers::pi_v<float> / 180;
+        const Vec2 at = c + Vec2(std::cos(t), std::sin(t)) * 58.0f;
+        p.fill(convex({at + Vec2(0, 9), at + Vec2(2.5f, 0), at + Vec2(0, -9), at + Vec2(-2.5f, 0)}), kWhite);
+        p.fill(convex({at + Vec2(9, 0), at + Vec2(0, 2.5f), at + Vec2(-9, 0), at + Vec2(0, -2.5f)}), kWhite);
+    }
     return p.sprite();
 }
 
