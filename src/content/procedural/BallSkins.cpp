@@ -30,7 +30,7 @@ Color pattern(int kind, const Color& a, const Color& b, float u, float v, unsign
     switch (kind) {
         default:
         case 0:  // plain, with caps of the accent at the poles, where the ball turns like a wheel on its hub
-            return mix(a, b, smooth(0.35f, 0.37f, std::abs(v - 0.5f)));
+            return mix(a, b, smooth(0.27f, 0.29f, std::abs(v - 0.5f)));
         case 1:  // one band round the equator
             return std::abs(v - 0.5f) < 0.09f ? b : a;
         case 2:  // latitude stripes
