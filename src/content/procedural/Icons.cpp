@@ -95,9 +95,9 @@ Color lit_ball(const Vec3& n_view, const Color& base, bool faceted) {
     static const Vec3 light = glm::normalize(Vec3(-0.45f, 0.6f, 0.66f));
     static const Vec3 half = glm::normalize(light + Vec3(0, 0, 1));
     const float diffuse = std::max(0.0f, glm::dot(n_view, light));
-    const float spec = std::pow(std::max(0.0f, glm::dot(n_view, half)), faceted ? 18.0f : 48.0f) * 0.5f;
+    const float shine = std::pow(std::max(0.0f, glm::dot(n_view, half)), faceted ? 18.0f : 48.0f) * 0.5f;
     const float k = 0.42f + 0.7f * diffuse;
-    return {std::min(1.0f, base.r * k + spec), std::min(1.0f, base.g * k + spec), std::min(1.0f, base.b * k + spec),
+    return {std::min(1.0f, base.r * k + shine), std::min(1.0f, base.g * k + shine), std::min(1.0f, base.b * k + shine),
             1};
 }
 
