@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cmath>
+#include <random>
 #include <iostream>
 
 #include "ads/AdsSetup.h"
@@ -35,7 +36,13 @@ bool App::start() {
     zel::install_prefs(zel::Prefs(zel::data_dir()));
     RegisterContent();
     world_ = std::make_unique<zel::World>();
-    if (options_.seed) world_->random().reseed(*options_.seed);
+    if (options_.seed) {
+        world_->random().reseed(*options_.seed);
+    } else if (!options_.headless && !options_.validate_levels && !options_.screenshot) {
+        // A player's launches differ (trap colours, chunks, the wheel); tests,
+        // the bot and scripted shots keep the fixed default unless seeded.
+        world_->random().reseed(std::random_device{}());
+    }
     // The frame's systems in a fixed order: interface input first, then
     // triggers and tweens.
     zel::UiSystem::install(*world_);
