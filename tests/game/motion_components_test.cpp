@@ -11,16 +11,11 @@
 #include "run/motion/Roata1AnimationZ2.h"
 #include "run/motion/Roata1AnimationZ_a.h"
 
+#include "support/angles.h"
+
 namespace {
 
 constexpr float kDt = 0.05f;
-
-float signedDeg(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
 class MotionTest : public ::testing::Test {
 protected:

@@ -19,17 +19,11 @@
 #include "run/motion/Roata1AnimationZ_a.h"
 #include "screens/Singleton.h"
 
+#include "support/angles.h"
+
 namespace {
 
 constexpr float kDt = 0.05f;
-
-// An angle brought into (-180, 180].
-float signedDeg(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
 class TunnelViewTest : public ::testing::Test {
 protected:

@@ -41,19 +41,23 @@ XDriver::~XDriver() {
     if (display_) XCloseDisplay(display_);
 }
 
-unsigned long XDriver::find_window(int pid, double timeout_seconds) {
-    if (!display_) return 0;
+namespace {
+
+// Polls the top-level windows until one is viewable and passes the test, or
+// the time runs out (0).
+template <class Test>
+unsigned long wait_for_top_level(Display* d, double timeout_seconds, Test test) {
+    if (!d) return 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
     do {
         Window root_ret, parent;
         Window* children = nullptr;
         unsigned int n = 0;
         Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root_ret, &parent, &children, &n)) {
+        if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n)) {
             for (unsigned int i = 0; i < n && !found; ++i) {
                 XWindowAttributes a;
-                if (pid_of(display_, children[i]) == pid && XGetWindowAttributes(display_, children[i], &a) &&
-                    a.map_state == IsViewable)
+                if (test(children[i]) && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
                     found = children[i];
             }
             if (children) XFree(children);
@@ -64,28 +68,17 @@ unsigned long XDriver::find_window(int pid, double timeout_seconds) {
     return 0;
 }
 
+}  // namespace
+
+unsigned long XDriver::find_window(int pid, double timeout_seconds) {
+    return wait_for_top_level(display_, timeout_seconds, [&](Window w) { return pid_of(display_, w) == pid; });
+}
+
 unsigned long XDriver::find_dialog(unsigned long parent, double timeout_seconds) {
-    if (!display_) return 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
-    do {
-        Window root_ret, up;
-        Window* children = nullptr;
-        unsigned int n = 0;
-        Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root_ret, &up, &children, &n)) {
-            for (unsigned int i = 0; i < n && !found; ++i) {
-                Window over = 0;
-                XWindowAttributes a;
-                if (XGetTransientForHint(display_, children[i], &over) && over == parent &&
-                    XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
-                    found = children[i];
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < until);
-    return 0;
+    return wait_for_top_level(display_, timeout_seconds, [&](Window w) {
+        Window over = 0;
+        return XGetTransientForHint(display_, w, &over) && over == parent;
+    });
 }
 
 bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
