@@ -10,7 +10,7 @@
 #include "ads/clients/VexorClient.h"
 #include "ads/clients/VungleClient.h"
 #include "ads/standins/AdStandIns.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class AdClients : public Util::Singleton<AdClients> {
 public:

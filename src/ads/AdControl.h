@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/AndroidControl.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 struct AdModels {
     bool m_IsLoad = false;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class AndroidControl : public ControlsBase<AndroidControl> {
 public:

@@ -3,7 +3,7 @@
 // the bridge. One lives on the orchestrator's surviving object.
 #include <string_view>
 
-#include "screens/ViewBase.h"
+#include "engine/base/ViewBase.h"
 
 class AndroidHelper : public ViewBase<AndroidHelper> {
 public:

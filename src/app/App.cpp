@@ -17,7 +17,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui/ui_system.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include "engine/timer/SystemManager.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "screens/DontDestroyOnSwitch.h"
-#include "screens/Singleton.h"
+#include "engine/base/DontDestroyOnSwitch.h"
+#include "engine/base/Singleton.h"
 
 AudioController& AudioController::Instance() {
     if (!m_instance) {

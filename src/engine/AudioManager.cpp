@@ -1,7 +1,7 @@
 #include "engine/AudioManager.h"
 
 #include "engine/AudioController.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 SoundSwitch& SoundSwitch::operator=(bool stop) {
     m_stop = stop;

@@ -15,7 +15,7 @@
 
 #include "engine/timer/Stopwatch.h"
 #include "engine/timer/TimeTask.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class TimeTaskTicker;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class UserInfo;
 

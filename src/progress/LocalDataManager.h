@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class LocalDataManager : public Util::Singleton<LocalDataManager> {
 public:

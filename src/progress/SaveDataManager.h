@@ -4,7 +4,7 @@
 #include <string>
 
 #include "progress/UserInfo.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class SaveDataManager : public Util::Singleton<SaveDataManager> {
 public:

@@ -6,7 +6,7 @@
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "run/LevelScript.h"
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 
 namespace {
 constexpr const char* kRunMusic = "10114";

@@ -10,7 +10,7 @@
 #include "run/LevelScriptQueue.h"
 #include "run/MissionData.h"
 #include "run/RunScreen.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class GameManager : public Util::Singleton<GameManager> {
 public:

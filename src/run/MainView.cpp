@@ -22,7 +22,7 @@
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
 #include "screens/FailView.h"
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 
 namespace {
 

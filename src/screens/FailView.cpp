@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 #include "screens/widgets/PanelActions.h"
 
 namespace {

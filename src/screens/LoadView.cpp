@@ -3,7 +3,7 @@
 #include "ads/AdControl.h"
 #include "engine/AudioManager.h"
 #include "platform/time.h"
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 
 void LoadView::start() {
     // Loads the run music once, in silence, so the first run starts without a stall.

@@ -1,15 +1,59 @@
 #pragma once
-#include "platform/object.h"
-
-// The main menu screen. The game manager comes into being when the menu is
-// shown, and the profile is saved whenever the menu is switched off.
+// The main menu screen: the title and start prompt, the preview tube in the
+// selected tube skin with the selected ball in front of it, the swinging
+// finger hint, the bars that slide in and out, and the four ways on (start,
+// level select, shop, settings). The level select, the shop and the settings
+// are pages of this scene shown over it.
 //
-// Of the menu's start only the profile and sound steps are here so far: the
-// random skin picks are cleared so this visit draws afresh, and the sound
-// switch follows the profile. The preview, bars, hint and pages are not built.
-class MainMenuView : public zel::Component {
+// The game manager comes into being when the menu is shown, and the profile
+// is saved whenever the menu is switched off.
+//
+// The scene's references are set by the scene builder; any of them may be
+// null (a page that is not built), and every operation then skips that part.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/ViewBase.h"
+#include "platform/object.h"
+#include "platform/ui/text.h"
+
+class MainMenuView : public ViewBase<MainMenuView> {
 public:
+    zel::Ref<zel::Text> titleText;
+    zel::Ref<zel::Text> clickText;
+    zel::Ref<zel::GameObject> m_finger;
+    zel::Ref<zel::GameObject> m_topBg;
+    zel::Ref<zel::GameObject> m_downBg;
+    zel::Ref<zel::GameObject> m_trapRoot;
+    std::vector<zel::Ref<zel::GameObject>> m_tunnels;  // preview segments, in creation order
+    int32_t m_tunnelStartZ = -20;                      // local z of the next preview segment
+    zel::Ref<zel::GameObject> m_ballObjRoot;
+    zel::Ref<zel::GameObject> m_ballObj;  // the preview ball shown, or null
+    int32_t m_ballInd = 0;                // ball number of m_ballObj; 0 = none yet
+    zel::Ref<zel::GameObject> m_ballRunEf;
+    zel::Ref<zel::GameObject> m_missonView;
+    zel::Ref<zel::GameObject> m_shopView;
+    zel::Ref<zel::GameObject> m_sysSetView;
+
+    // 1 = reopen the level select when the menu next starts. Lives for the
+    // whole process, across scene loads.
+    static inline int32_t m_showPage = 0;
+
     void on_enable() override;
     void start() override;
     void on_disable() override;
+
+    // Bound to the menu's buttons.
+    void clickStartGame();
+    void clickMisson();
+    void clickShop();
+    void clickSysSet();
+
+    // Called by the shop when it closes, so the preview shows the choice at once.
+    void changeTunnel(int ind);
+    void flushTunnel();
+    void changeBallObj(int ind);
+
+private:
+    void addTunnel(int tp);
 };

@@ -9,7 +9,7 @@
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
 #include "screens/FailView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "run/TunnelView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace segtest {
 

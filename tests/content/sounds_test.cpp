@@ -17,7 +17,7 @@
 #include "platform/mixer.h"
 #include "platform/resources.h"
 #include "platform/world.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 

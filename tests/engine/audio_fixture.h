@@ -14,7 +14,7 @@
 #include "platform/audio_output.h"
 #include "platform/resources.h"
 #include "platform/world.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace audio_test {
 

@@ -3,7 +3,7 @@
 
 #include "audio_fixture.h"
 #include "platform/log.h"
-#include "screens/DontDestroyOnSwitch.h"
+#include "engine/base/DontDestroyOnSwitch.h"
 
 using namespace audio_test;
 

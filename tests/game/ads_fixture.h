@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class AdsTest : public ::testing::Test {
 protected:

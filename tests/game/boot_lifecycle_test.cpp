@@ -19,10 +19,10 @@
 #include "run/AppConst.h"
 #include "run/GameManager.h"
 #include "screens/AppInit.h"
-#include "screens/DontDestroyOnSwitch.h"
-#include "screens/MonoManager.h"
-#include "screens/Singleton.h"
-#include "screens/ViewBase.h"
+#include "engine/base/DontDestroyOnSwitch.h"
+#include "engine/base/MonoManager.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/ViewBase.h"
 
 namespace {
 

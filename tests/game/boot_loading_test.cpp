@@ -12,7 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "screens/LoadView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 

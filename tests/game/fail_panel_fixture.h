@@ -28,7 +28,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "screens/FailView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 #include "screens/WinView.h"
 
 namespace paneltest {

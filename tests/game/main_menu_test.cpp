@@ -10,7 +10,7 @@
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 

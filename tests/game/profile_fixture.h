@@ -4,7 +4,7 @@
 
 #include "platform/prefs.h"
 #include "progress/SaveDataManager.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 class ProfileTest : public ::testing::Test {
 protected:

@@ -28,7 +28,7 @@
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace runtest {
 

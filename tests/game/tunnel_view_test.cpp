@@ -17,7 +17,7 @@
 #include "run/MissionData.h"
 #include "run/TunnelView.h"
 #include "run/motion/Roata1AnimationZ_a.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 #include "support/angles.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/world.h"
-#include "screens/Singleton.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/SceneManager.h"
+#include "engine/base/SceneManager.h"
 
 #include "platform/world.h"
 

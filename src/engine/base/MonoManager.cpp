@@ -1,4 +1,4 @@
-#include "screens/MonoManager.h"
+#include "engine/base/MonoManager.h"
 
 namespace Engine {
 
