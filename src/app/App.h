@@ -2,6 +2,7 @@
 // The application: one world, the content, the saves, and the shutdown a
 // phone app goes through (components disabled and destroyed, so the saves
 // made on switch-off happen).
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,9 @@ private:
     uint64_t frames_ = 0;
     bool started_ = false;
 };
+
+// Points the saves at --data-dir (else the default folder) and returns it.
+std::filesystem::path use_data_dir(const Options& options);
 
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
 // prints the report and shuts down. Returns the exit code. With

@@ -48,6 +48,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds and exit");
+    cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

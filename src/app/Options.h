@@ -24,6 +24,7 @@ struct Options {
     int window_w = 1280, window_h = 720;
     bool fullscreen = false;
     std::optional<std::string> screenshot;
+    bool verbose = false;        // every log line on the terminal, not only warnings and errors
 };
 
 struct ParseResult {
