@@ -7,6 +7,7 @@
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct FakeRunScreen : RunScreen {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world = std::make_unique<zel::World>();
         zel::SceneRegistry::add("MainView", [](zel::World&) {});
         gm = &GameManager::Instance();
@@ -36,8 +35,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
+        fresh_process();
     }
     static void onCoin(const std::any&) { ++coinEvents; }
 
