@@ -1,6 +1,8 @@
 // Which reports of a network may pay a rewarded show: only those of a show
 // that started and has not ended yet.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ads/IAdsGoogle.h"
 #include "ads/IAdsVungle.h"
@@ -37,4 +39,43 @@ TEST_F(AdsTest, VunglePlayRefusedWhileAnotherAdShowsLeavesNothingToPay) {
     frames(2);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(refusedPaid, 0);
+}
+
+TEST_F(AdsTest, AdmobShowEndsAtClosedAndAGenuineRewardComesBeforeIt) {
+    struct Case {
+        const char* name;
+        ShowOutcome outcome;
+        int paid;  // after the show and a stray "rewarded" that follows it
+    };
+    const Case cases[] = {
+        {"watched: rewarded, then closed", ShowOutcome::Completed, 1},
+        {"skipped: closed alone", ShowOutcome::Skipped, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        IAdsManager* ads = start();
+        setNetworkReady(AdsType::VEXOR, false);
+        standIns().Admob().ScriptShows({c.outcome});
+        int paid = 0;
+        zel::log::Capture log;
+        ASSERT_TRUE(ads->PlayRewardAd([&](bool ok) { paid += ok; }));
+        ASSERT_EQ(onScreen(), AdsType::GOOGLE);
+        frames(2);
+        ASSERT_EQ(onScreen(), AdsType::NONE);
+
+        std::vector<std::string> reports;
+        for (const auto& line : log.lines())
+            for (std::string_view e : {AdmobEvents::kRewarded, AdmobEvents::kRewardClosed})
+                if (line.text.find("HandleReward " + std::string(e) + ":") != std::string::npos)
+                    reports.emplace_back(e);
+        if (c.outcome == ShowOutcome::Completed)
+            EXPECT_EQ(reports, (std::vector<std::string>{"onRewarded", "onRewardedVideoAdClosed"}));
+        else
+            EXPECT_EQ(reports, (std::vector<std::string>{"onRewardedVideoAdClosed"}));
+
+        standIns().Admob().EmitRewardEvent(AdmobEvents::kRewarded, "coins:1");
+        EXPECT_EQ(paid, c.paid);
+    }
 }
