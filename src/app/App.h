@@ -55,6 +55,9 @@ public:
 
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;
+    // After shutdown: false when the last save of the session could not
+    // reach disk, so progress made in it is lost.
+    [[nodiscard]] bool progress_saved() const { return progress_saved_; }
 
 private:
     void watch_run();
@@ -66,10 +69,15 @@ private:
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
     bool started_ = false;
+    bool progress_saved_ = true;
 };
 
+// Exit code of a headless run whose progress could not be saved.
+inline constexpr int kExitUnsaved = 3;
+
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// prints the report and shuts down. Returns the exit code. With
+// shuts down and prints the report. Returns the exit code: 0, or
+// kExitUnsaved when the last save failed (the report says "saved": false). With
 // --validate-levels it runs validate_levels instead.
 int run_headless(const Options& options);
 

@@ -111,7 +111,7 @@ bool GameManager::buyRoadSkin(int ind) {
     return true;
 }
 
-void GameManager::OnPause() { SaveDataManager::Instance().SaveDate(); }
+bool GameManager::OnPause() { return SaveDataManager::Instance().SaveDate(); }
 
 MissionData GameManager::getMissionData() {
     auto draw = [] {
