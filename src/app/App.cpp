@@ -113,6 +113,10 @@ void App::watch_run() {
     }
 }
 
+void App::save_progress() {
+    if (GameManager::Exists()) GameManager::Instance().OnPause();
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;

@@ -42,6 +42,9 @@ public:
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
+    // Saves the profile now, once the game manager exists: the host calls it
+    // when the game goes to the background, where the system may kill it.
+    void save_progress();
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
