@@ -322,7 +322,10 @@ void WindowHost::on_window_event(const SDL_WindowEvent& e) {
 
 void WindowHost::enter_background(bool background) {
     zel::log::info(background ? "window: the game went to the background" : "window: the game came back");
-    if (background) release_everything();
+    if (background) {
+        release_everything();
+        app_->save_progress();
+    }
     zel::pause_sdl_audio(background);
     AdsApplicationPause(background);
 }
