@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/AdsSetup.h"
+#include "app/ScenarioRunner.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
 #include "progress/SaveDataManager.h"
@@ -152,10 +153,35 @@ nlohmann::ordered_json App::report() const {
     return r;
 }
 
-int run_headless(const Options& options) {
+std::optional<scenario::Scenario> load_script(const Options& options) {
+    if (!options.script) return std::nullopt;
+    scenario::ParseResult parsed = scenario::load(*options.script);
+    if (!parsed.scenario) {
+        scenario::print_errors(parsed, std::cerr);
+        return std::nullopt;
+    }
+    return std::move(parsed.scenario);
+}
+
+int run_headless(const Options& options, const scenario::Scenario* script) {
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
+    if (script) {
+        // No window, so no pictures: shots are skipped with a note.
+        ScenarioHost host;
+        host.shot_dir = options.shot_dir;
+        ScenarioRunner runner(*script, std::move(host), options.fps);
+        const float dt = 1.0f / static_cast<float>(options.fps);
+        while (runner.before_frame(app)) app.frame(dt);
+        auto report = app.report();
+        app.shutdown();
+        if (!runner.passed()) return runner.exit_code();
+        report["script"] = runner.summary();
+        report["saved"] = app.progress_saved();
+        std::cout << report.dump() << std::endl;
+        return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
+    }
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);

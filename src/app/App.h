@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/Options.h"
+#include "app/Scenario.h"
 #include "platform/world.h"
 
 namespace app {
@@ -81,8 +82,13 @@ inline constexpr int kExitUnsaved = 3;
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
 // shuts down and prints the report. Returns the exit code: 0, or
 // kExitUnsaved when the last save failed (the report says "saved": false). With
-// --validate-levels it runs validate_levels instead.
-int run_headless(const Options& options);
+// --validate-levels it runs validate_levels instead; with a script, the
+// script's frames (run_script).
+int run_headless(const Options& options, const scenario::Scenario* script = nullptr);
+
+// Reads and parses --script before anything starts. Empty, with the faults
+// printed, when the script cannot be run (the program then exits 2).
+std::optional<scenario::Scenario> load_script(const Options& options);
 
 // zelvrin --validate-levels: the bot plays each of the 50 levels in a fresh
 // game (a new app over an empty data folder), one line per level on
