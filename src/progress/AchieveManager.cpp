@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/saturating.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
 #include "run/AppConst.h"
@@ -11,15 +12,6 @@ namespace {
 
 constexpr int kFirstLockedSkin = 2;
 constexpr int kLastSkin = 51;
-
-// The sums have no cap; stopping at the top keeps a runaway
-// counter from wrapping to negative and locking its own progress text.
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_add_overflow(a, b, &out))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return out;
-}
 
 const AchieveData* row(int ind) {
     if (ind < 0 || static_cast<std::size_t>(ind) >= AppConst::m_ballRelock.size()) return nullptr;
@@ -37,7 +29,9 @@ UserInfo& AchieveManager::user() { return SaveDataManager::Instance().getUserInf
 
 void AchieveManager::add(int kind, int64_t num) {
     auto& c = user().AchieveInfos[static_cast<std::size_t>(kind)];
-    c = saturating_add(c, num);
+    // Stopping at the top keeps a runaway counter from wrapping to negative
+    // and locking its own progress text.
+    c = zel::saturating_add(c, num);
     addAchieveInfo(kind);
 }
 
