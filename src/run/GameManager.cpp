@@ -2,6 +2,7 @@
 
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
+#include "platform/saturating.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
@@ -89,8 +90,9 @@ void GameManager::addPoin(int val) {
 
 bool GameManager::addCoin(int addVal) {
     UserInfo& u = user();
-    if (u.Gold + addVal < 0) return false;
-    u.Gold += addVal;
+    const int64_t after = zel::saturating_add<int64_t>(u.Gold, addVal);
+    if (after < 0) return false;
+    u.Gold = after;
     if (addVal < 0) AchieveManager::Instance().addCostDiamond(-static_cast<int64_t>(addVal));
     EventsMgr::Instance().TriggerEvent("Coin_Reflush");
     return true;
@@ -98,7 +100,7 @@ bool GameManager::addCoin(int addVal) {
 
 void GameManager::addLvExp(int exp) {
     UserInfo& u = user();
-    u.LvExp = std::min(u.LvExp + exp, u.LvExpMax);
+    u.LvExp = std::min(zel::saturating_add<int32_t>(u.LvExp, exp), u.LvExpMax);
 }
 
 bool GameManager::buyRoadSkin(int ind) {

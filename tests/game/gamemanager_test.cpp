@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/EventsMgr.h"
@@ -9,6 +10,7 @@
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
+#include "screens/FailView.h"
 
 namespace {
 
@@ -208,4 +210,48 @@ TEST_F(GameManagerTest, EndlessRefillAsksForATrapColour) {
     EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "randColor"), 1);
     gm->initGame(1);
     EXPECT_EQ(gm->missionDatas().back().tunId, -1);
+}
+
+// A stored profile may hold any value its type can (another build, a hand
+// edit); loading keeps it, and the arithmetic on it stops at the type's
+// limits instead of wrapping.
+TEST_F(GameManagerTest, ArithmeticOnStoredExtremesStopsAtTheLimits) {
+    static constexpr int64_t kGoldMax = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kGoldMin = std::numeric_limits<int64_t>::min();
+    static constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        std::function<void(UserInfo&)> stored;
+        std::function<bool(GameManager&)> act;  // what the game's call answered
+        bool answer;
+        std::function<void(const UserInfo&)> check;
+    };
+    const Case cases[] = {
+        {"wheel payout on the largest balance", [](UserInfo& u) { u.Gold = kGoldMax; },
+         [](GameManager& g) { return g.addCoin(500); }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.Gold, kGoldMax); }},
+        {"spending from the smallest balance", [](UserInfo& u) { u.Gold = kGoldMin; },
+         [](GameManager& g) { return g.addCoin(-500); }, false,
+         [](const UserInfo& u) { EXPECT_EQ(u.Gold, kGoldMin); }},
+        {"experience at the top", [](UserInfo& u) { u.LvExp = kIntMax; u.LvExpMax = kIntMax; },
+         [](GameManager& g) { g.addLvExp(10); return true; }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.LvExp, kIntMax); }},
+        {"experience past a small bar", [](UserInfo& u) { u.LvExp = kIntMax; },
+         [](GameManager& g) { g.addLvExp(1); return true; }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.LvExp, u.LvExpMax); }},
+        {"level-up at the top level", [](UserInfo& u) { u.Lv = kIntMax; },
+         [](GameManager& g) { FailView::raiseLevel(g.user()); return true; }, true,
+         [](const UserInfo& u) {
+             EXPECT_EQ(u.Lv, kIntMax);
+             EXPECT_EQ(u.LvExpMax, kIntMax);
+             EXPECT_EQ(u.LvExp, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm->user() = UserInfo{};
+        c.stored(gm->user());
+        EXPECT_EQ(c.act(*gm), c.answer);
+        c.check(gm->user());
+    }
 }

@@ -260,7 +260,7 @@ TEST_F(ProfileStore, SaveThatCannotReachDiskIsReported) {
 
     zel::log::Capture cap;
     EXPECT_FALSE(SaveDataManager::Instance().SaveDate());
-    EXPECT_EQ(cap.count(zel::log::Level::Error), 1);
+    EXPECT_EQ(cap.count(zel::log::Level::Error), 2) << "the storage's detail and the player's line";
     zel::install_prefs(zel::Prefs{});
     std::filesystem::remove(dir);
 }

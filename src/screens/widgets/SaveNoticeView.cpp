@@ -10,7 +10,8 @@ namespace {
 
 const zel::Color kBack = zel::Color::rgb255(150, 28, 36, 235);
 const zel::Color kInk = zel::Color::rgb255(255, 248, 240);
-constexpr float kStripHeight = 64;
+constexpr float kStripHeight = 72;
+constexpr float kCloseCorner = 140;
 
 }  // namespace
 
@@ -41,8 +42,9 @@ void SaveNoticeView::awake() {
     auto* strip = zel::GameObject::create("SaveNoticeStrip", &transform());
     auto* rt = strip->add_component<zel::RectTransform>();
     rt->set_anchors({0, 1}, {1, 1});
-    rt->pivot = {0.5f, 1};
-    rt->size_delta = {0, kStripHeight};
+    rt->pivot = {0, 1};
+    // Clear of the top right corner, where an ad has its close button.
+    rt->size_delta = {-kCloseCorner, kStripHeight};
     rt->set_anchored_position({0, 0});
     auto* back = strip->add_component<zel::Image>();
     back->set_color(kBack);
@@ -53,10 +55,10 @@ void SaveNoticeView::awake() {
     lrt->set_anchors({0, 0}, {1, 1});
     lrt->size_delta = {-48, 0};
     auto* text = label->add_component<zel::Text>();
-    text->font_size = 28;
+    text->font_size = 24;
     text->font_style = zel::FontStyle::Bold;
     text->alignment = zel::TextAnchor::MiddleCenter;
-    text->wrap = false;
+    text->wrap = true;  // a narrow window takes the reason on a second line
     text->set_color(kInk);
     text->raycast_target = false;
 
