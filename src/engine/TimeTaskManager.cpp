@@ -1,6 +1,6 @@
 #include "engine/TimeTaskManager.h"
 
-#include "engine/timer/TimeTaskTicker.h"
+#include "engine/TimeTaskTicker.h"
 #include "platform/world.h"
 
 void TimeTaskManager::Init() {

@@ -71,6 +71,9 @@ void GameManager::endGame(bool isWin) {
         if (u.ChaPass[m_gameTp] == 0) achieve.addRunMission(m_gameTp);
         u.ChaPass[m_gameTp] = 1;
     }
+    // The fail panel may sit for minutes before the player leaves the scene,
+    // and a killed game must not lose the run it has just booked.
+    OnPause();
 }
 
 void GameManager::addScore(int val) {
@@ -107,11 +110,12 @@ bool GameManager::buyRoadSkin(int ind) {
     if (u.BallCBuyTp[ind] != 1) {
         if (!addCoin(-kRoadSkinPrice)) return false;
         u.BallCBuyTp[ind] = 1;
+        OnPause();
     }
     return true;
 }
 
-void GameManager::OnPause() { SaveDataManager::Instance().SaveDate(); }
+bool GameManager::OnPause() { return SaveDataManager::Instance().SaveDate(); }
 
 MissionData GameManager::getMissionData() {
     auto draw = [] {

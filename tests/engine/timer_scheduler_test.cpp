@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/TimeTaskManager.h"
-#include "engine/timer/TimeTaskTicker.h"
+#include "engine/TimeTaskTicker.h"
 #include "platform/log.h"
 #include "platform/world.h"
 

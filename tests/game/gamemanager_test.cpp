@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/EventsMgr.h"
 #include "platform/prefs.h"
@@ -148,6 +150,48 @@ TEST_F(GameManagerTest, BuyRoadSkin) {
     EXPECT_FALSE(gm->buyRoadSkin(6));
     EXPECT_EQ(u.BallCBuyTp[6], 0);
     EXPECT_FALSE(gm->buyRoadSkin(99));
+}
+
+// A phone kills a game in the background without warning: whatever a run
+// or a purchase changed must be in storage the moment it is booked.
+TEST_F(GameManagerTest, BookedResultsAndPurchasesAreSavedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(GameManager&)> act;
+        const char* member;
+        size_t index;  // into an array member; ignored for a number
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"endless run", [](GameManager& g) {
+             g.initGame(0);
+             g.startGame(0);
+             g.addPoin(3);
+             g.endGame(false);
+         }, "BestScore", 0, 3},
+        {"won level", [](GameManager& g) {
+             g.initGame(4);
+             g.startGame(4);
+             g.endGame(true);
+         }, "ChaPass", 4, 1},
+        {"tube bought", [](GameManager& g) {
+             g.user().Gold = 600;
+             ASSERT_TRUE(g.buyRoadSkin(5));
+         }, "BallCBuyTp", 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zel::install_prefs(zel::Prefs{});
+        c.act(*gm);
+        const auto saved = nlohmann::json::parse(zel::prefs().get_string("SaveData", "{}"));
+        ASSERT_TRUE(saved.contains("UserData"));
+        const auto& m = saved["UserData"][c.member];
+        EXPECT_EQ(m.is_array() ? m[c.index] : m, c.value);
+    }
+    zel::install_prefs(zel::Prefs{});
+    gm->user().Gold = 100;
+    EXPECT_FALSE(gm->buyRoadSkin(6));
+    EXPECT_FALSE(zel::prefs().has_key("SaveData")) << "a refused purchase changes nothing to save";
 }
 
 TEST_F(GameManagerTest, ExperienceIsCapped) {
