@@ -161,6 +161,12 @@ std::ostream& ScenarioRunner::err() { return host_.err ? *host_.err : std::cerr;
 
 bool ScenarioRunner::before_frame(App& app) {
     if (done_) return false;
+    // The first scene is built at the end of the first frame: commands look
+    // at a scene only once it is there.
+    if (step_ >= steps_.size() && !app.world().pending_scene().empty()) {
+        ++frames_;
+        return true;
+    }
     while (step_ >= steps_.size()) {
         steps_.clear();
         step_ = 0;

@@ -8,7 +8,9 @@
 // and take none; every input command takes one frame per event: tap is a
 // press frame and a release frame (the click comes with the release), key a
 // down frame and an up frame, press, move and release one frame each. A wait
-// of S seconds runs round(S * fps) frames.
+// of S seconds runs round(S * fps) frames. While a scene switch is pending
+// between commands (the first scene, before the first frame) frames run
+// without commands.
 //
 // Names. A NAME is a path of object names joined by '/'. Its last part is
 // the object's own name; each earlier part names an ancestor, nearer ones
