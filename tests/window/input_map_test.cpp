@@ -18,6 +18,8 @@ TEST(WindowKeys, ScancodesByPlaceOnTheKeyboard) {
         {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_D, Key::D},             {SDL_SCANCODE_W, Key::W},
         {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_SPACE, Key::Space},     {SDL_SCANCODE_RETURN, Key::Enter},
         {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_F11, Key::F11},        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_DELETE, Key::Delete}, {SDL_SCANCODE_HOME, Key::Home},
+        {SDL_SCANCODE_END, Key::End},       {SDL_SCANCODE_TAB, Key::Tab},
         {SDL_SCANCODE_Q, std::nullopt},     {SDL_SCANCODE_F1, std::nullopt},      {SDL_SCANCODE_UNKNOWN, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(key_for_scancode(c.code), c.key) << SDL_GetScancodeName(c.code);

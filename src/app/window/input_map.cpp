@@ -22,6 +22,11 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_TAB: return Key::Tab;
         default: return std::nullopt;
     }
 }

@@ -57,7 +57,7 @@ private:
     void poll_events();
     void on_event(const SDL_Event& e);
     void on_window_event(const SDL_WindowEvent& e);
-    void push_key(SDL_Scancode code, bool down);
+    void push_key(SDL_Scancode code, bool down, bool repeat);
     void release_everything();
     void feed_input();
     void ask_pending_question();
@@ -273,9 +273,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT: on_window_event(e.window); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
+        case SDL_KEYUP: push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: in.push_text(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events too; their mouse copies would press twice.
@@ -338,12 +337,17 @@ void WindowHost::enter_background(bool background) {
     AdsApplicationPause(background);
 }
 
-void WindowHost::push_key(SDL_Scancode code, bool down) {
+void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
+    zel::Input& in = app_->world().input();
+    if (repeat) {
+        in.push_key_repeat(*key);
+        return;
+    }
     if (down && *key == zel::Key::F11) toggle_fullscreen();
     if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
-    app_->world().input().push_key(*key, down);
+    in.push_key(*key, down);
 }
 
 // Presses that will never see their release (the window lost the keyboard,

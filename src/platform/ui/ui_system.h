@@ -66,12 +66,17 @@ public:
     bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
     bool is_dragging(int pointer_id) const;
 
+    // The text field taking the keyboard now, or null; kept by InputField.
+    GameObject* editing() const { return editing_.get(); }
+    void set_editing(GameObject* field) { editing_ = field; }
+
     // Grids that are live, kept by GridLayout itself.
     void add_grid(GridLayout* grid);
     void remove_grid(GridLayout* grid);
 
 private:
     std::vector<Ref<GridLayout>> grids_;
+    Ref<GameObject> editing_;
     struct PointerState {
         Vec2 position{0, 0};
         bool has_position = false;
