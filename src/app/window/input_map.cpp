@@ -31,6 +31,22 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
     }
 }
 
+KeyDelivery key_delivery(zel::Key key, bool down, bool repeat) {
+    if (key == zel::Key::Escape) return down ? KeyDelivery::Pulse : KeyDelivery::Ignore;
+    if (repeat) return down ? KeyDelivery::Repeat : KeyDelivery::Ignore;
+    return down ? KeyDelivery::Down : KeyDelivery::Up;
+}
+
+void deliver_key(zel::Input& in, zel::Key key, bool down, bool repeat) {
+    switch (key_delivery(key, down, repeat)) {
+        case KeyDelivery::Ignore: break;
+        case KeyDelivery::Down: in.push_key(key, true); break;
+        case KeyDelivery::Up: in.push_key(key, false); break;
+        case KeyDelivery::Repeat: in.push_key_repeat(key); break;
+        case KeyDelivery::Pulse: in.push_key_pulse(key); break;
+    }
+}
+
 zel::Vec2 mouse_to_screen(int x, int y, Size screen) {
     return {static_cast<float>(x) + 0.5f, static_cast<float>(screen.h) - (static_cast<float>(y) + 0.5f)};
 }

@@ -318,7 +318,7 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
             // The controller's B and Back are the back key, as on a phone.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+                deliver_key(in, zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -340,14 +340,9 @@ void WindowHost::enter_background(bool background) {
 void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
-    zel::Input& in = app_->world().input();
-    if (repeat) {
-        in.push_key_repeat(*key);
-        return;
-    }
-    if (down && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
-    in.push_key(*key, down);
+    if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
+    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    deliver_key(app_->world().input(), *key, down, repeat);
 }
 
 // Presses that will never see their release (the window lost the keyboard,
