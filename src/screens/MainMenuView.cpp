@@ -49,7 +49,17 @@ zel::GameObject* make(const std::string& path) {
     return obj;
 }
 
-// The top dialog of the layer, newest first, that is still open.
+// As its own close button would; a dialog without one is taken away.
+void closeDialog(zel::GameObject& dialog) {
+    for (zel::GameObject* close : PopDialogControl::FindAllActive(dialog, "close"))
+        if (auto* b = close->get_component<zel::Button>(); b && b->on_click.listener_count() > 0) {
+            b->on_click.invoke();
+            return;
+        }
+    zel::destroy(&dialog);
+}
+
+// The newest dialog of the layer that is still open.
 zel::GameObject* topDialog(zel::GameObject* layer) {
     if (!layer || !layer->active_in_hierarchy()) return nullptr;
     const auto& children = layer->children();
@@ -102,26 +112,26 @@ void MainMenuView::update() {
     const zel::Input& in = world().input();
     // A press and release between two frames still counts for the frame
     // that sees them.
-    if (in.key_held(zel::Key::Escape) || in.key_pressed(zel::Key::Escape)) onBackKey();
+    const bool pressed = in.key_pressed(zel::Key::Escape);
+    const bool held = in.key_held(zel::Key::Escape) || pressed;
+    if (!held) m_backTaken = false;
+    // A press that a dialog or the help took is spent until the key is let go.
+    if (held && (pressed || !m_backTaken)) onBackKey(pressed);
 }
 
-void MainMenuView::onBackKey() {
-    // Over the pages: a dialog, then the help, each closed as its own close
-    // button would.
+void MainMenuView::onBackKey(bool pressed) {
+    // A dialog or the help over the pages takes the back key first, one
+    // press at a time: a key still held from the press that closed a page
+    // (or opened the quit question) must not close what is now on top.
     if (zel::GameObject* dialog = topDialog(m_secPage.get())) {
-        bool closed = false;
-        for (zel::GameObject* close : PopDialogControl::FindAllActive(*dialog, "close"))
-            if (auto* b = close->get_component<zel::Button>()) {
-                b->on_click.invoke();
-                closed = true;
-                break;
-            }
-        if (!closed) zel::destroy(dialog);
+        if (pressed) closeDialog(*dialog);
+        m_backTaken = true;
         return;
     }
     if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() &&
                                                !help->game_object()->destroy_pending()) {
-        help->ClickBack();
+        if (pressed) help->ClickBack();
+        m_backTaken = true;
         return;
     }
     if (shown(m_sysSetView)) {

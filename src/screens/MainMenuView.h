@@ -59,12 +59,14 @@ public:
     void flushTunnel();
     void changeBallObj(int ind);
 
-    // The back key, once for a frame in which it is held: closes what is on
-    // top (a dialog, the help, a page), or hands it to the host activity.
-    void onBackKey();
+    // The back key, once for a frame in which it is held (pressed: it went
+    // down in this frame): closes what is on top (a dialog, the help, a
+    // page), or hands it to the host activity.
+    void onBackKey(bool pressed);
 
 private:
     void addTunnel(int tp);
     void setRunEfColor(int ballInd);
     zel::Sequence m_fingerSeq;
+    bool m_backTaken = false;  // a dialog or the help took the back key's current press
 };
