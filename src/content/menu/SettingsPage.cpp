@@ -25,7 +25,7 @@ using zel::Vec2;
 namespace names = menu_names;
 
 constexpr Vec2 kSettingsCard{600, 580};
-constexpr Vec2 kHelpCard{680, 600};
+constexpr Vec2 kHelpCard{640, 600};
 
 struct HelpPageText {
     const char* picture;
@@ -77,10 +77,10 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
         help->m_Point.emplace_back(dot);
     }
 
-    zel::Button* prev = RoundButton(names::kHelpPrev, root, {-kHelpCard.x / 2 + 10, 40}, 84, kBlue, menu_art::kArrowIcon);
+    zel::Button* prev = RoundButton(names::kHelpPrev, root, {-kHelpCard.x / 2 + 52, 110}, 84, kBlue, menu_art::kArrowIcon);
     prev->transform().find("Icon")->set_local_scale({-1, 1, 1});
     Bind(prev, pager, &HelpPager::Prev);
-    zel::Button* next = RoundButton(names::kHelpNext, root, {kHelpCard.x / 2 - 10, 40}, 84, kBlue, menu_art::kArrowIcon);
+    zel::Button* next = RoundButton(names::kHelpNext, root, {kHelpCard.x / 2 - 52, 110}, 84, kBlue, menu_art::kArrowIcon);
     Bind(next, pager, &HelpPager::Next);
     pager->m_prev.reset(prev);
     pager->m_next.reset(next);
