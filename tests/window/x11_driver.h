@@ -29,6 +29,9 @@ public:
     bool click(unsigned long window, int x, int y);
     // The window's pixels as RGB, top row first; false when it cannot be read.
     bool capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb);
+    // Takes the window off the screen, as minimising does (the game is then
+    // in the background).
+    bool hide(unsigned long window);
 
 private:
     bool send_key(unsigned long window, unsigned int keycode, bool down);
