@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ads/AndroidControl.h"
+#include "platform/saturating.h"
 #include "progress/BallRelock.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
@@ -12,15 +13,6 @@ namespace {
 
 constexpr int kFirstLockedSkin = 2;
 constexpr int kLastSkin = 51;
-
-// The sums have no cap; stopping at the top keeps a runaway
-// counter from wrapping to negative and locking its own progress text.
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_add_overflow(a, b, &out))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return out;
-}
 
 const AchieveData* row(int ind) {
     if (ind < 0 || static_cast<std::size_t>(ind) >= kBallRelock.size()) return nullptr;
@@ -38,7 +30,9 @@ UserInfo& AchieveManager::user() { return SaveDataManager::Instance().getUserInf
 
 void AchieveManager::add(int kind, int64_t num) {
     auto& c = user().AchieveInfos[static_cast<std::size_t>(kind)];
-    c = saturating_add(c, num);
+    // Stopping at the top keeps a runaway counter from wrapping to negative
+    // and locking its own progress text.
+    c = zel::saturating_add(c, num);
     addAchieveInfo(kind);
 }
 
