@@ -17,6 +17,7 @@
 #include "app/window/screenshot.h"
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
@@ -156,6 +157,7 @@ bool WindowHost::create_window(Size size) {
         window_ = nullptr;
         return false;
     }
+    zel::render::keep_gl_driver_loaded();
     return true;
 }
 
