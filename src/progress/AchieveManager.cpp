@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "ads/AndroidControl.h"
 #include "platform/saturating.h"
+#include "progress/BallRelock.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
-#include "run/AppConst.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ constexpr int kFirstLockedSkin = 2;
 constexpr int kLastSkin = 51;
 
 const AchieveData* row(int ind) {
-    if (ind < 0 || static_cast<std::size_t>(ind) >= AppConst::m_ballRelock.size()) return nullptr;
-    return &AppConst::m_ballRelock[static_cast<std::size_t>(ind)];
+    if (ind < 0 || static_cast<std::size_t>(ind) >= kBallRelock.size()) return nullptr;
+    return &kBallRelock[static_cast<std::size_t>(ind)];
 }
 
 bool met(const AchieveData& cond, int64_t counter) {
@@ -39,6 +40,10 @@ void AchieveManager::raise(int kind, int64_t num) {
     auto& c = user().AchieveInfos[static_cast<std::size_t>(kind)];
     c = std::max(c, num);
     addAchieveInfo(kind);
+}
+
+void AchieveManager::CountWatchedAds() {
+    AndroidControl::SetAdWatchedHook([] { AchieveManager::Instance().addSeeAd(1); });
 }
 
 void AchieveManager::addGetPoints(int64_t num) { raise(1, num); }

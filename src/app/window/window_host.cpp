@@ -11,16 +11,19 @@
 
 #include "ads/AdsSetup.h"
 #include "app/App.h"
+#include "app/ScenarioRunner.h"
+#include "app/HostLog.h"
 #include "app/window/controllers.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
-#include "platform/render/gl_driver_pin.h"
+#include "content/menu/QuitQuestion.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
 
@@ -42,7 +45,8 @@ double seconds_now() {
 
 class WindowHost {
 public:
-    explicit WindowHost(const Options& o) : options_(o), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
+    WindowHost(const Options& o, const scenario::Scenario* script)
+        : options_(o), script_(script), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
     ~WindowHost() { close(); }
 
     // False, with the message printed, when no window with a GL 3.3 context
@@ -58,7 +62,7 @@ private:
     void poll_events();
     void on_event(const SDL_Event& e);
     void on_window_event(const SDL_WindowEvent& e);
-    void push_key(SDL_Scancode code, bool down);
+    void push_key(SDL_Scancode code, bool down, bool repeat);
     void release_everything();
     void feed_input();
     void ask_pending_question();
@@ -69,7 +73,11 @@ private:
     Size screen_size() const;
     Size drawable_size() const;
 
+    // A run with fixed frames that no player steers: a shot or a script.
+    bool scripted() const { return options_.screenshot || script_; }
+
     Options options_;
+    const scenario::Scenario* script_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool sdl_up_ = false;
@@ -206,7 +214,14 @@ int WindowHost::run() {
     }
     SetHostActivity(activity_);
 
-    const bool scripted = options_.screenshot.has_value();
+    const bool scripted = this->scripted();
+    std::optional<ScenarioRunner> runner;
+    if (script_) {
+        ScenarioHost host;
+        host.shot_dir = options_.shot_dir;
+        host.shot = [this](const std::filesystem::path& path) { return capture_to(path, true); };
+        runner.emplace(*script_, std::move(host), options_.fps);
+    }
     const float fixed_dt = 1.0f / static_cast<float>(options_.fps);
     const uint64_t shot_frame =
         scripted ? std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(options_.seconds * options_.fps))) : 0;
@@ -232,11 +247,20 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
+        if (runner && !runner->before_frame(*app_)) {
+            exit_code = runner->exit_code();
+            if (runner->passed()) {
+                auto report = app_->report();
+                report["script"] = runner->summary();
+                std::cout << report.dump() << std::endl;
+            }
+            break;
+        }
         app_->frame(dt);
         ask_pending_question();
         if (activity_->quit_requested()) break;
 
-        if (scripted && app_->frames() >= shot_frame) {
+        if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
@@ -269,15 +293,20 @@ void WindowHost::poll_events() {
 }
 
 void WindowHost::on_event(const SDL_Event& e) {
+    if (script_) {
+        // The script is the only hand on the game; the window still closes.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            running_ = false;
+        return;
+    }
     zel::Input& in = app_->world().input();
     const Size screen = screen_size();
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT: on_window_event(e.window); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
+        case SDL_KEYUP: push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: in.push_text(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events too; their mouse copies would press twice.
@@ -292,6 +321,17 @@ void WindowHost::on_event(const SDL_Event& e) {
             last_mouse_ = mouse_to_screen(e.motion.x, e.motion.y, screen);
             in.push_pointer({zel::PointerEvent::Type::Move, last_mouse_, kMousePointerId});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            const zel::Vec2 at = mouse_to_screen(e.wheel.mouseX, e.wheel.mouseY, screen);
+#else
+            const zel::Vec2 at = last_mouse_;
+#endif
+            in.push_wheel({at, wheel_delta(e.wheel.preciseX, e.wheel.preciseY,
+                                           e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)});
+            break;
+        }
         case SDL_FINGERDOWN:
             in.push_pointer({zel::PointerEvent::Type::Down, finger_to_screen(e.tfinger.x, e.tfinger.y, screen),
                              fingers_.down(e.tfinger.fingerId)});
@@ -310,7 +350,7 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
             // The controller's B and Back are the back key, as on a phone.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+                deliver_key(in, zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -332,12 +372,12 @@ void WindowHost::enter_background(bool background) {
     AdsApplicationPause(background);
 }
 
-void WindowHost::push_key(SDL_Scancode code, bool down) {
+void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
-    if (down && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
-    app_->world().input().push_key(*key, down);
+    if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
+    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    deliver_key(app_->world().input(), *key, down, repeat);
 }
 
 // Presses that will never see their release (the window lost the keyboard,
@@ -363,16 +403,20 @@ void WindowHost::feed_input() {
     const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     const bool left = focused && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
     const bool right = focused && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
+    if (script_) return;
     in.set_axis(steer_axis(left, right, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
 }
 
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (options_.screenshot) {
+    if (scripted()) {
         answer(false);  // a scripted run never stops for a dialog
         return;
     }
+    // Asked in the game, like every other page; the system's box is kept for
+    // a scene without a dialog layer.
+    if (content::AskQuitInGame(answer)) return;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
@@ -454,14 +498,15 @@ std::string missing_display_reason(const char* display, const char* wayland_disp
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
-int run_window(const Options& options) {
+int run_window(const Options& options, const scenario::Scenario* script) {
     const std::string missing =
         missing_display_reason(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
     if (!missing.empty()) {
         say_no_window(missing);
         return 1;
     }
-    WindowHost host(options);
+    HostLog log(use_data_dir(options), options.verbose);
+    WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();
 }
