@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
 
@@ -164,6 +165,7 @@ bool WindowHost::create_window(Size size) {
         window_ = nullptr;
         return false;
     }
+    zel::render::keep_gl_driver_loaded();
     return true;
 }
 
