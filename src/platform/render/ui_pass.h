@@ -1,6 +1,6 @@
 #pragma once
 // The interface pass: every drawn graphic in UiSystem::draw_list order
-// (camera-space canvases, then overlay ones, each in its sorting order),
+// (canvases in rising sorting order, camera-space under overlay at a tie),
 // images from their geometry and texts as glyph quads from the shared atlas,
 // clipped by their rect masks, and last the frame of the menus' keyboard
 // focus while it shows (ui/navigation.h). Quads go into one buffer and are drawn in as
