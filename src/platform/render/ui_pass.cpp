@@ -405,6 +405,10 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
     if (const UiSystem* ui = w.system<UiSystem>())
         if (auto box = ui->navigation().highlight()) {
             const Vec2 screen = w.input().screen_size();
+            // A control as large as the screen (a tap-anywhere area) gets its
+            // frame just inside the screen's edge, where it can be seen.
+            const float in = 5;
+            *box = box->intersect({in, in, screen.x - 2 * in, screen.y - 2 * in});
             add_focus_ring(*box, {static_cast<float>(fb_w) / std::max(1.0f, screen.x),
                                   static_cast<float>(fb_h) / std::max(1.0f, screen.y)});
         }
