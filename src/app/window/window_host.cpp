@@ -12,6 +12,7 @@
 #include "ads/AdsSetup.h"
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
+#include "app/HostLog.h"
 #include "app/window/controllers.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
@@ -511,6 +512,7 @@ int run_window(const Options& options, const scenario::Scenario* script) {
         say_no_window(missing);
         return 1;
     }
+    HostLog log(use_data_dir(options), options.verbose);
     WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();
