@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
 
@@ -164,6 +165,7 @@ bool WindowHost::create_window(Size size) {
         window_ = nullptr;
         return false;
     }
+    zel::render::keep_gl_driver_loaded();
     return true;
 }
 
@@ -256,7 +258,16 @@ int WindowHost::run() {
         }
         app_->frame(dt);
         ask_pending_question();
-        if (activity_->quit_requested()) break;
+        if (activity_->quit_requested()) {
+            if (runner) {
+                runner->end_by_quit();
+                exit_code = runner->exit_code();
+                auto report = app_->report();
+                report["script"] = runner->summary();
+                std::cout << report.dump() << std::endl;
+            }
+            break;
+        }
 
         if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
@@ -407,13 +418,13 @@ void WindowHost::feed_input() {
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (scripted()) {
-        answer(false);  // a scripted run never stops for a dialog
-        return;
-    }
     // Asked in the game, like every other page; the system's box is kept for
     // a scene without a dialog layer.
     if (content::AskQuitInGame(answer)) return;
+    if (scripted()) {
+        answer(false);  // a scripted run never stops for a system box
+        return;
+    }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
