@@ -78,12 +78,17 @@ TEST_F(MenuScenario, AFirstLaunchOpensOnTheMenuWithItsWaysOn) {
                                           "expect SettingsButton active\n"
                                           "expect Settings inactive\n"
                                           "expect profile SoundState true\n"
+                                          "tap SettingsButton\nkey Escape\n"
                                           "tap StartButton\n"
                                           "wait 1\n"
                                           "expect profile RBallInd 1\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     EXPECT_EQ(report(r)["scene"], "MainView") << "the start button starts a run";
     EXPECT_EQ(report(r)["gameTp"], 0);
+    std::stringstream events;
+    events << std::ifstream(data() / "analytics.jsonl").rdbuf();
+    for (const char* event : {"\"click_Btn_Setting\"", "\"click_Btn_StartGame\""})
+        EXPECT_NE(events.str().find(event), std::string::npos) << event << "\n" << events.str();
 }
 
 TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
