@@ -142,7 +142,8 @@ nlohmann::ordered_json dump_object(const zel::GameObject& o, zel::Vec2 screen) {
             j["sprite"] = im->sprite()->name;
         if (const auto* s = dynamic_cast<const zel::Selectable*>(c.get())) j["interactable"] = s->interactable();
         if (const auto* t = dynamic_cast<const zel::Toggle*>(c.get())) j["isOn"] = t->is_on();
-        if (const auto* s = dynamic_cast<const zel::Slider*>(c.get())) j["value"] = s->value();
+        if (const auto* s = dynamic_cast<const zel::Slider*>(c.get()))
+            j["value"] = std::round(s->value() * 10000.0) / 10000.0;
     }
     if (!types.empty()) j["components"] = std::move(types);
     if (!o.children().empty()) {

@@ -258,6 +258,14 @@ TEST(ScenarioRun, FaultsExitWithTheirCodeAndLine) {
     }
 }
 
+TEST(ScenarioRun, RefusesOptionsThatFightTheScript) {
+    for (const char* args : {"--seconds 3", "--screenshot x.png", "--validate-levels", "--shot-dir /no/such/folder"}) {
+        TempDir dir;
+        EXPECT_EQ(run_script(dir, "wait 1\n", args).exit_code, 2) << args;
+        EXPECT_FALSE(fs::exists(dir.path() / "data")) << args;
+    }
+}
+
 TEST(ScenarioRun, LoadingScreenToTheMenu) {
     TempDir dir;
     const ScriptRun r = run_script(dir,
