@@ -98,6 +98,29 @@ std::string object_path(const zel::GameObject* o) {
     return path;
 }
 
+std::optional<zel::Vec2> reachable_centre(zel::World& w, const zel::GameObject* control, std::string* why) {
+    auto say = [&](std::string s) {
+        if (why) *why = std::move(s);
+        return std::nullopt;
+    };
+    const auto centre = zel::widget_center(control);
+    if (!centre) return say(object_path(control) + " is not an interface control (it has no rectangle)");
+    const zel::Vec2 p{std::round(centre->x), std::round(centre->y)};
+    const zel::Vec2 screen = w.input().screen_size();
+    std::ostringstream at;
+    at << "(" << p.x << ", " << screen.y - p.y << ")";
+    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y)
+        return say(object_path(control) + " is off the screen, its centre at " + at.str());
+    // The press must reach the control itself, as a finger would: not a
+    // page or a mask lying over it.
+    const zel::Graphic* hit = zel::UiSystem::raycast(w, p);
+    const zel::GameObject* over = hit ? hit->game_object() : nullptr;
+    for (const zel::GameObject* up = over; up; up = up->parent_object())
+        if (up == control) return p;
+    if (!over) return say("nothing at " + object_path(control) + "'s centre " + at.str() + " takes the pointer");
+    return say(object_path(control) + " is covered by " + object_path(over) + " at " + at.str());
+}
+
 NameLookup find_by_name(zel::World& w, std::string_view name) {
     NameLookup found;
     const auto parts = split_path(name);
@@ -243,25 +266,10 @@ bool ScenarioRunner::tap(App& app, const Command& c) {
         if (!found.inactive.empty()) return fail(c, "it is inactive (" + list_paths(found.inactive) + ")");
         return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     }
-    zel::GameObject* target = found.object;
-    const auto centre = zel::widget_center(target);
-    if (!centre) return fail(c, object_path(target) + " is not an interface control (it has no rectangle)");
-    const zel::Vec2 p{std::round(centre->x), std::round(centre->y)};
-    const zel::Vec2 screen = w.input().screen_size();
-    std::ostringstream at;
-    at << "(" << p.x << ", " << screen.y - p.y << ")";
-    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y)
-        return fail(c, object_path(target) + " is off the screen, its centre at " + at.str());
-    // The press must reach the control itself, as a finger would: not a
-    // page or a mask lying over it.
-    zel::Graphic* hit = zel::UiSystem::raycast(w, p);
-    const zel::GameObject* over = hit ? hit->game_object() : nullptr;
-    const zel::GameObject* up = over;
-    while (up && up != target) up = up->parent_object();
-    if (!up) {
-        if (!over) return fail(c, "nothing at " + object_path(target) + "'s centre " + at.str() + " takes the pointer");
-        return fail(c, object_path(target) + " is covered by " + object_path(over) + " at " + at.str());
-    }
+    std::string why;
+    const auto centre = reachable_centre(w, found.object, &why);
+    if (!centre) return fail(c, why);
+    const zel::Vec2 p = *centre;
     zel::Input& in = w.input();
     steps_.push_back({[&in, p](App&) { zel::push_pointer_down(in, p); }});
     steps_.push_back({[&in, p](App&) { zel::push_pointer_up(in, p); }});

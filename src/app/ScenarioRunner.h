@@ -114,6 +114,10 @@ struct NameLookup {
     std::vector<std::string> inactive;   // paths of the inactive matches
 };
 NameLookup find_by_name(zel::World& w, std::string_view name);
+// Where a press on the control lands as a finger's would: its centre, in
+// engine screen coordinates, when the topmost interface graphic there is the
+// control or inside it. Empty otherwise, with `why` saying what is in the way.
+std::optional<zel::Vec2> reachable_centre(zel::World& w, const zel::GameObject* control, std::string* why = nullptr);
 // The object's path from its root, names joined by '/'.
 std::string object_path(const zel::GameObject* o);
 // The object's subtree as dump writes it.
