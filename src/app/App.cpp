@@ -13,6 +13,7 @@
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
+#include "screens/widgets/SaveNoticeView.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/physics.h"
@@ -58,6 +59,7 @@ bool App::start() {
     OpenAnalyticsLog(zel::data_dir());
     // The orchestrator lives from the first scene on, for the life of the app.
     CreateAdsManager();
+    SaveNoticeView::Create();
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
@@ -112,10 +114,16 @@ void App::watch_run() {
     }
 }
 
+void App::save_progress() {
+    if (GameManager::Exists()) GameManager::Instance().OnPause();
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
     world_->shutdown();
+    // The switch-off saves have just run; this is the session's last word.
+    progress_saved_ = !(SaveDataManager::Exists() && SaveDataManager::Instance().unsaved());
     watched_.reset();
     UserInfo::SetRandomSource(nullptr);
     Util::SingletonRegistry::resetAll();
@@ -166,21 +174,23 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
         ScenarioRunner runner(*script, std::move(host), options.fps);
         const float dt = 1.0f / static_cast<float>(options.fps);
         while (runner.before_frame(app)) app.frame(dt);
-        if (runner.passed()) {
-            auto report = app.report();
-            report["script"] = runner.summary();
-            std::cout << report.dump() << std::endl;
-        }
+        auto report = app.report();
         app.shutdown();
-        return runner.exit_code();
+        if (!runner.passed()) return runner.exit_code();
+        report["script"] = runner.summary();
+        report["saved"] = app.progress_saved();
+        std::cout << report.dump() << std::endl;
+        return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
     }
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);
     for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
-    std::cout << app.report().dump() << std::endl;
+    auto report = app.report();
     app.shutdown();
-    return 0;
+    report["saved"] = app.progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app.progress_saved() ? 0 : kExitUnsaved;
 }
 
 }  // namespace app

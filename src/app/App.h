@@ -43,6 +43,9 @@ public:
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
+    // Saves the profile now, once the game manager exists: the host calls it
+    // when the game goes to the background, where the system may kill it.
+    void save_progress();
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
@@ -56,6 +59,9 @@ public:
 
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;
+    // After shutdown: false when the last save of the session could not
+    // reach disk, so progress made in it is lost.
+    [[nodiscard]] bool progress_saved() const { return progress_saved_; }
 
 private:
     void watch_run();
@@ -67,10 +73,15 @@ private:
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
     bool started_ = false;
+    bool progress_saved_ = true;
 };
 
+// Exit code of a headless run whose progress could not be saved.
+inline constexpr int kExitUnsaved = 3;
+
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// prints the report and shuts down. Returns the exit code. With
+// shuts down and prints the report. Returns the exit code: 0, or
+// kExitUnsaved when the last save failed (the report says "saved": false). With
 // --validate-levels it runs validate_levels instead; with a script, the
 // script's frames (run_script).
 int run_headless(const Options& options, const scenario::Scenario* script = nullptr);

@@ -318,6 +318,17 @@ void WindowHost::on_event(const SDL_Event& e) {
             last_mouse_ = mouse_to_screen(e.motion.x, e.motion.y, screen);
             in.push_pointer({zel::PointerEvent::Type::Move, last_mouse_, kMousePointerId});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            const zel::Vec2 at = mouse_to_screen(e.wheel.mouseX, e.wheel.mouseY, screen);
+#else
+            const zel::Vec2 at = last_mouse_;
+#endif
+            in.push_wheel({at, wheel_delta(e.wheel.preciseX, e.wheel.preciseY,
+                                           e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)});
+            break;
+        }
         case SDL_FINGERDOWN:
             in.push_pointer({zel::PointerEvent::Type::Down, finger_to_screen(e.tfinger.x, e.tfinger.y, screen),
                              fingers_.down(e.tfinger.fingerId)});
@@ -350,7 +361,10 @@ void WindowHost::on_window_event(const SDL_WindowEvent& e) {
 
 void WindowHost::enter_background(bool background) {
     zel::log::info(background ? "window: the game went to the background" : "window: the game came back");
-    if (background) release_everything();
+    if (background) {
+        release_everything();
+        app_->save_progress();
+    }
     zel::pause_sdl_audio(background);
     AdsApplicationPause(background);
 }
