@@ -3,59 +3,16 @@
 // real screens by the headless program.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "platform/world.h"
+#include "support/run_script.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using app::scenario::Op;
-
-namespace {
-
-struct ScriptRun {
-    int exit_code = -1;
-    std::string out, err;
-};
-
-// The headless program over a fresh data folder, playing `script`.
-ScriptRun run_script(const TempDir& dir, const std::string& script, const std::string& args = "") {
-    const fs::path file = dir.path() / "scenario.txt";
-    std::ofstream(file, std::ios::binary) << script;
-    const fs::path err = dir.path() / "stderr.txt";
-    const std::string cmd = std::string(ZELVRIN_BINARY) + " --headless --data-dir '" + (dir.path() / "data").string() +
-                            "' --script '" + file.string() + "' " + args + " 2>'" + err.string() + "'";
-    ScriptRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
-}
-
-std::vector<nlohmann::json> json_lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // The language
