@@ -177,7 +177,23 @@ TEST(WindowRun, GoingToTheBackgroundSaves) {
 // The back key on the menu asks whether to quit: "Keep playing" goes on
 // without asking again, "Quit" shuts the game down. Disabled until the main
 // menu hands its back key to the host activity ("doback").
-TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
+// Share of the window's pixels in the box (fractions, y from the top) near
+// the colour; -1 when the window cannot be read.
+double window_share(XDriver& x, unsigned long win, float x0, float y0, float x1, float y1, int r, int g, int b) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    if (!x.capture(win, w, h, rgb)) return -1;
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
+            ++all;
+            hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
+        }
+    return all ? static_cast<double>(hit) / all : 0;
+}
+
+TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
     GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
@@ -187,19 +203,29 @@ TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_NE(win, 0u) << game.output();
     // The loading screen hands over to the menu after ten seconds.
     std::this_thread::sleep_for(std::chrono::milliseconds(11500));
+    // The question is the game's own dialog: its dark card in the middle.
+    auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); };
+    ASSERT_LT(card(), 0.1) << "a card before the key";
 
     ASSERT_TRUE(x.tap_key(win, "Escape"));
-    unsigned long box = x.find_dialog(win, 10);
-    ASSERT_NE(box, 0u) << "no question\n" << game.output();
-    ASSERT_TRUE(x.tap_key(box, "Escape"));  // keep playing
+    settle();
+    EXPECT_GT(card(), 0.3) << "no question\n" << game.output();
+    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked in a system box";
+    ASSERT_TRUE(x.tap_key(win, "Escape"));  // keep playing
+    settle();
+    EXPECT_LT(card(), 0.1) << "the back key leaves the question open";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked again without the key";
+    EXPECT_LT(card(), 0.1) << "asked again without the key";
     ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
 
     ASSERT_TRUE(x.tap_key(win, "Escape"));
-    box = x.find_dialog(win, 10);
-    ASSERT_NE(box, 0u) << "no second question\n" << game.output();
-    ASSERT_TRUE(x.tap_key(box, "Return"));  // quit
+    settle();
+    ASSERT_GT(card(), 0.3) << "no second question\n" << game.output();
+    // "Yes", right of the middle under the question, in canvas units
+    // (140, -100) at this window's scale.
+    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
+    ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }

@@ -18,6 +18,7 @@
 #include "app/window/screenshot.h"
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
+#include "content/menu/QuitQuestion.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
@@ -411,6 +412,9 @@ void WindowHost::ask_pending_question() {
         answer(false);  // a scripted run never stops for a dialog
         return;
     }
+    // Asked in the game, like every other page; the system's box is kept for
+    // a scene without a dialog layer.
+    if (content::AskQuitInGame(answer)) return;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
