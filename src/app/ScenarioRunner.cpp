@@ -215,6 +215,16 @@ bool ScenarioRunner::before_frame(App& app) {
     return true;
 }
 
+void ScenarioRunner::game_quit() {
+    if (done_) return;
+    done_ = true;
+    const bool pending = step_ < steps_.size();
+    if (!pending && next_ >= script_.commands.size()) return;
+    const Command& c = script_.commands[pending ? next_ - 1 : next_];
+    failed_ = true;
+    fail(c, "the game has quit; this and the commands after it did not run");
+}
+
 bool ScenarioRunner::fail(const Command& c, const std::string& found) {
     err() << "zelvrin: " << script_.file << ":" << c.line << ": " << c.source << ": " << found << std::endl;
     return false;
@@ -308,12 +318,13 @@ bool ScenarioRunner::pointer(App& app, const Command& c) {
 bool ScenarioRunner::expect_object(App& app, const Command& c) {
     zel::World& w = app.world();
     const NameLookup found = find_by_name(w, c.name);
-    if (found.active.empty() && found.inactive.empty())
-        return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
+    // Not shown: hidden, or not there at all (a closed dialog is destroyed).
     if (c.op == Op::ExpectInactive) {
         if (found.active.empty()) return true;
         return fail(c, "found it active: " + list_paths(found.active));
     }
+    if (found.active.empty() && found.inactive.empty())
+        return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     if (found.active.size() > 1) return fail(c, "'" + c.name + "' fits several objects: " + list_paths(found.active));
     if (found.active.empty()) return fail(c, "found it inactive: " + list_paths(found.inactive));
     if (c.op == Op::ExpectActive) return true;

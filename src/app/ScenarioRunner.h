@@ -17,8 +17,13 @@
 // to the right, any number of levels apart: "Fail/SaveBtn" is the SaveBtn
 // somewhere under an object called Fail, "Canvas/Fail/Card/SaveBtn" its
 // whole path. Among the active objects the name must fit exactly one; with
-// none active it fits the inactive ones (so `expect ... inactive` can see
-// them), and a name that fits nothing fails the command.
+// none active it fits the inactive ones, and a name that fits nothing fails
+// the command, except `expect NAME inactive`, which holds for any name that
+// no shown object fits (a closed dialog is destroyed, not hidden).
+//
+// The quit question ("Quit Zelvrin?") is asked in the game in both hosts,
+// so a script answers it with TipsDialog/sure or TipsDialog/close; when the
+// game quits, the scenario ends (game_quit).
 //
 // A command that cannot be carried out, or an expect that does not hold,
 // writes "FILE:LINE: <what was asked>: <what was found>" to the error
@@ -61,6 +66,11 @@ public:
     // Carries out the commands due before the next frame and queues that
     // frame's input. False when the scenario is over, passed or failed.
     bool before_frame(App& app);
+
+    // The game closed itself (the quit question answered yes): the scenario
+    // ends with that frame, passed when nothing was left to do, else failed
+    // at the first command that could not run.
+    void game_quit();
 
     [[nodiscard]] bool passed() const { return done_ && !failed_; }
     [[nodiscard]] bool failed() const { return failed_; }

@@ -244,15 +244,7 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
-        if (runner && !runner->before_frame(*app_)) {
-            exit_code = runner->exit_code();
-            if (runner->passed()) {
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (runner && !runner->before_frame(*app_)) break;
         app_->frame(dt);
         ask_pending_question();
         if (activity_->quit_requested()) break;
@@ -280,8 +272,20 @@ int WindowHost::run() {
     // The host goes away before the game's switch-off, so that nothing of
     // the shutdown rumbles or asks questions through a closing window.
     SetHostActivity(nullptr);
+    if (!runner) {
+        app_->shutdown();
+        return exit_code;
+    }
+    // The game quit, or the window was closed, before the script ended.
+    runner->game_quit();
+    nlohmann::ordered_json report;
+    if (runner->passed()) report = app_->report();
     app_->shutdown();
-    return exit_code;
+    if (!runner->passed()) return runner->exit_code();
+    report["script"] = runner->summary();
+    report["saved"] = app_->progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app_->progress_saved() ? 0 : kExitUnsaved;
 }
 
 void WindowHost::poll_events() {
@@ -408,13 +412,17 @@ void WindowHost::feed_input() {
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (scripted()) {
-        answer(false);  // a scripted run never stops for a dialog
+    if (options_.screenshot) {
+        answer(false);  // a shot never stops for a question
         return;
     }
     // Asked in the game, like every other page; the system's box is kept for
-    // a scene without a dialog layer.
+    // a scene without a dialog layer, but a script cannot answer that one.
     if (content::AskQuitInGame(answer)) return;
+    if (script_) {
+        answer(false);
+        return;
+    }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
