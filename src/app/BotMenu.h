@@ -12,7 +12,7 @@ class GameObject;
 class World;
 }  // namespace zel
 
-namespace app::bot {
+namespace bot {
 
 struct MenuMove {
     const zel::GameObject* control = nullptr;  // to tap now; null: nothing can be pressed yet
@@ -22,4 +22,4 @@ struct MenuMove {
 
 MenuMove next_menu_move(zel::World& w);
 
-}  // namespace app::bot
+}  // namespace bot
