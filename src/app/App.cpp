@@ -8,8 +8,10 @@
 #include "ads/standins/HostActivity.h"
 #include "app/ScenarioRunner.h"
 #include "content/menu/QuitQuestion.h"
+#include "app/HostLog.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
+#include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
 #include "run/GameManager.h"
@@ -30,7 +32,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() { shutdown(); }
 
 bool App::start() {
-    zel::set_data_dir(options_.data_dir ? std::optional<std::filesystem::path>(*options_.data_dir) : std::nullopt);
+    use_data_dir(options_);
     std::error_code ec;
     std::filesystem::create_directories(zel::data_dir(), ec);
     if (ec) {
@@ -62,6 +64,8 @@ bool App::start() {
     // The orchestrator lives from the first scene on, for the life of the app.
     CreateAdsManager();
     SaveNoticeView::Create();
+    // --play skips the boot, which would otherwise set this.
+    AchieveManager::CountWatchedAds();
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
@@ -219,7 +223,13 @@ int run_script(App& app, const Options& options, const scenario::Scenario& scrip
 
 }  // namespace
 
+std::filesystem::path use_data_dir(const Options& options) {
+    zel::set_data_dir(options.data_dir ? std::optional<std::filesystem::path>(*options.data_dir) : std::nullopt);
+    return zel::data_dir();
+}
+
 int run_headless(const Options& options, const scenario::Scenario* script) {
+    HostLog log(use_data_dir(options), options.verbose);
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -201,27 +202,34 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(x.ok());
     const unsigned long win = x.find_window(game.pid(), 20);
     ASSERT_NE(win, 0u) << game.output();
-    // The loading screen hands over to the menu after ten seconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(11500));
     // The question is the game's own dialog: its dark card in the middle.
     auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
-    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); };
+    // A busy machine may draw fewer frames than it should, so every wait is
+    // for what the player would see.
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    // The loading screen hands over to the menu after ten seconds: the gold title.
+    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
+        << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto settle = [&](bool shown) { return until(10, [&] { return shown ? card() > 0.3 : card() < 0.1; }); };
     ASSERT_LT(card(), 0.1) << "a card before the key";
 
     ASSERT_TRUE(x.tap_key(win, "Escape"));
-    settle();
-    EXPECT_GT(card(), 0.3) << "no question\n" << game.output();
+    EXPECT_TRUE(settle(true)) << "no question\n" << game.output();
     EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked in a system box";
     ASSERT_TRUE(x.tap_key(win, "Escape"));  // keep playing
-    settle();
-    EXPECT_LT(card(), 0.1) << "the back key leaves the question open";
+    EXPECT_TRUE(settle(false)) << "the back key did not close the question";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_LT(card(), 0.1) << "asked again without the key";
     ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
 
     ASSERT_TRUE(x.tap_key(win, "Escape"));
-    settle();
-    ASSERT_GT(card(), 0.3) << "no second question\n" << game.output();
+    ASSERT_TRUE(settle(true)) << "no second question\n" << game.output();
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
     const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));

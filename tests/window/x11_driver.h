@@ -25,13 +25,13 @@ public:
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);
-    // Takes the window off the screen, as minimising does (the game is then
-    // in the background).
-    bool hide(unsigned long window);
     // A left click at (x, y), pixels from the window's top left corner.
     bool click(unsigned long window, int x, int y);
     // The window's pixels as RGB, top row first; false when it cannot be read.
     bool capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb);
+    // Takes the window off the screen, as minimising does (the game is then
+    // in the background).
+    bool hide(unsigned long window);
 
 private:
     bool send_key(unsigned long window, unsigned int keycode, bool down);

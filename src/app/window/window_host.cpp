@@ -12,6 +12,7 @@
 #include "ads/AdsSetup.h"
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
+#include "app/HostLog.h"
 #include "app/window/controllers.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
@@ -60,7 +61,7 @@ private:
     void poll_events();
     void on_event(const SDL_Event& e);
     void on_window_event(const SDL_WindowEvent& e);
-    void push_key(SDL_Scancode code, bool down);
+    void push_key(SDL_Scancode code, bool down, bool repeat);
     void release_everything();
     void feed_input();
     void ask_pending_question();
@@ -306,9 +307,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT: on_window_event(e.window); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
+        case SDL_KEYUP: push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: in.push_text(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events too; their mouse copies would press twice.
@@ -352,7 +352,7 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
             // The controller's B and Back are the back key, as on a phone.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+                deliver_key(in, zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -374,12 +374,12 @@ void WindowHost::enter_background(bool background) {
     AdsApplicationPause(background);
 }
 
-void WindowHost::push_key(SDL_Scancode code, bool down) {
+void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
-    if (down && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
-    app_->world().input().push_key(*key, down);
+    if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
+    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    deliver_key(app_->world().input(), *key, down, repeat);
 }
 
 // Presses that will never see their release (the window lost the keyboard,
@@ -511,6 +511,7 @@ int run_window(const Options& options, const scenario::Scenario* script) {
         say_no_window(missing);
         return 1;
     }
+    HostLog log(use_data_dir(options), options.verbose);
     WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();

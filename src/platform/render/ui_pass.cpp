@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/log.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
@@ -98,10 +99,11 @@ void UiPass::destroy(const GlApi& gl) {
     atlas_generation_ = 0;
 }
 
-bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
-    bool clipped = false;
-    int clip[4] = {0, 0, 0, 0};
-    if (auto r = g.clip_rect()) {
+namespace {
+// The clip of an object in framebuffer pixels; false when it leaves nothing to draw.
+bool clip_of(const GameObject* go, Vec2 scale, bool& clipped, int clip[4]) {
+    clipped = false;
+    if (auto r = clip_rect_of(go)) {
         const int x0 = static_cast<int>(std::lround(r->x * scale.x));
         const int y0 = static_cast<int>(std::lround(r->y * scale.y));
         const int x1 = static_cast<int>(std::lround((r->x + r->width) * scale.x));
@@ -110,8 +112,38 @@ bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
         clipped = true;
         clip[0] = x0, clip[1] = y0, clip[2] = x1 - x0, clip[3] = y1 - y0;
     }
+    return true;
+}
+}  // namespace
+
+void UiPass::add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale) {
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    if (!clip_of(model.game_object(), scale, clipped, clip)) return;
+    auto matrix = camera_space_matrix(model.game_object());
+    const Camera* camera = canvas.camera.get();
+    if (!matrix || !camera) return;
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    const bool fits = cur && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
+    const bool joins = cur && cur->models >= 0 && model_runs_[static_cast<size_t>(cur->models)].camera == camera &&
+                       cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip));
+    if (!joins) {
+        Batch b;
+        b.clipped = clipped;
+        std::copy(clip, clip + 4, b.clip);
+        b.first = static_cast<uint32_t>(indices_.size());
+        b.models = static_cast<int>(model_runs_.size());
+        batches_.push_back(b);
+        model_runs_.push_back({camera, {}});
+    }
+    model_runs_.back().models.push_back({&model, *matrix});
+}
+
+bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    if (!clip_of(g.game_object(), scale, clipped, clip)) return false;
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    const bool fits = cur && cur->models < 0 && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
                       (texture == 0 || cur->texture == 0 || cur->texture == texture);
     if (fits) {
         if (texture) cur->texture = texture;
@@ -295,19 +327,36 @@ void UiPass::upload_atlas(const GlApi& gl) {
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
+void UiPass::restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures) {
+    gl.Viewport(0, 0, fb_w, fb_h);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(program_.id());
+    gl.BindVertexArray(vao_);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, atlas_tex_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, textures.white(gl));
+}
+
 void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
-                  FrameStats& stats) {
+                  ScenePass& scene, MeshCache& meshes, const SceneLook& look, FrameStats& stats) {
     ++frame_;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    model_runs_.clear();
     const size_t glyphs_before = atlas_.glyph_count();
 
     const std::vector<UiDrawItem> list = UiSystem::draw_list(w);
     for (const UiDrawItem& item : list) {
         const Vec2 screen = item.canvas->screen_size();
         const Vec2 scale{static_cast<float>(fb_w) / screen.x, static_cast<float>(fb_h) / screen.y};
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (item.model) {
+            add_model(*item.model, *item.canvas, scale);
+        } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
             add_image(*image, scale, textures, gl, stats);
         } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
             if (fonts)
@@ -326,31 +375,36 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         });
     }
 
-    if (!indices_.empty()) {
+    if (!batches_.empty()) {
         upload_atlas(gl);
         gl.BindVertexArray(vao_);
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
         const size_t vbytes = vertices_.size() * sizeof(Vertex), ibytes = indices_.size() * sizeof(uint32_t);
         if (vbytes > vbo_bytes_) vbo_bytes_ = vbytes + vbytes / 2;
         if (ibytes > ebo_bytes_) ebo_bytes_ = ibytes + ibytes / 2;
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_bytes_), nullptr, GL_STREAM_DRAW);
-        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ebo_bytes_), nullptr, GL_STREAM_DRAW);
-        gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+        if (vbytes > 0) {
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_bytes_), nullptr, GL_STREAM_DRAW);
+            gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
+            gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ebo_bytes_), nullptr, GL_STREAM_DRAW);
+            gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+        }
 
-        gl.Viewport(0, 0, fb_w, fb_h);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Disable(GL_CULL_FACE);
-        gl.Enable(GL_BLEND);
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.UseProgram(program_.id());
+        restore_state(gl, fb_w, fb_h, textures);
         gl.Uniform4f(u_to_ndc_, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f, -1.0f);
         gl.Uniform1i(u_image_, 0);
         gl.Uniform1i(u_atlas_, 1);
-        gl.ActiveTexture(GL_TEXTURE0);
         bool scissor = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             const Batch& b = batches_[i];
+            if (b.models >= 0) {
+                if (scissor) gl.Disable(GL_SCISSOR_TEST);
+                scissor = false;
+                const ModelRun& run = model_runs_[static_cast<size_t>(b.models)];
+                scene.draw_models(gl, w, *run.camera, run.models, fb_w, fb_h, b.clipped ? b.clip : nullptr, look,
+                                  textures, meshes, stats);
+                restore_state(gl, fb_w, fb_h, textures);
+                continue;
+            }
             const uint32_t end = i + 1 < batches_.size() ? batches_[i + 1].first : static_cast<uint32_t>(indices_.size());
             if (end <= b.first) continue;
             if (b.clipped) {

@@ -4,6 +4,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/rect.h"

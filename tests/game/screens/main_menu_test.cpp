@@ -11,14 +11,14 @@
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world = std::make_unique<zel::World>();
         zel::SceneRegistry::add("MainMenuView", [](zel::World&) {
             zel::GameObject::create("MainMenuView")->add_component<MainMenuView>();
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
     }
     void openMenu() {
         world->load_scene("MainMenuView");

@@ -20,6 +20,7 @@
 #include "engine/base/Singleton.h"
 
 #include "support/angles.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ constexpr float kDt = 0.05f;
 class TunnelViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world = std::make_unique<zel::World>();
         gm = &GameManager::Instance();
         gm->m_gameTp = 0;
@@ -44,8 +43,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
+        fresh_process();
     }
 
     // A segment as the content builds it: a tube, a trap root on the axis

@@ -23,6 +23,7 @@
 #include "engine/base/MonoManager.h"
 #include "engine/base/Singleton.h"
 #include "engine/base/ViewBase.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ class ProbeView : public ViewBase<ProbeView> {};
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         ProbeManager::constructed = 0;
         ProbeManager::inits = 0;
         ProbeManager::instanceSetDuringInit = true;
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
     }
 
     std::unique_ptr<zel::World> world = std::make_unique<zel::World>();

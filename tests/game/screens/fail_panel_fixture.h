@@ -31,6 +31,7 @@
 #include "screens/FailView.h"
 #include "engine/base/Singleton.h"
 #include "screens/WinView.h"
+#include "support/fresh_process.h"
 
 namespace paneltest {
 
@@ -61,8 +62,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        reset();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);
         zel::SceneRegistry::add("MainMenuView", [](zel::World&) {});
@@ -86,13 +86,7 @@ protected:
 
     void TearDown() override {
         world_.reset();
-        reset();
-    }
-
-    static void reset() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        AudioManager::ResetForTests();
+        fresh_process();
     }
 
     // ---- driving ----------------------------------------------------------

@@ -17,20 +17,20 @@
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 class AdsTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs());
+        fresh_process();
         AchieveManager::CountWatchedAds();
         world_ = std::make_unique<zel::World>();
     }
     void TearDown() override {
         world_.reset();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
     }
 
     AdStandIns& standIns() { return AdClients::Instance().StandIns(); }

@@ -13,14 +13,14 @@
 #include "platform/world.h"
 #include "screens/LoadView.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace {
 
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world = std::make_unique<zel::World>();
         menuBuilds = 0;
         zel::SceneRegistry::add("MainMenuView", [](zel::World&) { ++menuBuilds; });
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
     }
 
     void build() {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdClients.h"
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 #include "platform/log.h"
 #include "run/BallView.h"
 

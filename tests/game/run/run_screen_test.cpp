@@ -2,7 +2,7 @@
 // blink and invincibility, the level progress and the way home after a win.
 #include <gtest/gtest.h>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 #include "platform/prefs.h"
 #include "run/BallView.h"
 

@@ -29,6 +29,7 @@
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace runtest {
 
@@ -134,11 +135,7 @@ protected:
         world.reset();
         fresh();
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
 
     void build() {
         auto* root = zel::GameObject::create("MainView");

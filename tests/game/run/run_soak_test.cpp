@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 
 using runtest::RunTest;
 

@@ -1,7 +1,7 @@
 // The first touch, the drag rules and the desktop keys.
 #include <gtest/gtest.h>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 
 using runtest::RunTest;
 

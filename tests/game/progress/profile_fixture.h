@@ -5,16 +5,14 @@
 #include "platform/prefs.h"
 #include "progress/SaveDataManager.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override { fresh(); }
     void TearDown() override { fresh(); }
 
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
     static UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
     static std::string stored() { return zel::prefs().get_string("SaveData", "<none>"); }
 };

@@ -11,6 +11,7 @@
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
 #include "screens/FailView.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ struct FakeRunScreen : RunScreen {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         world = std::make_unique<zel::World>();
         zel::SceneRegistry::add("MainView", [](zel::World&) {});
         gm = &GameManager::Instance();
@@ -40,8 +39,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
+        fresh_process();
     }
     static void onCoin(const std::any&) { ++coinEvents; }
 

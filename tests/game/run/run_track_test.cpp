@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 
 using runtest::RunTest;
 
