@@ -56,10 +56,21 @@ bool fits(const zel::GameObject* o, const std::vector<std::string_view>& parts) 
 
 bool alive(const zel::GameObject* o) { return o && !o->destroyed() && !o->destroy_pending(); }
 
+// Siblings may share a name, so a path that stands for several objects says
+// how many.
 std::string list_paths(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, size_t>> distinct;
+    for (const std::string& p : paths) {
+        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& d) { return d.first == p; });
+        if (it == distinct.end()) distinct.emplace_back(p, 1);
+        else ++it->second;
+    }
     std::string s;
-    for (size_t i = 0; i < paths.size() && i < kPathsShown; ++i) s += (i ? ", " : "") + paths[i];
-    if (paths.size() > kPathsShown) s += " and " + std::to_string(paths.size() - kPathsShown) + " more";
+    for (size_t i = 0; i < distinct.size() && i < kPathsShown; ++i) {
+        s += (i ? ", " : "") + distinct[i].first;
+        if (distinct[i].second > 1) s += " (" + std::to_string(distinct[i].second) + " objects of this path)";
+    }
+    if (distinct.size() > kPathsShown) s += " and " + std::to_string(distinct.size() - kPathsShown) + " more";
     return s;
 }
 

@@ -118,7 +118,7 @@ TEST(ScenarioParse, BoundsAnUntrustedFile) {
 
     EXPECT_FALSE(app::scenario::parse(std::string(app::scenario::kMaxFileBytes + 1, '#')).scenario);
     TempDir dir;
-    EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file"), std::string::npos);
+    EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file or a pipe"), std::string::npos);
     EXPECT_NE(app::scenario::load(dir.path() / "none.txt").errors.at(0).message.find("no such file"),
               std::string::npos);
 }
