@@ -1,13 +1,13 @@
 #include "app/App.h"
 
+#include "app/HeadlessActivity.h"
+
 #include <cmath>
 #include <random>
 #include <iostream>
 
 #include "ads/AdsSetup.h"
-#include "ads/standins/HostActivity.h"
 #include "app/ScenarioRunner.h"
-#include "content/menu/QuitQuestion.h"
 #include "app/HostLog.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
@@ -174,55 +174,6 @@ std::optional<scenario::Scenario> load_script(const Options& options) {
     return std::move(parsed.scenario);
 }
 
-namespace {
-
-// A scripted headless run asks the quit question in the game, as the window
-// does, so that a script answers it with taps; the question is put between
-// frames, as the window puts it.
-class ScriptedHostActivity : public HostActivity {
-public:
-    void vibrate(const std::vector<int64_t>&, int) override {}
-    void ask_quit(std::function<void(bool)> answer) override { question_ = std::move(answer); }
-    void quit() override { quit_ = true; }
-
-    void ask_pending() {
-        if (!question_) return;
-        auto answer = std::move(question_);
-        question_ = nullptr;
-        if (!content::AskQuitInGame(answer)) answer(false);
-    }
-    [[nodiscard]] bool quit_requested() const { return quit_; }
-
-private:
-    std::function<void(bool)> question_;
-    bool quit_ = false;
-};
-
-int run_script(App& app, const Options& options, const scenario::Scenario& script) {
-    auto activity = std::make_shared<ScriptedHostActivity>();
-    SetHostActivity(activity);
-    // No window, so no pictures: shots are skipped with a note.
-    ScenarioHost host;
-    host.shot_dir = options.shot_dir;
-    ScenarioRunner runner(script, std::move(host), options.fps);
-    const float dt = 1.0f / static_cast<float>(options.fps);
-    while (runner.before_frame(app)) {
-        app.frame(dt);
-        activity->ask_pending();
-        if (activity->quit_requested()) runner.game_quit();
-    }
-    SetHostActivity(nullptr);
-    auto report = app.report();
-    app.shutdown();
-    if (!runner.passed()) return runner.exit_code();
-    report["script"] = runner.summary();
-    report["saved"] = app.progress_saved();
-    std::cout << report.dump() << std::endl;
-    return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
-}
-
-}  // namespace
-
 std::filesystem::path use_data_dir(const Options& options) {
     zel::set_data_dir(options.data_dir ? std::optional<std::filesystem::path>(*options.data_dir) : std::nullopt);
     return zel::data_dir();
@@ -233,12 +184,45 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
-    if (script) return run_script(app, options, *script);
+    auto activity = std::make_shared<HeadlessActivity>();
+    SetHostActivity(activity);
+    // After each frame, as the window host does: the quit question goes on
+    // screen, and a yes ends the run.
+    auto afterFrame = [&] {
+        activity->put_question();
+        return !activity->quit_requested();
+    };
+    if (script) {
+        // No window, so no pictures: shots are skipped with a note.
+        ScenarioHost host;
+        host.shot_dir = options.shot_dir;
+        ScenarioRunner runner(*script, std::move(host), options.fps);
+        const float dt = 1.0f / static_cast<float>(options.fps);
+        while (runner.before_frame(app)) {
+            app.frame(dt);
+            if (!afterFrame()) {
+                runner.game_quit();
+                break;
+            }
+        }
+        auto report = app.report();
+        SetHostActivity(nullptr);
+        app.shutdown();
+        if (!runner.passed()) return runner.exit_code();
+        report["script"] = runner.summary();
+        report["saved"] = app.progress_saved();
+        std::cout << report.dump() << std::endl;
+        return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
+    }
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);
-    for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
+    for (uint64_t i = 0; i < frames; ++i) {
+        app.frame(dt);
+        if (!afterFrame()) break;
+    }
     auto report = app.report();
+    SetHostActivity(nullptr);
     app.shutdown();
     report["saved"] = app.progress_saved();
     std::cout << report.dump() << std::endl;

@@ -1,6 +1,6 @@
 #include "app/BotMenu.h"
 
-#include "app/Bot.h"
+#include "app/BotUnits.h"
 #include "app/ScenarioRunner.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -56,8 +56,7 @@ namespace app {
 void Bot::menu_scene(zel::World& w) {
     view_.reset();
     // After a level the menu is left to the player: only endless runs repeat.
-    if (!options_.replay || last_game_tp_ > 0 || !GameManager::Exists()) return;
-    if (w.input().pointer_down()) return;  // the hand is still on the glass
+    if (!options_.replay || last_game_tp_ > 0 || !GameManager::Exists() || hand_->down) return;
     const double now = w.clock().time;
     if (menu_seen_at_ < 0) menu_seen_at_ = now;
     if (now - menu_seen_at_ < options_.reaction_seconds) return;

@@ -217,19 +217,28 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
         << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     auto settle = [&](bool shown) { return until(10, [&] { return shown ? card() > 0.3 : card() < 0.1; }); };
+    // Other window tests on the same display may take the keyboard focus
+    // for a moment and the key with it; a press that changed nothing is
+    // made again, which cannot ask twice.
+    auto ask = [&] {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!x.tap_key(win, "Escape")) return false;
+            if (settle(true)) return true;
+        }
+        return false;
+    };
     ASSERT_LT(card(), 0.1) << "a card before the key";
 
-    ASSERT_TRUE(x.tap_key(win, "Escape"));
-    EXPECT_TRUE(settle(true)) << "no question\n" << game.output();
+    ASSERT_TRUE(ask()) << "no question\n" << game.output();
     EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked in a system box";
-    ASSERT_TRUE(x.tap_key(win, "Escape"));  // keep playing
-    EXPECT_TRUE(settle(false)) << "the back key did not close the question";
+    bool closed = false;  // keep playing
+    for (int tries = 0; tries < 3 && !closed; ++tries) closed = x.tap_key(win, "Escape") && settle(false);
+    EXPECT_TRUE(closed) << "the back key did not close the question";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_LT(card(), 0.1) << "asked again without the key";
     ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
 
-    ASSERT_TRUE(x.tap_key(win, "Escape"));
-    ASSERT_TRUE(settle(true)) << "no second question\n" << game.output();
+    ASSERT_TRUE(ask()) << "no second question\n" << game.output();
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
     const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));

@@ -102,8 +102,15 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name) {
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (!code) return false;
     // Focus first: a game draws keys from the window that has the keyboard.
-    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    XSync(display_, False);
+    for (int tries = 0; tries < 20; ++tries) {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == window) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const bool down = send_key(window, code, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return send_key(window, code, false) && down;

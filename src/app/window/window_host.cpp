@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
 
@@ -164,6 +165,7 @@ bool WindowHost::create_window(Size size) {
         window_ = nullptr;
         return false;
     }
+    zel::render::keep_gl_driver_loaded();
     return true;
 }
 
@@ -350,9 +352,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: controllers_.on_event(e); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // The controller's B and Back are the back key, as on a phone.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                deliver_key(in, zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN, false);
+            if (auto key = key_for_controller_button(e.cbutton.button))
+                deliver_key(in, *key, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -412,15 +413,11 @@ void WindowHost::feed_input() {
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (options_.screenshot) {
-        answer(false);  // a shot never stops for a question
-        return;
-    }
     // Asked in the game, like every other page; the system's box is kept for
-    // a scene without a dialog layer, but a script cannot answer that one.
+    // a scene without a dialog layer.
     if (content::AskQuitInGame(answer)) return;
-    if (script_) {
-        answer(false);
+    if (scripted()) {
+        answer(false);  // a scripted run never stops for a system box
         return;
     }
     const SDL_MessageBoxButtonData buttons[] = {

@@ -327,6 +327,40 @@ void UiPass::upload_atlas(const GlApi& gl) {
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
+void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
+    Vertex v{};
+    std::copy(color, color + 4, v.color);
+    v.glyph = 0;
+    v.u = v.v = 0.5f;
+    Vertex q[4] = {v, v, v, v};
+    q[0].x = lo.x, q[0].y = lo.y;
+    q[1].x = hi.x, q[1].y = lo.y;
+    q[2].x = hi.x, q[2].y = hi.y;
+    q[3].x = lo.x, q[3].y = hi.y;
+    push_quad(q[0], q[1], q[2], q[3]);
+}
+
+void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0) {
+        Batch b;
+        b.first = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(b);
+    }
+    const Vec2 lo = box.min() * scale, hi = box.max() * scale;
+    // Thick enough to see on a high-density screen, in framebuffer pixels.
+    const float t = std::max(3.0f, std::round(3 * scale.y));
+    const uint8_t dark[4] = {20, 20, 30, 170}, light[4] = {255, 236, 140, 255};
+    auto ring = [&](Vec2 a, Vec2 b, float w, const uint8_t c[4]) {
+        push_rect(a, {b.x, a.y + w}, c);
+        push_rect({a.x, b.y - w}, b, c);
+        push_rect({a.x, a.y + w}, {a.x + w, b.y - w}, c);
+        push_rect({b.x - w, a.y + w}, {b.x, b.y - w}, c);
+    };
+    ring(lo - Vec2(t * 0.6f), hi + Vec2(t * 0.6f), t * 0.6f, dark);
+    ring(lo, hi, t, light);
+}
+
 void UiPass::restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures) {
     gl.Viewport(0, 0, fb_w, fb_h);
     gl.Disable(GL_DEPTH_TEST);
@@ -368,6 +402,16 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         }
     }
     stats.glyphs_baked += static_cast<int>(atlas_.glyph_count() - glyphs_before);
+    if (const UiSystem* ui = w.system<UiSystem>())
+        if (auto box = ui->navigation().highlight()) {
+            const Vec2 screen = w.input().screen_size();
+            // A control as large as the screen (a tap-anywhere area) gets its
+            // frame just inside the screen's edge, where it can be seen.
+            const float in = 5;
+            *box = box->intersect({in, in, screen.x - 2 * in, screen.y - 2 * in});
+            add_focus_ring(*box, {static_cast<float>(fb_w) / std::max(1.0f, screen.x),
+                                  static_cast<float>(fb_h) / std::max(1.0f, screen.y)});
+        }
 
     if (frame_ % kLayoutSweepFrames == 0) {
         std::erase_if(layouts_, [&](const auto& kv) {

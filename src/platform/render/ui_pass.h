@@ -1,8 +1,9 @@
 #pragma once
 // The interface pass: every drawn graphic in UiSystem::draw_list order
-// (camera-space canvases, then overlay ones, each in its sorting order),
+// (canvases in rising sorting order, camera-space under overlay at a tie),
 // images from their geometry and texts as glyph quads from the shared atlas,
-// clipped by their rect masks. Quads go into one buffer and are drawn in as
+// clipped by their rect masks, and last the frame of the menus' keyboard
+// focus while it shows (ui/navigation.h). Quads go into one buffer and are drawn in as
 // few batches as the order allows: a batch ends only where the image texture
 // or the clip changes, since glyphs sample their own texture unit.
 //
@@ -76,6 +77,9 @@ private:
 
     bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
     void add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale);
+    // The keyboard focus's frame: a light ring inside a dark one, over everything.
+    void add_focus_ring(const Rect& screen_box, Vec2 scale);
+    void push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]);
     void restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
     void add_text(const Text& text, Vec2 scale, FontSet& fonts);
