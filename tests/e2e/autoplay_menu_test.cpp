@@ -1,5 +1,6 @@
 // --autoplay without --play: the bot plays from the menu, run after run,
 // through the same screens and buttons a player uses.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsSetup.h"
+#include "app/App.h"
+#include "app/HeadlessActivity.h"
+#include "app/BotMenu.h"
+#include "app/ScenarioRunner.h"
+#include "platform/ui/pointer_driver.h"
+#include "platform/world.h"
 #include "support/run_binary.h"
 #include "support/run_script.h"
 #include "support/temp_dir.h"
@@ -65,4 +73,58 @@ TEST(AutoplayFromMenu, ClosesAPageBeforePressingStart) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["scene"], "MainView");
     EXPECT_EQ(lines[0]["bot"]["games"], 1);
+}
+
+// The way across the menu, one look at a time: the layer on top is closed
+// first, and the start button only when nothing lies over it.
+TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
+    using testing::EndsWith;
+    TempDir dir;
+    app::Options o;
+    o.headless = true;
+    o.data_dir = dir.str();
+    app::App a(o);
+    ASSERT_TRUE(a.start());
+    zel::World& w = a.world();
+    // The quit question as the headless host puts it: in the game, between frames.
+    auto activity = std::make_shared<app::HeadlessActivity>();
+    SetHostActivity(activity);
+    auto run = [&](double seconds) {
+        for (int i = 0; i < std::max(1, static_cast<int>(seconds * 60)); ++i) {
+            a.frame(1.0f / 60);
+            activity->put_question();
+        }
+    };
+    auto next = [&] {
+        const bot::MenuMove m = bot::next_menu_move(w);
+        return m.control ? app::object_path(m.control) : "waiting: " + m.waiting_for;
+    };
+    auto tap = [&](const std::string& name) {
+        zel::GameObject* control = app::find_by_name(w, name).object;
+        ASSERT_NE(control, nullptr) << name;
+        zel::tap_widget(w, control);
+        run(0.6);
+    };
+    run(10.5);
+    EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
+    EXPECT_TRUE(bot::next_menu_move(w).starts_run);
+
+    tap("SettingsButton");
+    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    tap("Settings/Help");
+    EXPECT_THAT(next(), EndsWith("/Help/Close"));
+    EXPECT_FALSE(bot::next_menu_move(w).starts_run);
+    tap(next());
+    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    tap(next());
+    EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
+
+    w.input().push_key(zel::Key::Escape, true);
+    run(1.0 / 60);
+    w.input().push_key(zel::Key::Escape, false);
+    run(0.6);
+    EXPECT_THAT(next(), EndsWith("TipsDialog/close")) << "the quit question is on top";
+    tap(next());
+    EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
+    SetHostActivity(nullptr);
 }
