@@ -136,8 +136,7 @@ TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
                                           "tap SettingsButton\ntap Settings/Vibration\nkey Escape\n"
                                           "key Escape\nwait 0.5\n"
                                           "expect TipsDialog/Content text \"Quit Zelvrin?\"\n"
-                                          "tap TipsDialog/sure\n"
-                                          "wait 5\n");
+                                          "tap TipsDialog/sure\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     const nlohmann::json rep = report(r);
     EXPECT_EQ(rep["script"]["commands"], 8) << "the tap on yes is the last command run";
