@@ -18,6 +18,7 @@
 #include "app/window/screenshot.h"
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
+#include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
@@ -370,6 +371,11 @@ void WindowHost::enter_background(bool background) {
 }
 
 void WindowHost::push_key(SDL_Scancode code, bool down) {
+    // A desktop key only: the game never sees it.
+    if (down && code == SDL_SCANCODE_F3) {
+        ShowFPS::Toggle(app_->world());
+        return;
+    }
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && *key == zel::Key::F11) toggle_fullscreen();

@@ -408,6 +408,20 @@ TEST_F(EffectsTest, FrameRateLabelCountsRealTimeAndShowsOnlyWhileEnabled) {
     EXPECT_TRUE(zel::immediate_gui(*world_).labels().empty());
 }
 
+TEST_F(EffectsTest, CounterToggleMakesOneSurvivingCounterAndShowsItByTurns) {
+    EXPECT_TRUE(ShowFPS::Toggle(*world_));
+    frame();
+    EXPECT_EQ(zel::immediate_gui(*world_).labels().size(), 1u);
+    EXPECT_FALSE(ShowFPS::Toggle(*world_));
+    frame();
+    EXPECT_TRUE(zel::immediate_gui(*world_).labels().empty());
+    EXPECT_TRUE(ShowFPS::Toggle(*world_));
+    int counters = 0;
+    for (zel::GameObject* r : world_->roots()) counters += r->name() == "FpsCounter";
+    EXPECT_EQ(counters, 1);
+    EXPECT_TRUE(world_->find("FpsCounter")->survives_scene_switch());
+}
+
 // ---- testdd -------------------------------------------------------------------
 
 TEST_F(EffectsTest, SpawnerDropsTwoCopiesAFrameInsideTheArea) {
