@@ -355,3 +355,34 @@ TEST(ScenarioRun, KeysAndThePointerStartALevel) {
         EXPECT_EQ(lines[0]["gameTp"], 1) << start;
     }
 }
+
+// The menu with the keyboard alone: the arrows frame the start area, then
+// the bar's buttons; Enter opens the settings, whose sound switch takes
+// Enter too and saves at once; Escape closes the page and the focus is back
+// on the button that opened it, one step from the shop.
+TEST(ScenarioRun, TheMenuByKeysAlone) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "wait 10.5\n"
+                                   "key Down\n"   // shows the frame on the start area
+                                   "key Down\n"   // the shop below it
+                                   "key Right\n"  // the settings
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Settings active\n"
+                                   "key Left\n"  // from the close button to the sound switch
+                                   "key Space\n"
+                                   "wait 0.2\n"
+                                   "expect profile SoundState false\n"
+                                   "key Escape\n"
+                                   "wait 0.6\n"
+                                   "expect Settings inactive\n"
+                                   "key Left\n"
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Shop active\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::stringstream prefs;
+    prefs << std::ifstream(dir.path() / "data" / "prefs.json").rdbuf();
+    EXPECT_NE(prefs.str().find("\\\"SoundState\\\":false"), std::string::npos) << prefs.str();
+}
