@@ -380,7 +380,11 @@ bool ScenarioRunner::dump(App& app, const Command& c) {
     j["scene"] = w.scene_name();
     j["time"] = std::round(w.clock().time * 1000.0) / 1000.0;
     j["object"] = dump_object(*found.object, w.input().screen_size());
-    out() << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    dumped_ += line.size();
+    if (dumped_ > scenario::kMaxDumpBytes)
+        return fail(c, "the dumps have passed " + std::to_string(scenario::kMaxDumpBytes >> 20) + " MiB; dump less");
+    out() << line << std::endl;
     return true;
 }
 

@@ -113,6 +113,7 @@ private:
     zel::Vec2 pointer_at_{0, 0};  // engine screen coordinates
     int press_line_ = 0;
     uint64_t frames_ = 0;
+    size_t dumped_ = 0;  // bytes of dump lines written
     std::vector<std::string> shots_, skipped_shots_;
 };
 

@@ -117,6 +117,11 @@ TEST(ScenarioParse, BoundsAnUntrustedFile) {
     EXPECT_EQ(r.errors.back().line, 0);
 
     EXPECT_FALSE(app::scenario::parse(std::string(app::scenario::kMaxFileBytes + 1, '#')).scenario);
+    std::string forever;
+    for (int i = 0; i < 25; ++i) forever += "wait 3600\n";
+    const auto long_wait = app::scenario::parse(forever);
+    ASSERT_EQ(long_wait.errors.size(), 1u);
+    EXPECT_NE(long_wait.errors[0].message.find("90000 s in all"), std::string::npos) << long_wait.errors[0].message;
     TempDir dir;
     EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file or a pipe"), std::string::npos);
     EXPECT_NE(app::scenario::load(dir.path() / "none.txt").errors.at(0).message.find("no such file"),
