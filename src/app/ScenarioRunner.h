@@ -68,8 +68,8 @@ public:
     bool before_frame(App& app);
 
     // The game closed itself (the quit question answered yes): the scenario
-    // ends with that frame, passed when nothing was left to do, else failed
-    // at the first command that could not run.
+    // ends with that frame, passed when nothing but waits was left, else
+    // failed at the first command that could not run.
     void game_quit();
 
     [[nodiscard]] bool passed() const { return done_ && !failed_; }

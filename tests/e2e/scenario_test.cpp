@@ -266,14 +266,15 @@ TEST(ScenarioRun, TheQuitQuestionIsAnsweredByTaps) {
     EXPECT_EQ(kept.exit_code, 0) << kept.err;
 
     TempDir quit;
-    const ScriptRun last = run_script(quit, ask + "tap TipsDialog/sure\n");
+    const ScriptRun last = run_script(quit, ask + "tap TipsDialog/sure\nwait 1\n");  // a wait has nothing to miss
     EXPECT_EQ(last.exit_code, 0) << last.err;
     EXPECT_EQ(json_lines(last.out).size(), 1u);
 
     TempDir early;
     const ScriptRun cut = run_script(early, ask + "tap TipsDialog/sure\nwait 1\nexpect StartButton active\n");
     EXPECT_EQ(cut.exit_code, 1);
-    EXPECT_NE(cut.err.find("scenario.txt:6: wait 1: the game has quit"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("scenario.txt:7: expect StartButton active: the game has quit"), std::string::npos)
+        << cut.err;
 }
 
 // From the menu's start button into a run, and home again from the fail panel.
