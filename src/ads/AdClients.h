@@ -9,11 +9,15 @@
 #include "ads/clients/AndroidActivity.h"
 #include "ads/clients/VexorClient.h"
 #include "ads/clients/VungleClient.h"
-#include "ads/standins/AdStandIns.h"
 #include "engine/base/Singleton.h"
+
+// Ours, made and installed by AdClients::Init (ads/standins/AdStandIns.h).
+class AdStandIns;
 
 class AdClients : public Util::Singleton<AdClients> {
 public:
+    AdClients();
+    ~AdClients() override;
     void Init() override;
 
     IVexorClient& Vexor() { return *vexor_; }
@@ -31,7 +35,7 @@ public:
     void SetVungle(std::shared_ptr<IVungleClient> client);
     void SetAnalytics(std::shared_ptr<IAnalyticsClient> client);
     void SetActivity(std::shared_ptr<IAndroidActivity> activity) { activity_ = std::move(activity); }
-    void UseStandInActivity() { activity_ = standIns_->ActivityShared(); }
+    void UseStandInActivity();
 
     AdStandIns& StandIns() { return *standIns_; }
 

@@ -3,6 +3,7 @@
 #include "ads/AdClients.h"
 #include "ads/AndroidHelper.h"
 #include "ads/standins/AdStageView.h"
+#include "ads/standins/AdStandIns.h"
 #include "platform/log.h"
 
 void SetAdsMode(AdsMode mode) { AdClients::Instance().StandIns().SetMode(mode); }
@@ -38,6 +39,6 @@ IAdsManager* CreateAdsManager() {
     go->add_component<AdStandInDriver>();
     go->add_component<AndroidHelper>();
     // A child, so the drawn ads live and survive exactly as the orchestrator does.
-    AdStageView::Create(&go->transform());
+    AdStageView::Create(&go->transform(), []() -> AdStage& { return AdClients::Instance().StandIns().Stage(); });
     return go->add_component<IAdsManager>();
 }

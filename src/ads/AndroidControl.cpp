@@ -4,7 +4,15 @@
 
 #include "ads/AdClients.h"
 #include "platform/log.h"
-#include "progress/AchieveManager.h"
+
+namespace {
+AndroidControl::Callback& AdWatchedHook() {
+    static AndroidControl::Callback hook;
+    return hook;
+}
+}  // namespace
+
+void AndroidControl::SetAdWatchedHook(Callback hook) { AdWatchedHook() = std::move(hook); }
 
 void AndroidControl::CallAndroidFunc(const std::string& funcName, const std::string& para, Callback complete,
                                      Callback skip, Callback error) {
@@ -47,7 +55,7 @@ void AndroidControl::CompleteCallback() {
     zel::log::info("AndroidControl call succ");
     if (!TakeAnswer()) return;
     if (AdCompleteCallback) {
-        AchieveManager::Instance().addSeeAd(1);
+        if (const Callback& watched = AdWatchedHook()) watched();
         AdCompleteCallback();
     }
 }

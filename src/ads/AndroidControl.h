@@ -29,6 +29,12 @@ public:
     // One 50 ms pulse on the host; the caller checks the vibration setting.
     void PlayShock();
 
+    // Counts one watched ad toward the achievements each time a call that
+    // carried a completion callback completes. The profile lives above the
+    // bridge, so the game installs the count at start-up
+    // (AchieveManager::CountWatchedAds); it outlives resets of this control.
+    static void SetAdWatchedHook(Callback hook);
+
     [[nodiscard]] bool IsInit() const { return m_IsInit; }
     [[nodiscard]] int64_t Calls() const { return mCalls; }
 

@@ -65,7 +65,9 @@ void IAdsGoogle::OnDestroy() {
 
 void IAdsGoogle::HandleReward(const std::string& eventName, const std::string& msg) {
     Utility::Log(TAG, "HandleReward " + eventName + ":" + msg);
-    if (eventName == AdmobEvents::kRewardFailedToShow) {
+    // A show ends when it closes or fails to show: after that no report of
+    // it pays. The client reports a watched video as rewarded before closed.
+    if (eventName == AdmobEvents::kRewardFailedToShow || eventName == AdmobEvents::kRewardClosed) {
         mRewardPending = false;
         mAction = nullptr;
         return;

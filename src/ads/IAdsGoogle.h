@@ -32,6 +32,6 @@ public:
 private:
     std::shared_ptr<IAdmobClient> mAdmob;
     RewardCallback mAction;
-    // A rewarded show has started and has not paid out or failed yet.
+    // A rewarded show has been asked for and has not paid out, closed or failed yet.
     bool mRewardPending = false;
 };

@@ -22,9 +22,13 @@ public:
     void OnDestroy() override {}
     [[nodiscard]] bool IsReady(IAdType type) override;
 
+    void OnAdStarted(const std::string& placementId);
     void OnAdFinished(const std::string& placementId, const AdFinishedEventArgs& args);
 
 private:
+    // Asked for, not started yet: nothing may pay it.
+    RewardCallback mRequested;
+    // The started rewarded show's callback, until that show ends.
     RewardCallback mAction;
     bool mRewardPending = false;
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/AdsSetup.h"
+#include "app/ScenarioRunner.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
 #include "progress/SaveDataManager.h"
@@ -12,6 +13,7 @@
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
+#include "screens/widgets/SaveNoticeView.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/physics.h"
@@ -57,6 +59,7 @@ bool App::start() {
     OpenAnalyticsLog(zel::data_dir());
     // The orchestrator lives from the first scene on, for the life of the app.
     CreateAdsManager();
+    SaveNoticeView::Create();
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
@@ -111,10 +114,16 @@ void App::watch_run() {
     }
 }
 
+void App::save_progress() {
+    if (GameManager::Exists()) GameManager::Instance().OnPause();
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
     world_->shutdown();
+    // The switch-off saves have just run; this is the session's last word.
+    progress_saved_ = !(SaveDataManager::Exists() && SaveDataManager::Instance().unsaved());
     watched_.reset();
     UserInfo::SetRandomSource(nullptr);
     Util::SingletonRegistry::resetAll();
@@ -144,17 +153,44 @@ nlohmann::ordered_json App::report() const {
     return r;
 }
 
-int run_headless(const Options& options) {
+std::optional<scenario::Scenario> load_script(const Options& options) {
+    if (!options.script) return std::nullopt;
+    scenario::ParseResult parsed = scenario::load(*options.script);
+    if (!parsed.scenario) {
+        scenario::print_errors(parsed, std::cerr);
+        return std::nullopt;
+    }
+    return std::move(parsed.scenario);
+}
+
+int run_headless(const Options& options, const scenario::Scenario* script) {
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
+    if (script) {
+        // No window, so no pictures: shots are skipped with a note.
+        ScenarioHost host;
+        host.shot_dir = options.shot_dir;
+        ScenarioRunner runner(*script, std::move(host), options.fps);
+        const float dt = 1.0f / static_cast<float>(options.fps);
+        while (runner.before_frame(app)) app.frame(dt);
+        auto report = app.report();
+        app.shutdown();
+        if (!runner.passed()) return runner.exit_code();
+        report["script"] = runner.summary();
+        report["saved"] = app.progress_saved();
+        std::cout << report.dump() << std::endl;
+        return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
+    }
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);
     for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
-    std::cout << app.report().dump() << std::endl;
+    auto report = app.report();
     app.shutdown();
-    return 0;
+    report["saved"] = app.progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app.progress_saved() ? 0 : kExitUnsaved;
 }
 
 }  // namespace app

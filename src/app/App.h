@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/Options.h"
+#include "app/Scenario.h"
 #include "platform/world.h"
 
 namespace app {
@@ -42,6 +43,9 @@ public:
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
+    // Saves the profile now, once the game manager exists: the host calls it
+    // when the game goes to the background, where the system may kill it.
+    void save_progress();
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
@@ -55,6 +59,9 @@ public:
 
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;
+    // After shutdown: false when the last save of the session could not
+    // reach disk, so progress made in it is lost.
+    [[nodiscard]] bool progress_saved() const { return progress_saved_; }
 
 private:
     void watch_run();
@@ -66,12 +73,22 @@ private:
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
     bool started_ = false;
+    bool progress_saved_ = true;
 };
 
+// Exit code of a headless run whose progress could not be saved.
+inline constexpr int kExitUnsaved = 3;
+
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// prints the report and shuts down. Returns the exit code. With
-// --validate-levels it runs validate_levels instead.
-int run_headless(const Options& options);
+// shuts down and prints the report. Returns the exit code: 0, or
+// kExitUnsaved when the last save failed (the report says "saved": false). With
+// --validate-levels it runs validate_levels instead; with a script, the
+// script's frames (run_script).
+int run_headless(const Options& options, const scenario::Scenario* script = nullptr);
+
+// Reads and parses --script before anything starts. Empty, with the faults
+// printed, when the script cannot be run (the program then exits 2).
+std::optional<scenario::Scenario> load_script(const Options& options);
 
 // zelvrin --validate-levels: the bot plays each of the 50 levels in a fresh
 // game (a new app over an empty data folder), one line per level on

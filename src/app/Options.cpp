@@ -47,7 +47,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     cli.add_flag("--validate-levels", o.validate_levels, "Play all 50 levels with the bot and report each");
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds and exit");
+    auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds and exit");
+    auto* script = cli.add_option("--script", o.script, "Run the scenario in FILE, then exit (see the README)");
+    cli.add_option("--shot-dir", o.shot_dir, "Folder for the scenario's shots (default: the current one)")
+        ->check(CLI::ExistingDirectory);
+    script->excludes(shot);
+    script->excludes(cli.get_option("--seconds"));
+    script->excludes(cli.get_option("--validate-levels"));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

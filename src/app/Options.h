@@ -24,6 +24,8 @@ struct Options {
     int window_w = 1280, window_h = 720;
     bool fullscreen = false;
     std::optional<std::string> screenshot;
+    std::optional<std::string> script;    // a scenario to run (Scenario.h)
+    std::string shot_dir = ".";           // where the scenario's shots go
 };
 
 struct ParseResult {

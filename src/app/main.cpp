@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
     auto parsed = app::parse_options(argc, argv);
     if (parsed.exit_code) return *parsed.exit_code;
     const app::Options& o = parsed.options;
-    if (o.headless || o.validate_levels) return app::run_headless(o);
+    // A script is read whole before anything starts: one with a fault does nothing.
+    const auto script = app::load_script(o);
+    if (o.script && !script) return 2;
+    if (o.headless || o.validate_levels) return app::run_headless(o, script ? &*script : nullptr);
 #if ZELVRIN_HAS_WINDOW
-    return app::window::run_window(o);
+    return app::window::run_window(o, script ? &*script : nullptr);
 #else
     std::cerr << "zelvrin: this build has no window (SDL2 or OpenGL was missing when it was built); "
                  "run it with --headless\n";

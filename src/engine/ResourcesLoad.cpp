@@ -28,6 +28,8 @@ std::shared_ptr<zel::Asset> ResourcesLoad::Load(const std::string& path) {
     try {
         if (!zel::Resources::has(path)) return nullptr;
         if (auto asset = zel::Resources::load_asset(path)) return asset;
+        // An asset whose builder gave nothing is a failure, not a prefab.
+        if (!zel::Resources::has_prefab(path)) return nullptr;
         // The store names prefabs by builder only; every load of one hands out
         // the same template, as loading any other resource twice does.
         static std::map<std::string, std::shared_ptr<PrefabAsset>> templates;

@@ -1,6 +1,6 @@
 #include "engine/TimeTaskManager.h"
 
-#include "engine/timer/TimeTaskTicker.h"
+#include "engine/TimeTaskTicker.h"
 #include "platform/world.h"
 
 void TimeTaskManager::Init() {
@@ -33,8 +33,9 @@ uint32_t TimeTaskManager::AddTimer(uint32_t start, int32_t interval, TimeTaskAct
 }
 
 void TimeTaskManager::Tick() {
-    m_uiTick.fetch_add(m_stopWatch.ElapsedMilliseconds(), std::memory_order_relaxed);
-    m_stopWatch.Restart();
+    // The fraction of a millisecond stays on the watch: dropping it every
+    // frame would make tasks late by up to a millisecond a frame.
+    m_uiTick.fetch_add(m_stopWatch.Lap(), std::memory_order_relaxed);
     const uint64_t now = CurrentTick();
     for (;;) {
         std::shared_ptr<AbstractTimeTask> task;

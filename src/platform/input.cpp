@@ -7,11 +7,27 @@ namespace zel {
 void Input::begin_frame() {
     events_.swap(queued_);
     queued_.clear();
+    wheel_.swap(queued_wheel_);
+    queued_wheel_.clear();
+    text_.swap(queued_text_);
+    queued_text_.clear();
     for (auto& p : pressed_) p = false;
+    for (auto& p : repeated_) p = false;
+    // Last frame's pulses let go before this frame's events come in.
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        if (pulse_held_[i]) held_[i] = false;
+        pulse_held_[i] = false;
+    }
     for (auto& e : queued_keys_) {
         auto i = static_cast<int>(e.key);
-        if (e.down && !held_[i]) pressed_[i] = true;
+        if (e.repeat) {
+            // A repeat that comes after the release holds nothing.
+            if (held_[i]) repeated_[i] = true;
+            continue;
+        }
+        if (e.down && !held_[i]) pressed_[i] = repeated_[i] = true;
         held_[i] = e.down;
+        pulse_held_[i] = e.pulse;
     }
     queued_keys_.clear();
     for (auto& e : events_) apply_pointer(e);

@@ -2,14 +2,27 @@
 // Pointer and key input. The host pushes events between frames; at the start
 // of a frame they become this frame's events, which systems (the interface's
 // hit tests, the touch area) read during the frame.
+//
+// Keys: key_held() is the state after the frame's events, key_pressed() is
+// true in the frame a key went down, key_repeated() also in each frame the
+// host's auto-repeat reached it (held arrows step through a menu, a held
+// backspace eats a word). A pulse is a press that holds for exactly one
+// frame, however long the finger stays on the key: a phone's back button
+// reaches the game that way, and the desktop host sends Escape like it.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace zel {
 
-enum class Key : uint8_t { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F11, F12, Count };
+enum class Key : uint8_t {
+    Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F11, F12,
+    Backspace, Delete, Home, End, Tab,
+    Count
+};
 
 struct PointerEvent {
     enum class Type : uint8_t { Down, Move, Up } type;
@@ -17,11 +30,27 @@ struct PointerEvent {
     int id = 0;     // finger or mouse button
 };
 
+// A turn of the mouse wheel (or a two-finger swipe on a touchpad) with the
+// pointer at position. delta is in notches, fractions for smooth devices:
+// +y turned away from the user (up), +x to the right.
+struct WheelEvent {
+    Vec2 position;
+    Vec2 delta;
+};
+
 class Input {
 public:
     // Host side.
     void push_pointer(PointerEvent e) { queued_.push_back(e); }
-    void push_key(Key k, bool down) { queued_keys_.push_back({k, down}); }
+    void push_key(Key k, bool down) { queued_keys_.push_back({k, down, false, false}); }
+    // The host's auto-repeat of a held key.
+    void push_key_repeat(Key k) { queued_keys_.push_back({k, true, true, false}); }
+    // Held in the next frame only and let go before the one after; each
+    // pulse is a fresh press (key_pressed() again), even one frame apart.
+    void push_key_pulse(Key k) { queued_keys_.push_back({k, true, false, true}); }
+    void push_wheel(WheelEvent e) { queued_wheel_.push_back(e); }
+    // Typed text, UTF-8, as the keyboard layout and input method made it.
+    void push_text(std::string_view utf8) { queued_text_ += utf8; }
     void set_screen_size(Vec2 size) { screen_size_ = size; }
     // The steering axis of keys or a stick, in [-1, 1].
     void set_axis(float x) { axis_ = x; }
@@ -29,6 +58,9 @@ public:
     // Frame side.
     void begin_frame();
     const std::vector<PointerEvent>& pointer_events() const { return events_; }
+    const std::vector<WheelEvent>& wheel_events() const { return wheel_; }
+    // What was typed since the last frame.
+    const std::string& text_input() const { return text_; }
     // Any pointer held, as of this frame's events. A second finger lifted
     // while the first still holds leaves it true.
     bool pointer_down() const { return !held_pointers_.empty(); }
@@ -38,15 +70,20 @@ public:
     Vec2 pointer_position() const { return pointer_position_; }
     bool key_held(Key k) const { return held_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }
+    bool key_repeated(Key k) const { return repeated_[static_cast<int>(k)]; }
     float axis() const { return axis_; }
     Vec2 screen_size() const { return screen_size_; }
 
 private:
-    struct KeyEvent { Key key; bool down; };
+    struct KeyEvent { Key key; bool down; bool repeat; bool pulse; };
     std::vector<PointerEvent> queued_, events_;
     std::vector<KeyEvent> queued_keys_;
+    std::vector<WheelEvent> queued_wheel_, wheel_;
+    std::string queued_text_, text_;
     bool held_[static_cast<int>(Key::Count)] = {};
     bool pressed_[static_cast<int>(Key::Count)] = {};
+    bool repeated_[static_cast<int>(Key::Count)] = {};
+    bool pulse_held_[static_cast<int>(Key::Count)] = {};
     struct HeldPointer { int id; Vec2 position; };
     void apply_pointer(const PointerEvent& e);
     std::vector<HeldPointer> held_pointers_;  // in the order they went down

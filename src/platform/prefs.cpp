@@ -108,34 +108,44 @@ bool sync_dir(const fs::path& dir, std::string& why) {
     return ok;
 }
 
-bool atomic_write(const fs::path& file, const std::string& text, std::string& why) {
+// Where a write has to land for the file to change: a link (dotfile managers
+// keep the real file elsewhere) is followed to its final target, so the
+// rename replaces the target and the link stays a link.
+fs::path write_target(const fs::path& file) {
+    fs::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;  // a loop: the open below reports it
+}
+
+bool atomic_write(const fs::path& link, const std::string& text, std::string& why, int& err) {
+    const fs::path file = write_target(link);
     fs::path tmp = file;
     tmp += ".tmp";
-    int fd = open_temp(tmp);
-    if (fd < 0) {
-        why = "cannot create " + tmp.string() + ": " + errno_text(errno);
+    auto fail = [&](const std::string& what) {
+        err = errno;
+        why = what + ": " + errno_text(err);
         return false;
-    }
-    bool ok = write_all(fd, text);
-    if (!ok) why = "cannot write " + tmp.string() + ": " + errno_text(errno);
-    if (ok && ::fsync(fd) != 0) {
-        why = "cannot sync " + tmp.string() + ": " + errno_text(errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        why = "cannot close " + tmp.string() + ": " + errno_text(errno);
-        ok = false;
-    }
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        why = "cannot replace " + file.string() + ": " + errno_text(errno);
-        ok = false;
-    }
+    };
+    int fd = open_temp(tmp);
+    if (fd < 0) return fail("cannot create " + tmp.string());
+    bool ok = write_all(fd, text) || fail("cannot write " + tmp.string());
+    if (ok && ::fsync(fd) != 0) ok = fail("cannot sync " + tmp.string());
+    if (::close(fd) != 0 && ok) ok = fail("cannot close " + tmp.string());
+    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) ok = fail("cannot replace " + file.string());
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
     fs::path dir = file.parent_path();
-    return sync_dir(dir.empty() ? fs::path(".") : dir, why);
+    if (sync_dir(dir.empty() ? fs::path(".") : dir, why)) return true;
+    err = errno;
+    return false;
 }
 
 bool read_file(const fs::path& file, std::string& text, std::string& why) {
@@ -231,14 +241,18 @@ void Prefs::load() {
     }
     if (!exists) return;
 
-    std::string text, why;
-    if (!read_file(file_, text, why)) {
+    std::string text, why, problem;
+    json doc;
+    if (const auto size = fs::file_size(file_, ec); !ec && size > kMaxFileBytes) {
+        problem = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    } else if (!read_file(file_, text, why)) {
         log::error("prefs: " + file_.string() + ": " + why + "; keeping settings in memory only");
         write_blocked_ = true;
         return;
+    } else {
+        doc = json::parse(text, nullptr, false);
+        problem = doc.is_discarded() ? "not valid JSON" : check_document(doc);
     }
-    json doc = json::parse(text, nullptr, false);
-    std::string problem = doc.is_discarded() ? "not valid JSON" : check_document(doc);
     if (problem.empty()) {
         if (auto it = doc.find(kStringSection); it != doc.end())
             for (auto e = it->begin(); e != it->end(); ++e) strings_[e.key()] = e->get<std::string>();
@@ -252,8 +266,10 @@ void Prefs::load() {
         return;
     }
 
-    const fs::path aside = corrupt_target(file_);
-    if (!aside.empty()) fs::rename(file_, aside, ec);
+    // Beside the link's target, when it is a link, so the link keeps working.
+    const fs::path real = write_target(file_);
+    const fs::path aside = corrupt_target(real);
+    if (!aside.empty()) fs::rename(real, aside, ec);
     if (aside.empty() || ec) {
         log::error("prefs: " + file_.string() + " is unreadable (" + problem + ") and cannot be moved aside" +
                    (ec ? ": " + ec.message() : std::string()) + "; keeping settings in memory only");
@@ -268,6 +284,7 @@ bool Prefs::flush() {
     if (!persistent()) return true;
     if (write_blocked_) {
         log::error("prefs: not writing " + file_.string() + ": the file there could not be read or set aside");
+        last_error_ = "the old save file could not be read";
         return false;
     }
     json doc = json::object();
@@ -279,10 +296,13 @@ bool Prefs::flush() {
     for (const auto& [k, v] : floats_) doc[kFloatSection][k] = v;
 
     std::string why;
-    if (!atomic_write(file_, doc.dump(2) + "\n", why)) {
+    int err = 0;
+    if (!atomic_write(file_, doc.dump(2) + "\n", why, err)) {
         log::error("prefs: " + why);
+        last_error_ = err ? errno_text(err) : why;
         return false;
     }
+    last_error_.clear();
     return true;
 }
 

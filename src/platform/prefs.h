@@ -17,14 +17,20 @@ namespace zel {
 
 class Prefs {
 public:
+    // A store the game writes stays far below this; a bigger file is taken
+    // for damage and set aside unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
     // In memory only: nothing is read or written (tests, tools).
     Prefs() = default;
-    // Backed by <dir>/prefs.json; the folder is created when missing. A file
-    // that is not valid JSON (or not an object, or with a section of the
-    // wrong type) is moved aside to prefs.json.corrupt (prefs.json.corrupt.N
-    // when that name is taken) and the store starts empty. When the old file
-    // can be neither read nor moved aside, the store stays in memory and
-    // refuses to write, so it never replaces data it could not keep.
+    // Backed by <dir>/prefs.json; the folder is created when missing. When
+    // prefs.json is a link, writes replace its target and the link stays. A
+    // file that is not valid JSON (or not an object, or with a section of the
+    // wrong type, or larger than kMaxFileBytes) is moved aside to
+    // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken) and
+    // the store starts empty. When the old file can be neither read nor moved
+    // aside, the store stays in memory and refuses to write, so it never
+    // replaces data it could not keep.
     explicit Prefs(const std::filesystem::path& dir);
 
     std::string get_string(const std::string& key, const std::string& fallback = "") const;
@@ -47,6 +53,10 @@ public:
     bool persistent() const { return !file_.empty(); }
     // False when loading found a file it could neither read nor set aside.
     bool writable() const { return !write_blocked_; }
+    // Why the last write failed, in a few words for the player ("No space
+    // left on device"); empty after a write that reached disk. The log has
+    // the whole story.
+    const std::string& last_error() const { return last_error_; }
 
 private:
     bool flush();
@@ -58,6 +68,7 @@ private:
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
     bool write_blocked_ = false;
+    std::string last_error_;
 };
 
 // The process-wide store the game uses. Until the host installs one it is an

@@ -26,6 +26,8 @@ bool Resources::has(const std::string& path) {
     return store().prefabs.count(path) || store().builders.count(path);
 }
 
+bool Resources::has_prefab(const std::string& path) { return store().prefabs.count(path) > 0; }
+
 GameObject* Resources::instantiate(const std::string& path, Transform* parent) {
     auto it = store().prefabs.find(path);
     if (it == store().prefabs.end()) return nullptr;

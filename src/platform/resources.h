@@ -27,6 +27,7 @@ public:
     static void add_prefab(const std::string& path, PrefabBuilder builder);
     static void add_asset(const std::string& path, AssetBuilder builder);
     static bool has(const std::string& path);
+    static bool has_prefab(const std::string& path);
 
     // A fresh copy of the prefab at path, under parent; null when unknown.
     static GameObject* instantiate(const std::string& path, Transform* parent = nullptr);

@@ -3,27 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+#include "ads/AndroidControl.h"
+#include "platform/saturating.h"
+#include "progress/BallRelock.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
-#include "run/AppConst.h"
 
 namespace {
 
 constexpr int kFirstLockedSkin = 2;
 constexpr int kLastSkin = 51;
 
-// The sums have no cap; stopping at the top keeps a runaway
-// counter from wrapping to negative and locking its own progress text.
-int64_t saturating_add(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_add_overflow(a, b, &out))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return out;
-}
-
 const AchieveData* row(int ind) {
-    if (ind < 0 || static_cast<std::size_t>(ind) >= AppConst::m_ballRelock.size()) return nullptr;
-    return &AppConst::m_ballRelock[static_cast<std::size_t>(ind)];
+    if (ind < 0 || static_cast<std::size_t>(ind) >= kBallRelock.size()) return nullptr;
+    return &kBallRelock[static_cast<std::size_t>(ind)];
 }
 
 bool met(const AchieveData& cond, int64_t counter) {
@@ -37,7 +30,9 @@ UserInfo& AchieveManager::user() { return SaveDataManager::Instance().getUserInf
 
 void AchieveManager::add(int kind, int64_t num) {
     auto& c = user().AchieveInfos[static_cast<std::size_t>(kind)];
-    c = saturating_add(c, num);
+    // Stopping at the top keeps a runaway counter from wrapping to negative
+    // and locking its own progress text.
+    c = zel::saturating_add(c, num);
     addAchieveInfo(kind);
 }
 
@@ -45,6 +40,10 @@ void AchieveManager::raise(int kind, int64_t num) {
     auto& c = user().AchieveInfos[static_cast<std::size_t>(kind)];
     c = std::max(c, num);
     addAchieveInfo(kind);
+}
+
+void AchieveManager::CountWatchedAds() {
+    AndroidControl::SetAdWatchedHook([] { AchieveManager::Instance().addSeeAd(1); });
 }
 
 void AchieveManager::addGetPoints(int64_t num) { raise(1, num); }

@@ -27,6 +27,10 @@ public:
     void addGetPointsNon(int64_t num);   // 10: best points of an endless run without a gem (max)
     void addPlayOnce(int64_t num);       // 11 and 12: runs played (sum, both counters)
 
+    // Lets the Android bridge count its completed calls as watched ads
+    // (kind 3); the boot calls it once, and calling it again changes nothing.
+    static void CountWatchedAds();
+
     // Opens every locked ball skin 2..51 of kind tp whose condition holds;
     // a tp outside 1..12 opens nothing.
     void addAchieveInfo(int tp);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "progress/LocalDataDefine.h"
 #include "progress/LocalDataManager.h"
 
@@ -25,7 +26,21 @@ std::string SaveDataManager::toSaveText(const Data& data) {
 }
 
 bool SaveDataManager::SaveDate() {
-    return LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, toSaveText(m_Data));
+    if (LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, toSaveText(m_Data))) {
+        if (m_unsaved) zel::log::info("SaveData: progress saved again");
+        m_unsaved = false;
+        m_saveError.clear();
+        return true;
+    }
+    m_saveError = zel::prefs().last_error();
+    if (m_saveError.empty()) m_saveError = "the storage refused it";
+    if (!m_unsaved) {
+        ++m_saveFailureRuns;
+        zel::log::error("Progress could not be saved: " + m_saveError +
+                        "; it is kept in memory and tried again at the next save");
+    }
+    m_unsaved = true;
+    return false;
 }
 
 bool SaveDataManager::ReadData() {

@@ -28,8 +28,20 @@ public:
     bool ReadData();
 
     // Writes the whole profile under "SaveData"; false when the storage could
-    // not put it on disk (it logs why).
+    // not put it on disk. The profile stays live in memory either way, so
+    // the next save simply tries the whole of it again. The first failure
+    // after a working save logs "Progress could not be saved: <reason>"; the
+    // first success after failures logs that progress is safe again.
     bool SaveDate();
+
+    // True from a failed save until the next save that reaches disk: the
+    // progress of this session is in memory only.
+    [[nodiscard]] bool unsaved() const { return m_unsaved; }
+    // The storage's reason for the last failure, in a few words.
+    [[nodiscard]] const std::string& saveError() const { return m_saveError; }
+    // How many runs of failed saves this session has had (a run ends at a
+    // save that works), so the player is told once per run, not per save.
+    [[nodiscard]] int saveFailureRuns() const { return m_saveFailureRuns; }
 
     // The live profile. Callers keep this reference for the rest of the process.
     UserInfo& getUserInfo() { return m_Data.UserData; }
@@ -39,4 +51,8 @@ public:
 
 private:
     void keepAside(const std::string& text);
+
+    bool m_unsaved = false;
+    std::string m_saveError;
+    int m_saveFailureRuns = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
+#include "platform/saturating.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
@@ -71,6 +72,9 @@ void GameManager::endGame(bool isWin) {
         if (u.ChaPass[m_gameTp] == 0) achieve.addRunMission(m_gameTp);
         u.ChaPass[m_gameTp] = 1;
     }
+    // The fail panel may sit for minutes before the player leaves the scene,
+    // and a killed game must not lose the run it has just booked.
+    OnPause();
 }
 
 void GameManager::addScore(int val) {
@@ -86,8 +90,9 @@ void GameManager::addPoin(int val) {
 
 bool GameManager::addCoin(int addVal) {
     UserInfo& u = user();
-    if (u.Gold + addVal < 0) return false;
-    u.Gold += addVal;
+    const int64_t after = zel::saturating_add<int64_t>(u.Gold, addVal);
+    if (after < 0) return false;
+    u.Gold = after;
     if (addVal < 0) AchieveManager::Instance().addCostDiamond(-static_cast<int64_t>(addVal));
     EventsMgr::Instance().TriggerEvent("Coin_Reflush");
     return true;
@@ -95,7 +100,7 @@ bool GameManager::addCoin(int addVal) {
 
 void GameManager::addLvExp(int exp) {
     UserInfo& u = user();
-    u.LvExp = std::min(u.LvExp + exp, u.LvExpMax);
+    u.LvExp = std::min(zel::saturating_add<int32_t>(u.LvExp, exp), u.LvExpMax);
 }
 
 bool GameManager::buyRoadSkin(int ind) {
@@ -107,11 +112,12 @@ bool GameManager::buyRoadSkin(int ind) {
     if (u.BallCBuyTp[ind] != 1) {
         if (!addCoin(-kRoadSkinPrice)) return false;
         u.BallCBuyTp[ind] = 1;
+        OnPause();
     }
     return true;
 }
 
-void GameManager::OnPause() { SaveDataManager::Instance().SaveDate(); }
+bool GameManager::OnPause() { return SaveDataManager::Instance().SaveDate(); }
 
 MissionData GameManager::getMissionData() {
     auto draw = [] {

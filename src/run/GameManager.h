@@ -41,7 +41,9 @@ public:
     [[nodiscard]] bool addCoin(int addVal);
     void addLvExp(int exp);
     [[nodiscard]] bool buyRoadSkin(int ind);
-    void OnPause();
+    // Saves the profile; false when it could not reach disk (it stays live
+    // and the next save tries again, see SaveDataManager::SaveDate).
+    bool OnPause();
     MissionData getMissionData();
     std::vector<MissionData> priaseMissData(const std::string& str);
     std::string GetBallReLockJinduStr(int ind);

@@ -1,5 +1,6 @@
 #include "run/LevelScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,10 @@ namespace LevelScript {
 namespace {
 
 constexpr std::string_view kLetters = "abcdefg";
+constexpr std::size_t kWholeScriptBytes = 200;
+constexpr std::size_t kContextBytes = 24;
+constexpr std::size_t kPieceBytes = 64;
+constexpr std::size_t kMaxErrorLines = 20;
 
 // The text before the first occurrence of sep; the whole text when there is none.
 std::string_view firstPart(std::string_view text, char sep) {
@@ -60,6 +65,19 @@ std::optional<MissionData> parsePiece(std::string_view piece) {
     return MissionData(*id, *angle, ind);
 }
 
+// The whole script while it is short, which every shipped one is; else the
+// bad piece with a little on either side, so a huge damaged script cannot
+// turn each of its pieces into a copy of itself in the log.
+std::string excerpt(std::string_view script, std::size_t at, std::size_t length) {
+    if (script.size() <= kWholeScriptBytes) return std::string(script);
+    const std::size_t from = at > kContextBytes ? at - kContextBytes : 0;
+    const std::size_t to = std::min(script.size(), at + std::min(length, kPieceBytes) + kContextBytes);
+    std::string out = from > 0 ? "..." : "";
+    out += script.substr(from, to - from);
+    if (to < script.size()) out += "...";
+    return out;
+}
+
 void parseInto(std::vector<MissionList>& out, const auto& scripts) {
     out.clear();
     out.reserve(scripts.size());
@@ -70,6 +88,7 @@ void parseInto(std::vector<MissionList>& out, const auto& scripts) {
 
 std::vector<MissionData> parse(std::string_view script) {
     std::vector<MissionData> tokens;
+    std::size_t bad = 0;
     std::size_t position = 0;
     std::size_t start = 0;
     while (true) {
@@ -77,17 +96,20 @@ std::vector<MissionData> parse(std::string_view script) {
         const std::string_view piece = script.substr(start, end == std::string_view::npos ? end : end - start);
         if (auto token = parsePiece(piece)) {
             tokens.push_back(*token);
-        } else {
+        } else if (++bad <= kMaxErrorLines) {
             std::string line(kErrorPrefix);
             line += std::to_string(position);
             line += ' ';
-            line += script;
+            line += excerpt(script, start, piece.size());
             zel::log::error(line);
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
         ++position;
     }
+    if (bad > kMaxErrorLines)
+        zel::log::error(std::string(kErrorPrefix) + std::to_string(bad) + " bad pieces in all, the first " +
+                        std::to_string(kMaxErrorLines) + " shown");
     return tokens;
 }
 

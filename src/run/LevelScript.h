@@ -12,8 +12,10 @@ namespace LevelScript {
 inline constexpr std::string_view kErrorPrefix = "关卡脚本错误 ";
 
 // Parses one script. A piece that does not parse is skipped and logged as
-// kErrorPrefix + its 0-based position + " " + the whole script; the rest of the
-// script still counts, so the list may be shorter than the pieces, or empty.
+// kErrorPrefix + its 0-based position + " " + the whole script (a script over
+// 200 bytes: the piece and a little around it); past 20 such lines a script
+// logs one count of its bad pieces instead. The rest of the script still
+// counts, so the list may be shorter than the pieces, or empty.
 [[nodiscard]] std::vector<MissionData> parse(std::string_view script);
 
 // Parses every level and chunk script of AppConst into m_missonDatas and

@@ -18,10 +18,10 @@
 #include "platform/world.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
+#include "run/FailPanel.h"
 #include "run/GameManager.h"
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
-#include "screens/FailView.h"
 #include "engine/base/SceneManager.h"
 
 namespace {
@@ -391,7 +391,7 @@ void MainView::endGame(bool isWin) {
     m_blinkSeq.kill();
     if (zel::GameObject* panel = m_faileView.get()) {
         panel->set_active(true);
-        if (auto* fail = panel->get_component<FailView>()) fail->show();
+        if (auto* fail = panel->get_component<FailPanel>()) fail->show();
     }
     setActive(m_ballObj, false);
 

@@ -1,9 +1,11 @@
 #include "screens/AppInit.h"
 
 #include "engine/TimeTaskManager.h"
+#include "progress/AchieveManager.h"
 
 void AppInit::start() {
     TimeTaskManager::Instance();
+    AchieveManager::CountWatchedAds();
     invoke("LoadPool", 2.0f, [this] { LoadPool(); });
 }
 

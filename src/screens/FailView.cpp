@@ -6,6 +6,7 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "platform/log.h"
+#include "platform/saturating.h"
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
@@ -61,9 +62,9 @@ void FailView::show() {
 }
 
 void FailView::raiseLevel(UserInfo& u) {
-    u.Lv += 1;
+    u.Lv = zel::saturating_add<int32_t>(u.Lv, 1);
     u.LvExp = 0;
-    u.LvExpMax = 10 * u.Lv + 100;
+    u.LvExpMax = zel::saturating_add<int32_t>(zel::saturating_mul<int32_t>(10, u.Lv), 100);
 }
 
 void FailView::levelUp() {

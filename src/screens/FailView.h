@@ -15,8 +15,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progress/UserInfo.h"
+#include "run/FailPanel.h"
 
-class FailView : public zel::Component {
+class FailView : public FailPanel {
 public:
     static constexpr int32_t kRevivesBeforeLast = 3;  // the fourth revive takes the button away
 
@@ -35,7 +36,7 @@ public:
 
     void on_enable() override;
 
-    void show();
+    void show() override;
     void clickSave();
     void clickLvAds();
     void clickZhuanPan();

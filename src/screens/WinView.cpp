@@ -18,7 +18,12 @@ void hideButton(zel::Button* button) {
 }
 
 void payPrize(int32_t gems) {
-    if (!GameManager::Instance().addCoin(gems)) zel::log::error("WinView: the prize was refused");
+    GameManager& gm = GameManager::Instance();
+    if (!gm.addCoin(gems)) {
+        zel::log::error("WinView: the prize was refused");
+        return;
+    }
+    gm.OnPause();
 }
 
 }  // namespace

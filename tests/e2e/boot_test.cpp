@@ -61,8 +61,15 @@ TEST(Boot, BarAtThirtyFramesPerSecondWhenTheAdStepFires) {
     a.frame(1.0f / 30);
     LoadView* view = load_view(a);
     ASSERT_NE(view, nullptr);
-    while (!view->m_IsOver) a.frame(1.0f / 30);
-    EXPECT_NEAR(view->mSlider->value(), 0.6f, 0.0041f);
+    int updates = 0;
+    while (!view->m_IsOver && updates < 1000) {
+        a.frame(1.0f / 30);
+        ++updates;
+    }
+    // 150 updates fill the bar, the 151st requests the ad. A quarter step
+    // of slack tells 0.6 from one step short (0.596) or over (0.604).
+    EXPECT_EQ(updates, 151);
+    EXPECT_NEAR(view->mSlider->value(), 0.6f, LoadView::kBarStep / 4);
     EXPECT_FALSE(view->m_IsTOver);
 }
 

@@ -30,6 +30,7 @@ void RegisterFixtures() {
     zel::Resources::add_asset("Texture/LoadTest/broken", []() -> std::shared_ptr<zel::Asset> {
         throw std::runtime_error("corrupt pixels");
     });
+    zel::Resources::add_asset("Texture/LoadTest/empty", [] { return std::shared_ptr<zel::Asset>(); });
     zel::Resources::add_prefab("Prefab/LoadTest/Box", [](zel::Transform* parent) {
         return zel::GameObject::create("Box", parent);
     });
@@ -165,6 +166,23 @@ TEST_F(Loading, LoadTextureLogsAMissingIdAndStillCallsBack) {
     EXPECT_TRUE(called);
     EXPECT_TRUE(log.contains("未找到此ID" "Texture/Ui/none"));
     EXPECT_EQ(log.count(zel::log::Level::Error), 1);
+}
+
+TEST_F(Loading, AFailingBuilderGivesNullEverywhere) {
+    for (const char* path : {"Texture/LoadTest/broken", "Texture/LoadTest/empty"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ResourcesLoad::Load(path), nullptr);
+        EXPECT_EQ(ResourcesLoad::Load<PrefabAsset>(path), nullptr) << "not a prefab template either";
+        EXPECT_EQ(ResourcesLoad::Load(path, typeid(zel::Asset)), nullptr);
+        zel::log::Capture log;
+        int calls = 0;
+        Engine::PrefabLoader::LoadTexture(path, [&](std::shared_ptr<zel::Asset> obj, const std::any&) {
+            ++calls;
+            EXPECT_EQ(obj, nullptr);
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(log.contains(std::string("未找到此ID") + path));
+    }
 }
 
 TEST_F(Loading, WithoutAnIndexNothingIsListed) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/TimeTaskManager.h"
-#include "engine/timer/TimeTaskTicker.h"
+#include "engine/TimeTaskTicker.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -128,6 +128,27 @@ TEST_F(Scheduler, TheTickerDrivesTheSchedulerAcrossSceneSwitches) {
     // The first frame's tick adds nothing, so ten frames of 0.1 s reach 900 ms.
     EXPECT_EQ(tm.CurrentTick(), 900u);
     EXPECT_EQ(ran_at, (std::vector<uint64_t>{300, 500, 800}));
+}
+
+TEST_F(Scheduler, ATaskRunsOnTimeAtAnyFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        Util::SingletonRegistry::resetAll();
+        zel::World frames;
+        const float dt = 1.0f / static_cast<float>(fps);
+        auto& tm = TimeTaskManager::Instance();
+        frames.frame(dt);  // the first tick only starts the stopwatch
+        const double queued = frames.clock().unscaled_time;
+        double ran_after = -1;
+        tm.AddTimer(1000, 0, [&] { ran_after = frames.clock().unscaled_time - queued; });
+        for (int i = 0; i < 2 * fps && ran_after < 0; ++i) frames.frame(dt);
+        EXPECT_GE(ran_after, 1.0 - 1e-6);
+        EXPECT_LT(ran_after, 1.0 + dt);
+        // Ten seconds of frames add ten seconds to the scheduler's time.
+        const uint64_t before = tm.CurrentTick();
+        for (int i = 0; i < 10 * fps; ++i) frames.frame(dt);
+        EXPECT_NEAR(static_cast<double>(tm.CurrentTick() - before), 10000.0, 1.0);
+    }
 }
 
 TEST_F(Scheduler, TheTickerLogsAFailingTaskInsteadOfBreakingTheFrame) {

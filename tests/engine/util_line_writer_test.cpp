@@ -114,3 +114,35 @@ TEST_F(LineWriter, AFailedDiskWriteIsReportedOnTheCallingThread) {
     EXPECT_TRUE(log.contains("enciphered line lost"));
     EXPECT_EQ(listing(root_), (std::vector<std::string>{"out", "out/taken"}));
 }
+
+TEST_F(LineWriter, LinksPlantedInTheFolderAreNeverFollowed) {
+    // Every name the writer's temporary files took or might take points out
+    // of the folder, and so does the target itself.
+    const fs::path outside = root_ / "outside.txt";
+    std::ofstream(outside) << "precious";
+    const fs::path missing = root_ / "made-outside.txt";
+    std::vector<std::pair<std::string, fs::path>> planted = {
+        {"save.txt.tmp", outside}, {".save.txt.tmp", outside}, {"save.txt~", outside}, {"save.txt.new", outside}};
+    for (int serial = 0; serial < 512; ++serial) {
+        planted.emplace_back("save.txt.tmp" + std::to_string(serial), outside);
+        planted.emplace_back("dangling.tmp" + std::to_string(serial), missing);
+    }
+    for (const auto& [name, to] : planted) fs::create_symlink(to, dir_ / name);
+    fs::create_symlink(outside, dir_ / "save.txt");
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(FileOperate::WriteFileByLine(dir_.string(), "save.txt", "line").get());
+    ASSERT_TRUE(FileOperate::WriteFileByLine(dir_.string(), "dangling", "line").get());
+
+    EXPECT_EQ(read(outside), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "save.txt")));
+    EXPECT_EQ(read(dir_ / "save.txt"), *EncryptionAlgorithm::myEncrypt("line") + "\n");
+    for (const auto& [name, to] : planted) {
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / name))) << name;
+        EXPECT_EQ(fs::read_symlink(dir_ / name), to) << name;
+    }
+    // The writer left its two targets next to what was planted, and no temporary.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, planted.size() + 2);
+}

@@ -9,9 +9,11 @@
 
 #include "ads/AdClients.h"
 #include "ads/AdsSetup.h"
+#include "ads/standins/AdStandIns.h"
 #include "ads/Config.h"
 #include "ads/IAdsManager.h"
 #include "platform/log.h"
+#include "progress/AchieveManager.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "engine/base/Singleton.h"
@@ -23,6 +25,7 @@ protected:
     void SetUp() override {
         Util::SingletonRegistry::resetAll();
         zel::install_prefs(zel::Prefs());
+        AchieveManager::CountWatchedAds();
         world_ = std::make_unique<zel::World>();
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 
 #include "ads/AdClients.h"
 #include "ads/AdsSetup.h"
+#include "ads/standins/AdStandIns.h"
 #include "ads/Config.h"
 #include "engine/AudioController.h"
 #include "engine/AudioManager.h"

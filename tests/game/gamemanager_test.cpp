@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/EventsMgr.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
+#include "screens/FailView.h"
 
 namespace {
 
@@ -150,6 +154,48 @@ TEST_F(GameManagerTest, BuyRoadSkin) {
     EXPECT_FALSE(gm->buyRoadSkin(99));
 }
 
+// A phone kills a game in the background without warning: whatever a run
+// or a purchase changed must be in storage the moment it is booked.
+TEST_F(GameManagerTest, BookedResultsAndPurchasesAreSavedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(GameManager&)> act;
+        const char* member;
+        size_t index;  // into an array member; ignored for a number
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"endless run", [](GameManager& g) {
+             g.initGame(0);
+             g.startGame(0);
+             g.addPoin(3);
+             g.endGame(false);
+         }, "BestScore", 0, 3},
+        {"won level", [](GameManager& g) {
+             g.initGame(4);
+             g.startGame(4);
+             g.endGame(true);
+         }, "ChaPass", 4, 1},
+        {"tube bought", [](GameManager& g) {
+             g.user().Gold = 600;
+             ASSERT_TRUE(g.buyRoadSkin(5));
+         }, "BallCBuyTp", 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zel::install_prefs(zel::Prefs{});
+        c.act(*gm);
+        const auto saved = nlohmann::json::parse(zel::prefs().get_string("SaveData", "{}"));
+        ASSERT_TRUE(saved.contains("UserData"));
+        const auto& m = saved["UserData"][c.member];
+        EXPECT_EQ(m.is_array() ? m[c.index] : m, c.value);
+    }
+    zel::install_prefs(zel::Prefs{});
+    gm->user().Gold = 100;
+    EXPECT_FALSE(gm->buyRoadSkin(6));
+    EXPECT_FALSE(zel::prefs().has_key("SaveData")) << "a refused purchase changes nothing to save";
+}
+
 TEST_F(GameManagerTest, ExperienceIsCapped) {
     UserInfo& u = gm->user();
     u.LvExp = 90;
@@ -164,4 +210,48 @@ TEST_F(GameManagerTest, EndlessRefillAsksForATrapColour) {
     EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "randColor"), 1);
     gm->initGame(1);
     EXPECT_EQ(gm->missionDatas().back().tunId, -1);
+}
+
+// A stored profile may hold any value its type can (another build, a hand
+// edit); loading keeps it, and the arithmetic on it stops at the type's
+// limits instead of wrapping.
+TEST_F(GameManagerTest, ArithmeticOnStoredExtremesStopsAtTheLimits) {
+    static constexpr int64_t kGoldMax = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kGoldMin = std::numeric_limits<int64_t>::min();
+    static constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        std::function<void(UserInfo&)> stored;
+        std::function<bool(GameManager&)> act;  // what the game's call answered
+        bool answer;
+        std::function<void(const UserInfo&)> check;
+    };
+    const Case cases[] = {
+        {"wheel payout on the largest balance", [](UserInfo& u) { u.Gold = kGoldMax; },
+         [](GameManager& g) { return g.addCoin(500); }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.Gold, kGoldMax); }},
+        {"spending from the smallest balance", [](UserInfo& u) { u.Gold = kGoldMin; },
+         [](GameManager& g) { return g.addCoin(-500); }, false,
+         [](const UserInfo& u) { EXPECT_EQ(u.Gold, kGoldMin); }},
+        {"experience at the top", [](UserInfo& u) { u.LvExp = kIntMax; u.LvExpMax = kIntMax; },
+         [](GameManager& g) { g.addLvExp(10); return true; }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.LvExp, kIntMax); }},
+        {"experience past a small bar", [](UserInfo& u) { u.LvExp = kIntMax; },
+         [](GameManager& g) { g.addLvExp(1); return true; }, true,
+         [](const UserInfo& u) { EXPECT_EQ(u.LvExp, u.LvExpMax); }},
+        {"level-up at the top level", [](UserInfo& u) { u.Lv = kIntMax; },
+         [](GameManager& g) { FailView::raiseLevel(g.user()); return true; }, true,
+         [](const UserInfo& u) {
+             EXPECT_EQ(u.Lv, kIntMax);
+             EXPECT_EQ(u.LvExpMax, kIntMax);
+             EXPECT_EQ(u.LvExp, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm->user() = UserInfo{};
+        c.stored(gm->user());
+        EXPECT_EQ(c.act(*gm), c.answer);
+        c.check(gm->user());
+    }
 }

@@ -99,3 +99,38 @@ TEST(LevelScriptParse, KeepsScriptOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t loggedBytes(const zel::log::Capture& log) {
+    std::size_t n = 0;
+    for (const auto& l : log.lines()) n += l.text.size();
+    return n;
+}
+
+}  // namespace
+
+// A long script is not copied into every error line: the line names the
+// position and shows the bad piece with a little of its surroundings, and a
+// script full of bad pieces reports a bounded number of them.
+TEST(LevelScriptParse, ErrorsInALongScriptLogABoundedExcerpt) {
+    std::string script;
+    for (int i = 0; i < 500; ++i) script += "20-";
+    script += "BAD(piece";
+    for (int i = 0; i < 500; ++i) script += "-21";
+    {
+        zel::log::Capture log;
+        EXPECT_EQ(LevelScript::parse(script).size(), 1000u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines()[0].text;
+        EXPECT_EQ(line.rfind("关卡脚本错误 500 ", 0), 0u) << line;
+        EXPECT_NE(line.find("BAD(piece"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u);
+    }
+    std::string junk;
+    for (int i = 0; i < 10000; ++i) junk += "x-";
+    zel::log::Capture log;
+    EXPECT_TRUE(LevelScript::parse(junk).empty());
+    EXPECT_LT(loggedBytes(log), 16u * 1024) << "20 KB of bad input, " << log.lines().size() << " lines";
+    EXPECT_NE(log.lines().back().text.find("10001"), std::string::npos) << "the count of bad pieces is told";
+}

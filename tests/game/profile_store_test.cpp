@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "profile_fixture.h"
 #include "progress/LocalDataManager.h"
+#include "support/flaky_folder.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST_F(ProfileStore, SaveThatCannotReachDiskIsReported) {
 
     zel::log::Capture cap;
     EXPECT_FALSE(SaveDataManager::Instance().SaveDate());
-    EXPECT_EQ(cap.count(zel::log::Level::Error), 1);
+    EXPECT_EQ(cap.count(zel::log::Level::Error), 2) << "the storage's detail and the player's line";
     zel::install_prefs(zel::Prefs{});
     std::filesystem::remove(dir);
 }
@@ -282,3 +283,31 @@ TEST_F(ProfileStore, BoolValuesAreStoredAsOneAndZero) {
 }
 
 }  // namespace
+
+TEST_F(ProfileStore, FailedSaveIsReportedOnceKeptLiveAndRetriedUntilItReachesDisk) {
+    FlakyFolder folder;
+    auto& saves = SaveDataManager::Instance();
+    folder.breakIt();
+    user().Gold = 77;
+    zel::log::Capture cap;
+    EXPECT_FALSE(saves.SaveDate());
+    user().Gold = 78;
+    EXPECT_FALSE(saves.SaveDate());
+    EXPECT_TRUE(saves.unsaved());
+    EXPECT_EQ(saves.saveError(), "Not a directory");
+    EXPECT_EQ(saves.saveFailureRuns(), 1);
+    int told = 0;
+    for (const auto& line : cap.lines()) told += line.text.find("Progress could not be saved: Not a directory") == 0;
+    EXPECT_EQ(told, 1) << "once per run of failures, not once per save";
+    EXPECT_EQ(user().Gold, 78);
+
+    folder.restore();
+    EXPECT_TRUE(saves.SaveDate());
+    EXPECT_FALSE(saves.unsaved());
+    EXPECT_TRUE(saves.saveError().empty());
+    EXPECT_EQ(nlohmann::json::parse(folder.savedText())["UserData"]["Gold"], 78);
+
+    folder.breakIt();
+    EXPECT_FALSE(saves.SaveDate());
+    EXPECT_EQ(saves.saveFailureRuns(), 2) << "a new run of failures is told again";
+}

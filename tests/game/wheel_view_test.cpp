@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "fail_panel_fixture.h"
@@ -117,6 +118,18 @@ TEST_F(WheelTest, TenGemsCountAsZeroUntilTheLastStepAndDoubleToTwenty) {
     EXPECT_FALSE(dblShown());
     EXPECT_EQ(labelTrail(1.2), (std::vector<int>{0, 20}));
     EXPECT_EQ(played("rewarded"), 2);
+}
+
+TEST_F(WheelTest, EachPayoutIsSavedAtOnce) {
+    auto storedGold = [] {
+        return nlohmann::json::parse(zel::prefs().get_string("SaveData", "{}")).value("UserData", nlohmann::json::object())
+            .value("Gold", int64_t{-1});
+    };
+    spinTo(2);
+    EXPECT_EQ(storedGold(), 10);
+    seconds(1.2);
+    ASSERT_TRUE(tap(wheel().m_dblBtn.get()));
+    EXPECT_EQ(storedGold(), 20);
 }
 
 TEST_F(WheelTest, FiveHundredClimbsByTwentyAndTheDoubleByFortyToAThousand) {

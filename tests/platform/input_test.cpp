@@ -88,3 +88,50 @@ TEST(InputPointers, AFrameWithoutEventsKeepsTheHoldAndGivesNoEvents) {
     EXPECT_TRUE(in.pointer_down());
     EXPECT_EQ(in.pointer_position(), zel::Vec2(10, 10));
 }
+
+TEST(InputKeys, PulsesHoldOneFrameAndRepeatsCountAsPresses) {
+    using zel::Key;
+    zel::Input in;
+    struct Step {
+        const char* what;
+        void (*push)(zel::Input&);
+        bool held, pressed, repeated;
+    };
+    const Step steps[] = {
+        {"pulse", [](zel::Input& i) { i.push_key_pulse(Key::Escape); }, true, true, true},
+        {"the frame after", [](zel::Input&) {}, false, false, false},
+        {"two pulses in a row", [](zel::Input& i) { i.push_key_pulse(Key::Escape); }, true, true, true},
+        {"the second", [](zel::Input& i) { i.push_key_pulse(Key::Escape); }, true, true, true},
+        {"and after", [](zel::Input&) {}, false, false, false},
+        {"a real press", [](zel::Input& i) { i.push_key(Key::Escape, true); }, true, true, true},
+        {"still held", [](zel::Input&) {}, true, false, false},
+        {"auto-repeat", [](zel::Input& i) { i.push_key_repeat(Key::Escape); }, true, false, true},
+        {"release, then a late repeat",
+         [](zel::Input& i) {
+             i.push_key(Key::Escape, false);
+             i.push_key_repeat(Key::Escape);
+         },
+         false, false, false},
+    };
+    for (const Step& s : steps) {
+        s.push(in);
+        in.begin_frame();
+        EXPECT_EQ(in.key_held(Key::Escape), s.held) << s.what;
+        EXPECT_EQ(in.key_pressed(Key::Escape), s.pressed) << s.what;
+        EXPECT_EQ(in.key_repeated(Key::Escape), s.repeated) << s.what;
+    }
+}
+
+TEST(InputKeys, WheelAndTypedTextLastOneFrame) {
+    zel::Input in;
+    in.push_wheel({{10, 20}, {0, -1}});
+    in.push_text("h\xC3\xA9");
+    in.push_text("!");
+    in.begin_frame();
+    ASSERT_EQ(in.wheel_events().size(), 1u);
+    EXPECT_EQ(in.wheel_events()[0].delta, zel::Vec2(0, -1));
+    EXPECT_EQ(in.text_input(), "h\xC3\xA9!");
+    in.begin_frame();
+    EXPECT_TRUE(in.wheel_events().empty());
+    EXPECT_TRUE(in.text_input().empty());
+}

@@ -174,6 +174,39 @@ TEST_F(PrefsFile, LeftoverLinkAtTheTempPathIsNotFollowed) {
     EXPECT_EQ(Prefs(dir_).get_int("k"), 1);
 }
 
+// Dotfile managers keep the real file elsewhere and link it in.
+TEST_F(PrefsFile, LinkedFileIsWrittenAtItsTargetAndTheLinkStays) {
+    const fs::path real_dir = dir_ / "dotfiles";
+    fs::create_directories(real_dir);
+    const fs::path real = real_dir / "zelvrin-prefs.json";
+    { Prefs(real_dir).set_int("seed", 1); }
+    fs::rename(real_dir / "prefs.json", real);
+    fs::create_symlink(fs::path("dotfiles") / "zelvrin-prefs.json", file());
+    Prefs p(dir_);
+    EXPECT_EQ(p.get_int("seed"), 1);
+    EXPECT_TRUE(p.set_int("k", 2));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+    EXPECT_EQ(nlohmann::json::parse(read_text(real))["int"]["k"], 2);
+    EXPECT_FALSE(fs::exists(real_dir / "zelvrin-prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+}
+
+// No store the game writes comes near the limit; reading a huge one whole
+// at start and rewriting it at every save would stall the game.
+TEST_F(PrefsFile, FileAboveTheSizeLimitIsSetAsideUnread) {
+    std::string huge = "{\"string\":{\"pad\":\"";
+    huge.append(Prefs::kMaxFileBytes, 'x').append("\"}}");
+    write_text(file(), huge);
+    zel::log::Capture cap;
+    Prefs p(dir_);
+    EXPECT_TRUE(p.writable());
+    EXPECT_FALSE(p.has_key("pad"));
+    EXPECT_TRUE(cap.contains("prefs.json.corrupt"));
+    EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt"), huge);
+    EXPECT_TRUE(p.set_int("k", 1));
+    EXPECT_LT(fs::file_size(file()), 100u);
+}
+
 // Root writes into read-only folders, so the check runs in a child that
 // drops to an unprivileged user first.
 TEST_F(PrefsFile, WriteInReadOnlyFolderIsReportedAndValueStaysInMemory) {

@@ -91,3 +91,10 @@ TEST(WindowSteering, KeysPadAndStickSumWithinOne) {
         EXPECT_FLOAT_EQ(steer_axis(c.left, c.right, c.stick, c.pad_left, c.pad_right), c.want)
             << c.left << c.right << " " << c.stick << " " << c.pad_left << c.pad_right;
 }
+
+TEST(WindowPointer, WheelTurnsUpAndRightWhateverTheSystemFlips) {
+    EXPECT_EQ(wheel_delta(0, 1, false), zel::Vec2(0, 1));
+    EXPECT_EQ(wheel_delta(0, -1, true), zel::Vec2(0, 1));  // "natural" scrolling reports the finger's way
+    EXPECT_EQ(wheel_delta(0.25f, -0.5f, false), zel::Vec2(0.25f, -0.5f));
+    EXPECT_EQ(wheel_delta(std::numeric_limits<float>::quiet_NaN(), 2, false), zel::Vec2(0, 2));
+}

@@ -153,6 +153,27 @@ TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
 
+// A phone kills an app in the background at will: going there saves. A
+// level waits for its first touch, so nothing else saves before the kill.
+TEST(WindowRun, GoingToTheBackgroundSaves) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--play", "3", "--window", "320x240", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    const fs::path store = dir.path() / "prefs.json";
+    EXPECT_EQ(read_text(store).find("SaveData"), std::string::npos) << "nothing saved before";
+    ASSERT_TRUE(x.hide(win));
+    bool saved = false;
+    for (int i = 0; i < 200 && !saved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        saved = read_text(store).find("SaveData") != std::string::npos;
+    }
+    EXPECT_TRUE(saved) << game.output();
+}
+
 // The back key on the menu asks whether to quit: "Keep playing" goes on
 // without asking again, "Quit" shuts the game down. Disabled until the main
 // menu hands its back key to the host activity ("doback").

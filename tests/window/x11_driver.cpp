@@ -123,6 +123,13 @@ bool XDriver::request_close(unsigned long window) {
     return sent;
 }
 
+bool XDriver::hide(unsigned long window) {
+    if (!display_) return false;
+    XUnmapWindow(display_, window);
+    XFlush(display_);
+    return true;
+}
+
 bool XDriver::size_of(unsigned long window, int& w, int& h) {
     XWindowAttributes a;
     if (!display_ || !XGetWindowAttributes(display_, window, &a)) return false;

@@ -24,6 +24,9 @@ public:
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);
+    // Takes the window off the screen, as minimising does (the game is then
+    // in the background).
+    bool hide(unsigned long window);
 
 private:
     bool send_key(unsigned long window, unsigned int keycode, bool down);

@@ -1,6 +1,8 @@
 #pragma once
 // What the AdMob adapter needs from the AdMob client. Handlers receive an
-// event name and a message; the names are those in AdmobEvents.
+// event name and a message; the names are those in AdmobEvents. A rewarded
+// show ends with closed or failed-to-show; a watched one reports rewarded
+// before it closes, and a client that rewards after closing loses the reward.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdsSetup.h"
 #include "ads/standins/AdStage.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -95,7 +94,7 @@ Vec2 bannerAnchor(AdPosition p) {
 
 }  // namespace
 
-AdStageView* AdStageView::Create(zel::Transform* parent) {
+AdStageView* AdStageView::Create(zel::Transform* parent, StageSource stage) {
     if (!zel::World::current()) {
         zel::log::error("[IADS]AdStageView no world to draw the ads in");
         return nullptr;
@@ -103,7 +102,7 @@ AdStageView* AdStageView::Create(zel::Transform* parent) {
     auto* go = zel::GameObject::create("AdStage", parent);
     go->add_component<zel::RectTransform>();
     go->add_component<zel::Canvas>();
-    return go->add_component<AdStageView>();
+    return go->add_component<AdStageView>(std::move(stage));
 }
 
 void AdStageView::awake() {
@@ -117,10 +116,16 @@ void AdStageView::awake() {
     // The banner first: the full-screen ad covers it.
     buildBanner(&transform());
     buildOverlay(&transform());
-    Mirror(AdOverlay(), AdBanner());
+    mirrorStage();
 }
 
-void AdStageView::late_update() { Mirror(AdOverlay(), AdBanner()); }
+void AdStageView::late_update() { mirrorStage(); }
+
+void AdStageView::mirrorStage() {
+    if (!m_stage) return;
+    const AdStage& stage = m_stage();
+    Mirror(stage.Overlay(), stage.Banner());
+}
 
 void AdStageView::buildOverlay(zel::Transform* canvas) {
     auto* root = makeRect("AdOverlay", canvas, Box::fill());
@@ -247,5 +252,5 @@ void AdStageView::placeBanner(const AdBannerState& banner) {
 }
 
 void AdStageView::onClose() {
-    if (!PressAdClose()) zel::log::warning("[IADS]AdStageView close pressed with no ad on screen");
+    if (!m_stage || !m_stage().PressClose()) zel::log::warning("[IADS]AdStageView close pressed with no ad on screen");
 }

@@ -1,15 +1,16 @@
 #pragma once
 // What the player sees of the stand-in networks: the full-screen ad with its
-// countdown and close button, and the banner strip. It mirrors AdOverlay()
-// and AdBanner() at the end of every frame, so whatever the networks did
+// countdown and close button, and the banner strip. It mirrors the stage it
+// is given at the end of every frame, so whatever the networks did
 // during the frame is on screen when it is drawn, and the next frame's
 // pointer events are hit-tested against it.
 //
 // It lives on its own canvas above every other one. While an ad is on screen
 // a full-screen raycast target swallows every press, so the game below gets
-// none; the close button on it skips the ad through PressAdClose(). The
+// none; the close button on it skips the ad through the stage. The
 // banner only shows: a press on it reaches the game, as nothing here opens
 // an advertiser's page.
+#include <functional>
 #include <string>
 
 #include "platform/object.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
+class AdStage;
 struct AdBannerState;
 struct AdOverlayState;
 
@@ -30,9 +32,15 @@ public:
     // with the window as the rest of the interface does.
     static constexpr float kUnitsPerDp = 1.0f;
 
+    // The stage to show, looked up every frame: the stand-ins behind it may
+    // be replaced while the view lives.
+    using StageSource = std::function<AdStage&()>;
+
     // Made under the given parent (the orchestrator's surviving object);
     // null when no world is current.
-    static AdStageView* Create(zel::Transform* parent);
+    static AdStageView* Create(zel::Transform* parent, StageSource stage);
+
+    explicit AdStageView(StageSource stage = {}) : m_stage(std::move(stage)) {}
 
     void awake() override;
     void late_update() override;
@@ -67,8 +75,10 @@ private:
     void mirrorOverlay(const AdOverlayState& overlay);
     void mirrorBanner(const AdBannerState& banner);
     void placeBanner(const AdBannerState& banner);
+    void mirrorStage();
     void onClose();
 
+    StageSource m_stage;
     zel::Ref<zel::Canvas> m_canvas;
     zel::Ref<zel::GameObject> m_overlay;
     zel::Ref<zel::Image> m_blocker;

@@ -1,6 +1,5 @@
 #include "ads/standins/AdStandIns.h"
 
-#include "ads/Config.h"
 #include "platform/time.h"
 
 AdStandIns::AdStandIns(AdsMode mode, uint64_t seed)
@@ -11,7 +10,6 @@ AdStandIns::AdStandIns(AdsMode mode, uint64_t seed)
       analytics_(std::make_shared<AnalyticsLog>()),
       recorder_(std::make_shared<RecordingHostActivity>()),
       activity_(std::make_shared<DesktopActivity>(recorder_)) {
-    vungle_->SetRewardedPlacement(std::string(Config::VUNGLE_REWARD_ID));
     SetMode(mode);
 }
 

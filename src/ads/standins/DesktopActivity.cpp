@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AndroidHelper.h"
 #include "platform/log.h"
 
 namespace {
@@ -20,7 +19,7 @@ void DesktopActivity::Call(std::string_view method, const std::vector<ActivityAr
         DoBack();
     } else {
         zel::log::warning("host activity: no method '" + std::string(method) + "'");
-        AndroidHelper::SendMessage("AdErrorCallback");
+        Answer("AdErrorCallback");
     }
 }
 
@@ -42,20 +41,21 @@ void DesktopActivity::StartShock(const std::vector<ActivityArg>& args) {
 void DesktopActivity::DoBack() {
     if (*asking_) return;  // the question is already on screen
     if (!host_) {
-        AndroidHelper::SendMessage("AdSkipCallback");
+        Answer("AdSkipCallback");
         return;
     }
     *asking_ = true;
     std::weak_ptr<HostActivity> host = host_;
     auto asking = asking_;
-    host_->ask_quit([host, asking](bool yes) {
+    // A copy, as the answer may come after this activity is gone.
+    host_->ask_quit([host, asking, reply = reply_](bool yes) {
         if (!*asking) return;  // one answer per question
         *asking = false;
         if (yes) {
             if (auto h = host.lock()) h->quit();
             return;
         }
-        AndroidHelper::SendMessage("AdSkipCallback");
+        if (reply) reply("AdSkipCallback");
     });
 }
 
@@ -70,4 +70,12 @@ bool DesktopActivity::HasUserAuthorizedPermission(std::string_view permission) {
 
 void DesktopActivity::RequestUserPermission(std::string_view permission) {
     HasUserAuthorizedPermission(permission);
+}
+
+void DesktopActivity::Answer(std::string_view message) const {
+    if (reply_) {
+        reply_(message);
+        return;
+    }
+    zel::log::warning("host activity: nobody receives " + std::string(message));
 }

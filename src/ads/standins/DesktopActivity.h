@@ -3,6 +3,7 @@
 // "StartShock" becomes a short vibration of the host, "doback" asks the
 // player whether to quit and quits on yes, and runtime permissions are not
 // needed. Every call is recorded.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,7 +19,15 @@ public:
         std::vector<ActivityArg> args;
     };
 
+    // Delivers an answer ("AdCompleteCallback", "AdSkipCallback",
+    // "AdErrorCallback") to the bridge; false when nobody took it.
+    using Reply = std::function<bool(std::string_view message)>;
+
     explicit DesktopActivity(std::shared_ptr<HostActivity> host) : host_(std::move(host)) {}
+
+    // Whoever installs the stand-ins points this at the bridge; until then
+    // answers are logged and dropped.
+    void SetReply(Reply reply) { reply_ = std::move(reply); }
 
     void Call(std::string_view method, const std::vector<ActivityArg>& args) override;
     [[nodiscard]] bool HasUserAuthorizedPermission(std::string_view permission) override;
@@ -34,8 +43,10 @@ public:
 private:
     void StartShock(const std::vector<ActivityArg>& args);
     void DoBack();
+    void Answer(std::string_view message) const;
 
     std::shared_ptr<HostActivity> host_;
+    Reply reply_;
     std::vector<CallRecord> calls_;
     std::set<std::string> permissions_;
     // Shared with the pending answer, which may outlive a replaced host.

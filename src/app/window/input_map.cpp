@@ -37,6 +37,13 @@ zel::Vec2 finger_to_screen(float nx, float ny, Size screen) {
     return {zel::clampf(nx * w, 0, w), zel::clampf((1.0f - ny) * h, 0, h)};
 }
 
+zel::Vec2 wheel_delta(float precise_x, float precise_y, bool flipped) {
+    if (!std::isfinite(precise_x)) precise_x = 0;
+    if (!std::isfinite(precise_y)) precise_y = 0;
+    const float sign = flipped ? -1.0f : 1.0f;
+    return {precise_x * sign, precise_y * sign};
+}
+
 int FingerIds::down(SDL_FingerID finger) {
     if (auto id = find(finger)) return *id;
     for (int i = 0; i < kSlots; ++i) {

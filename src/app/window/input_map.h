@@ -26,6 +26,10 @@ zel::Vec2 mouse_to_screen(int x, int y, Size screen);
 // kept inside the screen.
 zel::Vec2 finger_to_screen(float nx, float ny, Size screen);
 
+// A wheel event's turn in notches, +y away from the user and +x to the
+// right, whatever the system's "natural scrolling" setting flips.
+zel::Vec2 wheel_delta(float precise_x, float precise_y, bool flipped);
+
 // Pointer ids: the mouse is 0, fingers take the lowest free id from 1 up
 // (SDL's finger ids are large and arbitrary).
 inline constexpr int kMousePointerId = 0;

@@ -11,6 +11,7 @@
 
 #include "ads/AdsSetup.h"
 #include "app/App.h"
+#include "app/ScenarioRunner.h"
 #include "app/window/controllers.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
@@ -41,7 +42,8 @@ double seconds_now() {
 
 class WindowHost {
 public:
-    explicit WindowHost(const Options& o) : options_(o), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
+    WindowHost(const Options& o, const scenario::Scenario* script)
+        : options_(o), script_(script), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
     ~WindowHost() { close(); }
 
     // False, with the message printed, when no window with a GL 3.3 context
@@ -68,7 +70,11 @@ private:
     Size screen_size() const;
     Size drawable_size() const;
 
+    // A run with fixed frames that no player steers: a shot or a script.
+    bool scripted() const { return options_.screenshot || script_; }
+
     Options options_;
+    const scenario::Scenario* script_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool sdl_up_ = false;
@@ -204,7 +210,14 @@ int WindowHost::run() {
     }
     SetHostActivity(activity_);
 
-    const bool scripted = options_.screenshot.has_value();
+    const bool scripted = this->scripted();
+    std::optional<ScenarioRunner> runner;
+    if (script_) {
+        ScenarioHost host;
+        host.shot_dir = options_.shot_dir;
+        host.shot = [this](const std::filesystem::path& path) { return capture_to(path, true); };
+        runner.emplace(*script_, std::move(host), options_.fps);
+    }
     const float fixed_dt = 1.0f / static_cast<float>(options_.fps);
     const uint64_t shot_frame =
         scripted ? std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(options_.seconds * options_.fps))) : 0;
@@ -230,11 +243,20 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
+        if (runner && !runner->before_frame(*app_)) {
+            exit_code = runner->exit_code();
+            if (runner->passed()) {
+                auto report = app_->report();
+                report["script"] = runner->summary();
+                std::cout << report.dump() << std::endl;
+            }
+            break;
+        }
         app_->frame(dt);
         ask_pending_question();
         if (activity_->quit_requested()) break;
 
-        if (scripted && app_->frames() >= shot_frame) {
+        if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
@@ -267,6 +289,12 @@ void WindowHost::poll_events() {
 }
 
 void WindowHost::on_event(const SDL_Event& e) {
+    if (script_) {
+        // The script is the only hand on the game; the window still closes.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            running_ = false;
+        return;
+    }
     zel::Input& in = app_->world().input();
     const Size screen = screen_size();
     switch (e.type) {
@@ -290,6 +318,17 @@ void WindowHost::on_event(const SDL_Event& e) {
             last_mouse_ = mouse_to_screen(e.motion.x, e.motion.y, screen);
             in.push_pointer({zel::PointerEvent::Type::Move, last_mouse_, kMousePointerId});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            const zel::Vec2 at = mouse_to_screen(e.wheel.mouseX, e.wheel.mouseY, screen);
+#else
+            const zel::Vec2 at = last_mouse_;
+#endif
+            in.push_wheel({at, wheel_delta(e.wheel.preciseX, e.wheel.preciseY,
+                                           e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)});
+            break;
+        }
         case SDL_FINGERDOWN:
             in.push_pointer({zel::PointerEvent::Type::Down, finger_to_screen(e.tfinger.x, e.tfinger.y, screen),
                              fingers_.down(e.tfinger.fingerId)});
@@ -322,7 +361,10 @@ void WindowHost::on_window_event(const SDL_WindowEvent& e) {
 
 void WindowHost::enter_background(bool background) {
     zel::log::info(background ? "window: the game went to the background" : "window: the game came back");
-    if (background) release_everything();
+    if (background) {
+        release_everything();
+        app_->save_progress();
+    }
     zel::pause_sdl_audio(background);
     AdsApplicationPause(background);
 }
@@ -358,13 +400,14 @@ void WindowHost::feed_input() {
     const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     const bool left = focused && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
     const bool right = focused && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
+    if (script_) return;
     in.set_axis(steer_axis(left, right, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
 }
 
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (options_.screenshot) {
+    if (scripted()) {
         answer(false);  // a scripted run never stops for a dialog
         return;
     }
@@ -449,14 +492,14 @@ std::string missing_display_reason(const char* display, const char* wayland_disp
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
-int run_window(const Options& options) {
+int run_window(const Options& options, const scenario::Scenario* script) {
     const std::string missing =
         missing_display_reason(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
     if (!missing.empty()) {
         say_no_window(missing);
         return 1;
     }
-    WindowHost host(options);
+    WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();
 }

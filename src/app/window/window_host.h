@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Scenario.h"
 
 namespace app::window {
 
@@ -16,7 +17,9 @@ std::string missing_display_reason(const char* display, const char* wayland_disp
 // Runs the game in a window until it is closed, the game quits, --seconds
 // have passed or the --screenshot is written. Returns the exit code: 0, or 1
 // when no window can be opened (with a message naming --headless) or the
-// screenshot cannot be written.
-int run_window(const Options& options);
+// screenshot cannot be written. With a script, the window runs its frames at
+// fixed 1/fps steps, ignores the player's own pointer and keys, and exits with
+// the script's code.
+int run_window(const Options& options, const scenario::Scenario* script = nullptr);
 
 }  // namespace app::window

@@ -12,10 +12,12 @@
 class FailView;
 class WinView;
 
-// Object names, for the scene author and for tests that press buttons.
+// Object names, for the scene author, the bot and scenario scripts, which
+// reach the buttons as "Fail/SaveBtn", "Wheel/ZhuanBtn" and so on (the README
+// lists them: renaming one breaks scripts).
 namespace panel_names {
-inline constexpr const char* kFailPanel = "FailView";
-inline constexpr const char* kWinPanel = "WinView";
+inline constexpr const char* kFailPanel = "Fail";
+inline constexpr const char* kWinPanel = "Wheel";
 inline constexpr const char* kMask = "Mask";
 inline constexpr const char* kCard = "Card";
 // Fail panel, all below its card.

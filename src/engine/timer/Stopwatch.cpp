@@ -33,9 +33,21 @@ void Stopwatch::Restart() {
     m_running = true;
 }
 
-uint64_t Stopwatch::ElapsedMilliseconds() const {
+long long Stopwatch::ElapsedMicroseconds() const {
     // The clock adds float frame times: 0.7f is 0.69999998 s. Rounding to the
     // microsecond first keeps such a frame at 700 ms instead of 699.
-    const long long micros = std::llround((m_accumulated + RunningSpan()) * 1e6);
-    return micros > 0 ? static_cast<uint64_t>(micros) / 1000 : 0;
+    return std::max(0LL, std::llround((m_accumulated + RunningSpan()) * 1e6));
+}
+
+uint64_t Stopwatch::ElapsedMilliseconds() const { return static_cast<uint64_t>(ElapsedMicroseconds()) / 1000; }
+
+uint64_t Stopwatch::Lap() {
+    const double total = m_accumulated + RunningSpan();
+    const uint64_t ms = ElapsedMilliseconds();
+    // The exact rest, not a rounded one: rounding it every frame would drift
+    // too. It may be a hair below zero when the reading was rounded up.
+    m_accumulated = total - static_cast<double>(ms) / 1000.0;
+    m_startedAt = HostNow();
+    m_running = true;
+    return ms;
 }

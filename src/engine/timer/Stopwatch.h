@@ -14,9 +14,13 @@ public:
     // Whole milliseconds, truncated. A host clock that went back (a new
     // world) adds nothing to the running span.
     [[nodiscard]] uint64_t ElapsedMilliseconds() const;
+    // ElapsedMilliseconds, then running again from the part of a millisecond
+    // that was left over, so laps taken every frame add up to the real time.
+    uint64_t Lap();
 
 private:
     double RunningSpan() const;
+    [[nodiscard]] long long ElapsedMicroseconds() const;
 
     double m_accumulated = 0;  // seconds of the spans already stopped
     double m_startedAt = 0;

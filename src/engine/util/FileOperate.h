@@ -15,7 +15,9 @@ public:
     // The name must be a plain file name inside file_path (no separators,
     // no ".."), and file_path must exist; the cipher runs at once, the disk
     // write on a new thread, through a temporary file renamed over the target
-    // so a reader never sees half a line. The future tells whether it landed;
+    // so a reader never sees half a line. The temporary is created afresh in
+    // file_path under an unguessable name; a link planted there is never
+    // followed, so nothing outside the folder is written. The future tells whether it landed;
     // a request refused up front gives a ready future holding false.
     // Call it from the main thread; only the disk write leaves it.
     static std::shared_future<bool> WriteFileByLine(const std::string& file_path, const std::string& file_name,

@@ -7,5 +7,6 @@
 #include "platform/scene/particle_system.h"
 #include "platform/scene/render_list.h"
 #include "platform/scene/renderer.h"
+#include "platform/scene/skeleton.h"
 #include "platform/scene/texture.h"
 #include "platform/scene/trail_renderer.h"

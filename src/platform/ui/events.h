@@ -23,6 +23,7 @@ struct PointerEventData {
     Vec2 position{0, 0};        // screen pixels, origin bottom left
     Vec2 delta{0, 0};           // since the pointer's previous event
     Vec2 press_position{0, 0};  // where the current press went down
+    Vec2 scroll_delta{0, 0};    // a wheel event's turn, in notches (see WheelEvent)
     GameObject* pointer_enter = nullptr;  // the object under the pointer
     GameObject* pointer_press = nullptr;  // the object that took the press
     GameObject* pointer_drag = nullptr;   // the object being dragged
@@ -78,6 +79,14 @@ struct EndDragHandler {
     virtual ~EndDragHandler() = default;
     virtual void on_end_drag(const PointerEventData&) = 0;
     virtual bool accepts_end_drag() const { return true; }
+};
+
+// The mouse wheel over the object (or a descendant); it goes to the nearest
+// handler up the hierarchy, as presses do.
+struct ScrollHandler {
+    virtual ~ScrollHandler() = default;
+    virtual void on_scroll(const PointerEventData&) = 0;
+    virtual bool accepts_scroll() const { return true; }
 };
 
 // A list of listeners, called in the order they were added. A listener

@@ -1,4 +1,5 @@
 #include "platform/ui/layout.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
@@ -128,17 +129,44 @@ RectTransform* ScrollView::view() const {
     return game_object()->get_component<RectTransform>();
 }
 
-namespace {
-// The linear part of the map from the view's units into the content
-// parent's units, in which the content's anchored position is counted.
-Affine2 view_to_parent(RectTransform* view, RectTransform* content) {
+Affine2 ScrollView::to_parent() const {
+    RectTransform* v = view();
+    RectTransform* c = content.get();
+    if (!v || !c) return {};
     Affine2 parent_to_screen;
-    if (RectTransform* p = content->parent_rect()) parent_to_screen = p->local_to_screen();
+    if (RectTransform* p = c->parent_rect()) parent_to_screen = p->local_to_screen();
     auto inv = parent_to_screen.inverse();
     if (!inv) return {};
-    Affine2 m = *inv * view->local_to_screen();
+    Affine2 m = *inv * v->local_to_screen();
     m.origin = {0, 0};
     return m;
+}
+
+namespace {
+// How far elastic content shows when pulled overshoot units past its edge:
+// a little less every unit, never a whole view's length.
+float rubber(float overshoot, float view_size) {
+    if (view_size <= 0) return 0;
+    return (1 - 1 / (std::fabs(overshoot) * 0.55f / view_size + 1)) * view_size * (overshoot < 0 ? -1.0f : 1.0f);
+}
+
+// Moves current towards target like a critically damped spring that takes
+// about smooth_time to arrive; velocity carries over between frames.
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt) {
+    smooth_time = std::max(0.0001f, smooth_time);
+    const float omega = 2 / smooth_time;
+    const float x = omega * dt;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    // Never past the target.
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
 }
 }  // namespace
 
@@ -173,7 +201,7 @@ bool ScrollView::bounds(Rect& cb, Rect& vb) const {
 Vec2 ScrollView::offset_for(Vec2 delta) const {
     Rect cb, vb;
     Vec2 off{0, 0};
-    if (movement != ScrollMovement::Clamped || !bounds(cb, vb)) return off;
+    if (movement == ScrollMovement::Unrestricted || !bounds(cb, vb)) return off;
     const bool axis_on[2] = {horizontal, vertical};
     for (int i = 0; i < 2; ++i) {
         if (!axis_on[i]) continue;
@@ -209,7 +237,62 @@ void ScrollView::clamp_now() {
     if (!c || !v) return;
     Vec2 off = offset_for({0, 0});
     if (off == Vec2(0)) return;
-    move_content_to(c->anchored_position() + view_to_parent(v, c).apply_vector(off));
+    move_content_to(c->anchored_position() + to_parent().apply_vector(off));
+}
+
+void ScrollView::move_within_limits(Vec2 view_delta) {
+    RectTransform* c = content.get();
+    if (!c) return;
+    if (!horizontal) view_delta.x = 0;
+    if (!vertical) view_delta.y = 0;
+    Vec2 fix = offset_for(view_delta);
+    move_content_to(c->anchored_position() + to_parent().apply_vector(view_delta + fix));
+}
+
+bool ScrollView::reveal(const RectTransform* element, float margin) {
+    RectTransform* v = view();
+    RectTransform* c = content.get();
+    if (!v || !c || !element) return false;
+    bool under = false;
+    for (GameObject* g = element->game_object(); g && !under; g = g->parent_object())
+        under = g == c->game_object();
+    if (!under) return false;
+    auto inv = v->local_to_screen().inverse();
+    if (!inv) return false;
+    Vec2 lo{0, 0}, hi{0, 0};
+    bool first = true;
+    for (Vec2 p : element->screen_corners()) {
+        Vec2 q = inv->apply(p);
+        lo = first ? q : glm::min(lo, q);
+        hi = first ? q : glm::max(hi, q);
+        first = false;
+    }
+    const Rect vb = v->rect();
+    Vec2 delta{0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const float vmin = vb.min()[i] + margin, vmax = vb.max()[i] - margin;
+        // Too big to fit: show its start, the left edge or the top.
+        if (hi[i] - lo[i] > vmax - vmin)
+            delta[i] = i == 0 ? vmin - lo[i] : vmax - hi[i];
+        else if (lo[i] < vmin)
+            delta[i] = vmin - lo[i];
+        else if (hi[i] > vmax)
+            delta[i] = vmax - hi[i];
+    }
+    velocity_ = {0, 0};
+    move_within_limits(delta);
+    return true;
+}
+
+void ScrollView::on_scroll(const PointerEventData& e) {
+    if (!is_active_and_enabled() || !content || dragging_) return;
+    Vec2 d = e.scroll_delta;
+    if (horizontal && !vertical && d.x == 0) d.x = -d.y;
+    if (vertical && !horizontal && d.y == 0) d.y = -d.x;
+    // Turning the wheel up shows what is above: the content goes down.
+    Vec2 delta{-d.x, -d.y};
+    velocity_ = {0, 0};
+    move_within_limits(delta * scroll_sensitivity);
 }
 
 Vec2 ScrollView::normalized_position() const {
@@ -234,7 +317,7 @@ void ScrollView::set_normalized_position(Vec2 target) {
         float want_min = vb.min()[i] - clamp01(target[i]) * room;
         delta[i] = want_min - cb.min()[i];
     }
-    move_content_to(c->anchored_position() + view_to_parent(view(), c).apply_vector(delta));
+    move_content_to(c->anchored_position() + to_parent().apply_vector(delta));
 }
 
 void ScrollView::on_begin_drag(const PointerEventData& e) {
@@ -255,14 +338,22 @@ void ScrollView::on_drag(const PointerEventData& e) {
     if (!dragging_ || !is_active_and_enabled() || !v || !c) return;
     auto local = v->screen_to_local(e.position);
     if (!local) return;
-    Affine2 to_parent = view_to_parent(v, c);
-    Vec2 target = content_start_ + to_parent.apply_vector(*local - pointer_start_);
+    Affine2 m = to_parent();
+    Vec2 target = content_start_ + m.apply_vector(*local - pointer_start_);
     if (!horizontal) target.x = content_position().x;
     if (!vertical) target.y = content_position().y;
-    if (movement == ScrollMovement::Clamped) {
-        auto back = to_parent.inverse();
+    if (movement != ScrollMovement::Unrestricted) {
+        auto back = m.inverse();
         Vec2 moved = back ? back->apply_vector(target - content_position()) : Vec2(0);
-        target += to_parent.apply_vector(offset_for(moved));
+        Vec2 fix = offset_for(moved);
+        if (movement == ScrollMovement::Elastic) {
+            // Shown past the edge by a share of how far the finger pulled.
+            Rect cb, vb;
+            Vec2 view_size = bounds(cb, vb) ? vb.size() : Vec2(0);
+            for (int i = 0; i < 2; ++i)
+                if (fix[i] != 0) fix[i] -= rubber(fix[i], view_size[i]);
+        }
+        target += m.apply_vector(fix);
     }
     move_content_to(target);
 }
@@ -281,11 +372,18 @@ void ScrollView::late_update() {
     const float dt = zel::time().unscaled_delta_time;
     const Vec2 before = content_position();
     if (dt > 0) {
-        Vec2 off = offset_for({0, 0});
+        const Affine2 m = to_parent();
+        const Vec2 off = m.apply_vector(offset_for({0, 0}));
         if (!dragging_ && (off != Vec2(0) || velocity_ != Vec2(0))) {
             Vec2 pos = before;
             for (int i = 0; i < 2; ++i) {
-                if (inertia) {
+                if (movement == ScrollMovement::Elastic && off[i] != 0) {
+                    // Past an edge: spring back, whatever the fling.
+                    float speed = velocity_[i];
+                    pos[i] = smooth_damp(pos[i], pos[i] + off[i], speed, elasticity, dt);
+                    velocity_[i] = std::fabs(pos[i] - (before[i] + off[i])) < 0.01f ? 0.0f : speed;
+                    if (velocity_[i] == 0) pos[i] = before[i] + off[i];
+                } else if (inertia) {
                     velocity_[i] *= std::pow(deceleration_rate, dt);
                     if (std::fabs(velocity_[i]) < 1) velocity_[i] = 0;
                     pos[i] += velocity_[i] * dt;
@@ -294,13 +392,12 @@ void ScrollView::late_update() {
                 }
             }
             if (movement == ScrollMovement::Clamped) {
-                Affine2 to_parent = view_to_parent(v, c);
-                auto back = to_parent.inverse();
+                auto back = m.inverse();
                 Vec2 moved = back ? back->apply_vector(pos - before) : Vec2(0);
                 Vec2 fix = offset_for(moved);
                 for (int i = 0; i < 2; ++i)
                     if (fix[i] != 0) velocity_[i] = 0;
-                pos += to_parent.apply_vector(fix);
+                pos += m.apply_vector(fix);
             }
             move_content_to(pos);
         }
@@ -313,6 +410,51 @@ void ScrollView::late_update() {
     if (has_previous_ && after != previous_position_) on_value_changed.invoke(normalized_position());
     previous_position_ = after;
     has_previous_ = true;
+}
+
+ScrollGrid make_scroll_grid(const std::string& name, Transform* parent, const ScrollGridDef& def) {
+    GameObject* view_go = GameObject::create(name, parent);
+    auto* back = view_go->add_component<Image>();
+    back->set_color(def.background);
+    back->rect_transform()->stretch_to_parent();
+    view_go->add_component<RectMask>();
+    auto* scroll = view_go->add_component<ScrollView>();
+    scroll->horizontal = !def.vertical;
+    scroll->vertical = def.vertical;
+    scroll->movement = def.movement;
+
+    GameObject* content_go = GameObject::create("Content", &view_go->transform());
+    auto* content = ensure_rect_transform(content_go);
+    auto* grid = content_go->add_component<GridLayout>();
+    grid->cell_size = def.cell_size;
+    grid->spacing = def.spacing;
+    grid->padding = def.padding;
+    grid->start_corner = def.start_corner;
+    const bool top = def.start_corner == Corner::UpperLeft || def.start_corner == Corner::UpperRight;
+    const bool left = def.start_corner == Corner::UpperLeft || def.start_corner == Corner::LowerLeft;
+    if (def.vertical) {
+        // Across the whole view, growing down (or up) from the start corner.
+        content->anchor_min = {0, top ? 1.0f : 0.0f};
+        content->anchor_max = {1, top ? 1.0f : 0.0f};
+        content->pivot = {0.5f, top ? 1.0f : 0.0f};
+        grid->start_axis = Axis::Horizontal;
+        grid->constraint = def.count > 0 ? GridConstraint::FixedColumnCount : GridConstraint::Flexible;
+        grid->fit_height = true;
+    } else {
+        content->anchor_min = {left ? 0.0f : 1.0f, 0};
+        content->anchor_max = {left ? 0.0f : 1.0f, 1};
+        content->pivot = {left ? 0.0f : 1.0f, 0.5f};
+        grid->start_axis = Axis::Vertical;
+        grid->constraint = def.count > 0 ? GridConstraint::FixedRowCount : GridConstraint::Flexible;
+        grid->fit_width = true;
+    }
+    grid->constraint_count = std::max(1, def.count);
+    grid->child_alignment = top ? (left ? TextAnchor::UpperLeft : TextAnchor::UpperRight)
+                                : (left ? TextAnchor::LowerLeft : TextAnchor::LowerRight);
+    content->size_delta = {0, 0};
+    content->set_anchored_position({0, 0});
+    scroll->content = content;
+    return {scroll, grid};
 }
 
 void GridLayout::on_enable() {

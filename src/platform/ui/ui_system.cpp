@@ -24,6 +24,7 @@ ZEL_POINTER_TRAIT(ClickEv, PointerClickHandler, accepts_pointer_click, on_pointe
 ZEL_POINTER_TRAIT(BeginDragEv, BeginDragHandler, accepts_begin_drag, on_begin_drag)
 ZEL_POINTER_TRAIT(DragEv, DragHandler, accepts_drag, on_drag)
 ZEL_POINTER_TRAIT(EndDragEv, EndDragHandler, accepts_end_drag, on_end_drag)
+ZEL_POINTER_TRAIT(ScrollEv, ScrollHandler, accepts_scroll, on_scroll)
 #undef ZEL_POINTER_TRAIT
 
 template <class Ev>
@@ -187,6 +188,19 @@ void UiSystem::remove_grid(GridLayout* grid) {
 void UiSystem::before_frame(World& w) {
     rebuild_layouts(w);
     for (const PointerEvent& e : w.input().pointer_events()) dispatch(w, e);
+    for (const WheelEvent& e : w.input().wheel_events()) dispatch_wheel(w, e);
+}
+
+void UiSystem::dispatch_wheel(const World& w, const WheelEvent& e) {
+    Graphic* hit = raycast(w, e.position);
+    if (!hit) return;
+    PointerEventData d;
+    d.pointer_id = -1;
+    d.position = e.position;
+    d.scroll_delta = e.delta;
+    d.raycast = hit;
+    d.pointer_enter = hit->game_object();
+    execute_hierarchy<ScrollEv>(hit->game_object(), d);
 }
 
 void UiSystem::after_update(World& w) { rebuild_layouts(w); }

@@ -15,6 +15,8 @@
 // - Drag starts on the nearest object that handles drags once the pointer
 //   has travelled kDragThreshold pixels from the press (at once for a
 //   handler that asks so): begin, drag with the delta, end at the release.
+// - A wheel turn (Input::wheel_events()) goes to the nearest scroll handler
+//   from the target under it up its ancestors.
 //
 // Each pointer id (finger, mouse button) is followed on its own. Call
 // install() once per world before the first frame.
@@ -85,6 +87,7 @@ private:
     };
 
     void dispatch(const World& w, const PointerEvent& e);
+    void dispatch_wheel(const World& w, const WheelEvent& e);
     void update_hover(PointerState& s, GameObject* target, PointerEventData& d);
     void press(PointerState& s, GameObject* over, PointerEventData& d);
     void drag_step(PointerState& s, PointerEventData& d);

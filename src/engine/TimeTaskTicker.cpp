@@ -1,4 +1,4 @@
-#include "engine/timer/TimeTaskTicker.h"
+#include "engine/TimeTaskTicker.h"
 
 #include <exception>
 #include <string>

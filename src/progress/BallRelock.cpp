@@ -1,0 +1,56 @@
+#include "progress/BallRelock.h"
+
+constinit const std::array<AchieveData, kBallSkinSlots> kBallRelock = {
+    AchieveData(0, 0, 0),         // 0
+    AchieveData(0, 0, 0),         // 1
+    AchieveData(1, 10, 1),        // 2
+    AchieveData(1, 50, 1),        // 3
+    AchieveData(1, 100, 1),       // 4
+    AchieveData(1, 150, 1),       // 5
+    AchieveData(1, 200, 1),       // 6
+    AchieveData(1, 250, 1),       // 7
+    AchieveData(1, 300, 1),       // 8
+    AchieveData(2, 1, 5),         // 9
+    AchieveData(2, 1, 10),        // 10
+    AchieveData(2, 1, 15),        // 11
+    AchieveData(2, 1, 20),        // 12
+    AchieveData(2, 1, 25),        // 13
+    AchieveData(2, 1, 30),        // 14
+    AchieveData(2, 1, 35),        // 15
+    AchieveData(2, 1, 40),        // 16
+    AchieveData(2, 1, 45),        // 17
+    AchieveData(2, 1, 50),        // 18
+    AchieveData(3, 1, 1),         // 19
+    AchieveData(4, 5, 1),         // 20
+    AchieveData(4, 10, 1),        // 21
+    AchieveData(4, 20, 1),        // 22
+    AchieveData(4, 25, 1),        // 23
+    AchieveData(5, 1, 5),         // 24
+    AchieveData(5, 1, 10),        // 25
+    AchieveData(6, 99, 1),        // 26
+    AchieveData(6, 21, 1),        // 27
+    AchieveData(6, 47, 1),        // 28
+    AchieveData(6, 72, 1),        // 29
+    AchieveData(6, 13, 1),        // 30
+    AchieveData(6, 44, 1),        // 31
+    AchieveData(6, 55, 1),        // 32
+    AchieveData(7, 50, 1),        // 33
+    AchieveData(7, 30, 1),        // 34
+    AchieveData(8, 1000, 1),      // 35
+    AchieveData(8, 2000, 1),      // 36
+    AchieveData(8, 5000, 1),      // 37
+    AchieveData(9, 1, 5),         // 38
+    AchieveData(9, 1, 10),        // 39
+    AchieveData(9, 1, 50),        // 40
+    AchieveData(10, 20, 1),       // 41
+    AchieveData(10, 30, 1),       // 42
+    AchieveData(10, 50, 1),       // 43
+    AchieveData(10, 100, 1),      // 44
+    AchieveData(11, 1, 10),       // 45
+    AchieveData(11, 1, 20),       // 46
+    AchieveData(11, 1, 35),       // 47
+    AchieveData(11, 1, 50),       // 48
+    AchieveData(12, 1, 50),       // 49
+    AchieveData(12, 1, 100),      // 50
+    AchieveData(12, 1, 200),      // 51
+};

@@ -1,0 +1,21 @@
+#pragma once
+// What the page transitions share: the mask image on a panel's parent and
+// the fades and removals of a closing panel's pieces.
+#include "platform/object.h"
+#include "platform/ui/image.h"
+
+namespace PageFx {
+
+// The image on the parent of the panel (the page's mask), or null.
+zel::Image* ParentImage(const zel::GameObject& panel);
+
+struct CloseRules {
+    bool destroyParticleObjects = true;  // false: only the particle-system components go
+    bool destroyTexts = true;            // false: text labels fade like images
+};
+
+// Steps 1 to 5 of a close over the panel's active objects, the panel's own
+// object included.
+void ClosePieces(zel::GameObject& panel, const CloseRules& rules);
+
+}  // namespace PageFx

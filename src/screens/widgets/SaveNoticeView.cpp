@@ -1,0 +1,96 @@
+#include "screens/widgets/SaveNoticeView.h"
+
+#include "platform/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/world.h"
+#include "progress/SaveDataManager.h"
+
+namespace {
+
+const zel::Color kBack = zel::Color::rgb255(150, 28, 36, 235);
+const zel::Color kInk = zel::Color::rgb255(255, 248, 240);
+constexpr float kStripHeight = 72;
+constexpr float kCloseCorner = 140;
+
+}  // namespace
+
+SaveNoticeView* SaveNoticeView::Create() {
+    if (!zel::World::current()) {
+        zel::log::error("SaveNoticeView: no world to show the notice in");
+        return nullptr;
+    }
+    auto* go = zel::GameObject::create("SaveNotice");
+    go->dont_destroy_on_load();
+    go->add_component<zel::RectTransform>();
+    go->add_component<zel::Canvas>();
+    return go->add_component<SaveNoticeView>();
+}
+
+std::string SaveNoticeView::NoticeText(const std::string& reason) {
+    return "Progress could not be saved: " + reason;
+}
+
+void SaveNoticeView::awake() {
+    auto* canvas = game_object()->get_component<zel::Canvas>();
+    if (!canvas) canvas = game_object()->add_component<zel::Canvas>();
+    canvas->sorting_order = kSortingOrder;
+    canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
+    canvas->reference_resolution = {1280, 720};
+    canvas->match_width_or_height = 0.5f;
+
+    auto* strip = zel::GameObject::create("SaveNoticeStrip", &transform());
+    auto* rt = strip->add_component<zel::RectTransform>();
+    rt->set_anchors({0, 1}, {1, 1});
+    rt->pivot = {0, 1};
+    // Clear of the top right corner, where an ad has its close button.
+    rt->size_delta = {-kCloseCorner, kStripHeight};
+    rt->set_anchored_position({0, 0});
+    auto* back = strip->add_component<zel::Image>();
+    back->set_color(kBack);
+    back->raycast_target = false;
+
+    auto* label = zel::GameObject::create("SaveNoticeText", &strip->transform());
+    auto* lrt = label->add_component<zel::RectTransform>();
+    lrt->set_anchors({0, 0}, {1, 1});
+    lrt->size_delta = {-48, 0};
+    auto* text = label->add_component<zel::Text>();
+    text->font_size = 24;
+    text->font_style = zel::FontStyle::Bold;
+    text->alignment = zel::TextAnchor::MiddleCenter;
+    text->wrap = true;  // a narrow window takes the reason on a second line
+    text->set_color(kInk);
+    text->raycast_target = false;
+
+    m_strip.reset(strip);
+    m_text.reset(text);
+    strip->set_active(false);
+}
+
+void SaveNoticeView::late_update() {
+    if (!SaveDataManager::Exists()) return;
+    const SaveDataManager& saves = SaveDataManager::Instance();
+    if (!saves.unsaved()) {
+        hide();
+        m_toldRuns = saves.saveFailureRuns();
+        return;
+    }
+    if (saves.saveFailureRuns() != m_toldRuns) {
+        m_toldRuns = saves.saveFailureRuns();
+        show(saves.saveError());
+    } else if (m_hideAt >= 0 && world().clock().unscaled_time >= m_hideAt) {
+        hide();
+    }
+}
+
+void SaveNoticeView::show(const std::string& reason) {
+    if (zel::Text* t = m_text.get()) t->set_text(NoticeText(reason));
+    if (zel::GameObject* s = m_strip.get()) s->set_active(true);
+    m_hideAt = world().clock().unscaled_time + kShowSeconds;
+}
+
+void SaveNoticeView::hide() {
+    if (m_hideAt < 0) return;
+    m_hideAt = -1;
+    if (zel::GameObject* s = m_strip.get()) s->set_active(false);
+}

@@ -1,0 +1,36 @@
+#include "screens/widgets/SecPagePop.h"
+
+#include "platform/tween.h"
+#include "platform/ui/image.h"
+#include "screens/widgets/PageFx.h"
+
+void SecPagePop::awake() { prepare(); }
+
+void SecPagePop::prepare() {
+    zel::GameObject* page = SecPage.get();
+    if (!page || m_prepared) return;
+    m_prepared = true;
+    page->transform().set_local_scale({0, 0, 0});
+    if (zel::Image* mask = PageFx::ParentImage(*page)) mask->set_color(mask->get_color().with_alpha(0));
+}
+
+void SecPagePop::start() {
+    prepare();
+    zel::GameObject* page = SecPage.get();
+    if (!page) return;
+    auto& tw = zel::tweens(world());
+    tw.sequence(page)
+        .append(tw.scale(page->transform(), zel::Vec3(1.1f), 0.17f))
+        .append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.1f));
+    if (zel::Image* mask = PageFx::ParentImage(*page)) tw.sequence(mask).append(tw.fade(*mask, 0.7f, 0.23f));
+}
+
+void SecPageMaskPop::awake() {
+    if (auto* image = game_object()->get_component<zel::Image>()) image->set_color({0, 0, 0, 0});
+}
+
+void SecPageMaskPop::start() {
+    auto* image = game_object()->get_component<zel::Image>();
+    if (!image) return;
+    zel::tweens(world()).color(*image, {0, 0, 0, 0.7f}, 0.27f);
+}

@@ -1,0 +1,353 @@
+// zelvrin --script: the language read whole before anything runs, names
+// looked up in the live scene, and scenarios played through the run scene's
+// real screens by the headless program.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "platform/world.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using app::scenario::Op;
+
+namespace {
+
+struct ScriptRun {
+    int exit_code = -1;
+    std::string out, err;
+};
+
+// The headless program over a fresh data folder, playing `script`.
+ScriptRun run_script(const TempDir& dir, const std::string& script, const std::string& args = "") {
+    const fs::path file = dir.path() / "scenario.txt";
+    std::ofstream(file, std::ios::binary) << script;
+    const fs::path err = dir.path() / "stderr.txt";
+    const std::string cmd = std::string(ZELVRIN_BINARY) + " --headless --data-dir '" + (dir.path() / "data").string() +
+                            "' --script '" + file.string() + "' " + args + " 2>'" + err.string() + "'";
+    ScriptRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+std::vector<nlohmann::json> json_lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The language
+
+TEST(ScenarioParse, EveryCommandWithItsArguments) {
+    const auto r = app::scenario::parse(
+        "# a comment line\n"
+        "wait 1.5   # and a comment after\n"
+        "tap Shop/Item_3\n"
+        "press 10 20.5\r\n"
+        "move 30 40\n"
+        "release\n"
+        "key escape\n"
+        "hold Left 0.25\n"
+        "expect \"Main Camera\" active\n"
+        "expect Fail inactive\n"
+        "expect Hud/ScoreTxt text \"say \\\"hi\\\" # not a comment\"\n"
+        "expect profile BallCBuyTp[5] 1\n"
+        "expect profile SoundState false\n"
+        "dump Fail\n"
+        "shot menu-1.png\n");
+    ASSERT_TRUE(r.scenario) << (r.errors.empty() ? "" : r.errors[0].message);
+    const auto& c = r.scenario->commands;
+    ASSERT_EQ(c.size(), 14u);
+    EXPECT_EQ(c[0].op, Op::Wait);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].source, "wait 1.5");
+    EXPECT_EQ(c[1].name, "Shop/Item_3");
+    EXPECT_EQ(c[2].op, Op::Press);
+    EXPECT_FLOAT_EQ(c[2].y, 20.5f);
+    EXPECT_EQ(c[4].op, Op::Release);
+    EXPECT_EQ(c[5].key, zel::Key::Escape);
+    EXPECT_EQ(c[6].key, zel::Key::Left);
+    EXPECT_DOUBLE_EQ(c[6].seconds, 0.25);
+    EXPECT_EQ(c[7].name, "Main Camera");
+    EXPECT_EQ(c[8].op, Op::ExpectInactive);
+    EXPECT_EQ(c[9].text, "say \"hi\" # not a comment");
+    EXPECT_EQ(c[10].name, "BallCBuyTp");
+    EXPECT_EQ(c[10].index, 5u);
+    EXPECT_EQ(c[10].value, 1);
+    EXPECT_EQ(c[11].value, false);
+    EXPECT_EQ(c[12].op, Op::Dump);
+    EXPECT_EQ(c[13].file, "menu-1.png");
+}
+
+TEST(ScenarioParse, FaultsNameTheirLine) {
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"fly away", "unknown command 'fly'"},
+        {"wait", "takes a number"},
+        {"wait -1", "not a number of seconds"},
+        {"wait 1e3", "not a number of seconds"},
+        {"wait nan", "not a number of seconds"},
+        {"wait 3601", "not a number of seconds"},
+        {"press 10", "X and Y"},
+        {"press 10 inf", "not a pixel coordinate"},
+        {"key Tab", "not a key"},
+        {"key F12", "not a key"},  // the host's own key, not the game's
+        {"tap", "one object path"},
+        {"tap Shop//Item_1", "not an object path"},
+        {"tap /Shop", "not an object path"},
+        {"expect Fail shown", "'expect' takes"},
+        {"expect Fail text", "'expect' takes"},
+        {"expect profile Diamonds 3", "no member 'Diamonds'"},
+        {"expect profile ChaPass 1", "is a list"},
+        {"expect profile Gold[1] 1", "not a list"},
+        {"expect profile ChaPass[51] 1", "51 elements"},
+        {"expect profile ChaPass[x] 1", "not a member like"},
+        {"expect profile SoundState 1", "true or false"},
+        {"expect profile Gold lots", "whole number"},
+        {"shot ../escape.png", "not a plain .png file name"},
+        {"shot /tmp/x.png", "not a plain .png file name"},
+        {"shot .hidden.png", "not a plain .png file name"},
+        {"shot picture.bmp", "not a plain .png file name"},
+        {"expect X text \"open", "not closed"},
+        {"expect X text \"a\\tb\"", "unknown escape"},
+        {"tap ab\"c", "quote inside a word"},
+        {"tap x\x01y", "control character"},
+    };
+    for (const auto& c : cases) {
+        const auto r = app::scenario::parse(std::string("wait 1\n\n") + c.line + "\nwait 1\n");
+        EXPECT_FALSE(r.scenario) << c.line;
+        ASSERT_EQ(r.errors.size(), 1u) << c.line;
+        EXPECT_EQ(r.errors[0].line, 3) << c.line;
+        EXPECT_NE(r.errors[0].message.find(c.says), std::string::npos) << c.line << ": " << r.errors[0].message;
+    }
+}
+
+TEST(ScenarioParse, BoundsAnUntrustedFile) {
+    const auto long_line = app::scenario::parse("wait 1\ntap " + std::string(5000, 'x') + "\n");
+    ASSERT_EQ(long_line.errors.size(), 1u);
+    EXPECT_EQ(long_line.errors[0].line, 2);
+
+    // Every fault is reported, up to a limit, and then one line says more follow.
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += "bogus\n";
+    const auto r = app::scenario::parse(many);
+    ASSERT_EQ(r.errors.size(), app::scenario::kMaxReportedErrors + 1);
+    EXPECT_EQ(r.errors.back().line, 0);
+
+    EXPECT_FALSE(app::scenario::parse(std::string(app::scenario::kMaxFileBytes + 1, '#')).scenario);
+    TempDir dir;
+    EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file"), std::string::npos);
+    EXPECT_NE(app::scenario::load(dir.path() / "none.txt").errors.at(0).message.find("no such file"),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+TEST(ScenarioNames, PartsAreTheObjectAndItsAncestorsInOrder) {
+    zel::World w;
+    auto make = [](const char* name, zel::GameObject* parent) {
+        return zel::GameObject::create(name, parent ? &parent->transform() : nullptr);
+    };
+    zel::GameObject* canvas = make("Canvas", nullptr);
+    zel::GameObject* hud = make("Hud", canvas);
+    make("ScoreTxt", hud);
+    zel::GameObject* fail = make("Fail", canvas);
+    zel::GameObject* failCard = make("Card", fail);
+    make("SaveBtn", failCard);
+    make("ScoreTxt", failCard);
+    zel::GameObject* wheel = make("Wheel", canvas);
+    make("HomeBtn", make("Card", wheel));
+    fail->set_active(false);
+
+    const struct {
+        const char* name;
+        const char* found;  // the path of the one object it stands for, "" for none
+        size_t active, inactive;
+    } cases[] = {
+        {"ScoreTxt", "Canvas/Hud/ScoreTxt", 1, 1},  // the shown one wins over the hidden one
+        {"Fail/ScoreTxt", "Canvas/Fail/Card/ScoreTxt", 0, 1},
+        {"SaveBtn", "Canvas/Fail/Card/SaveBtn", 0, 1},
+        {"Canvas/Card/HomeBtn", "Canvas/Wheel/Card/HomeBtn", 1, 0},
+        {"Canvas/Wheel/Card/HomeBtn", "Canvas/Wheel/Card/HomeBtn", 1, 0},
+        {"Card", "Canvas/Wheel/Card", 1, 1},
+        {"Canvas", "Canvas", 1, 0},
+        {"Card/Fail/SaveBtn", "", 0, 0},  // ancestors in the wrong order
+        {"Wheel/SaveBtn", "", 0, 0},
+        {"Save", "", 0, 0},  // whole names only
+    };
+    for (const auto& c : cases) {
+        const app::NameLookup found = app::find_by_name(w, c.name);
+        EXPECT_EQ(found.object ? app::object_path(found.object) : "", c.found) << c.name;
+        EXPECT_EQ(found.active.size(), c.active) << c.name;
+        EXPECT_EQ(found.inactive.size(), c.inactive) << c.name;
+    }
+
+    fail->set_active(true);
+    const app::NameLookup both = app::find_by_name(w, "Card");
+    EXPECT_EQ(both.object, nullptr);  // two shown: it stands for neither
+    EXPECT_EQ(both.active.size(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// The program
+
+TEST(ScenarioRun, FaultsExitWithTheirCodeAndLine) {
+    const struct {
+        const char* what;
+        const char* args;
+        const char* script;
+        int code, line;
+        const char* says;
+    } cases[] = {
+        {"unknown command", "", "wait 1\nfly away\n", 2, 2, "unknown command 'fly'"},
+        {"bad number", "", "wait 1\n\npress 640 abc\n", 2, 3, "not a pixel coordinate"},
+        {"unknown name", "--play endless", "wait 0.1\ntap NoSuchThing\n", 1, 2, "no object is called 'NoSuchThing'"},
+        {"ambiguous short name", "--play endless", "wait 0.1\n# every segment has one\ntap Tube\n", 1, 3,
+         "fits several objects: MainView/TrapRoot/"},
+        {"failed expect", "--play endless", "wait 0.1\nexpect Fail active\n", 1, 2, "found it inactive"},
+        {"failed text", "--play endless", "wait 0.1\nexpect Hud/ScoreTxt text \"7\"\n", 1, 2,
+         "found the text \"0\" on MainView/Canvas/Hud/ScoreTxt"},
+        {"failed profile", "--play endless", "wait 0.1\nexpect profile Gold 5\n", 1, 2, "found 0"},
+        {"no profile yet", "", "wait 0.1\nexpect profile Gold 0\n", 1, 2, "no profile yet"},
+        {"hidden control", "--play endless", "wait 0.1\ntap Fail/SaveBtn\n", 1, 2, "it is inactive"},
+        {"not a control", "--play endless", "wait 0.1\ntap TrapRoot\n", 1, 2, "not an interface control"},
+        {"covered control", "--play endless", "wait 12\ntap TouchArea\n", 1, 2,
+         "covered by MainView/Canvas/Fail/Card"},
+        {"release unpressed", "--play 1", "release\n", 1, 1, "not pressed"},
+        {"press twice", "--play 1", "press 1 1\npress 2 2\n", 1, 2, "already pressed (line 1)"},
+        {"off the screen", "--play 1", "press 1280 10\n", 1, 1, "off the screen of 1280x720"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const ScriptRun r = run_script(dir, c.script, c.args);
+        EXPECT_EQ(r.exit_code, c.code) << c.what << "\n" << r.err;
+        const std::string where = "scenario.txt:" + std::to_string(c.line) + ": ";
+        EXPECT_NE(r.err.find(where), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << c.what << ": no report after a failure";
+        // A script that cannot be read does nothing at all, not even make the data folder.
+        if (c.code == 2) {
+            EXPECT_FALSE(fs::exists(dir.path() / "data")) << c.what;
+        }
+    }
+}
+
+TEST(ScenarioRun, LoadingScreenToTheMenu) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "wait 0.5\n"
+                                   "expect Title text \"Zelvrin\"\n"
+                                   "expect LoadBar active\n"
+                                   "wait 10\n"
+                                   "expect LoadBar inactive\n"  // gone with its scene: no such object
+                                   "\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("scenario.txt:5: expect LoadBar inactive: no object is called 'LoadBar' in the scene "
+                         "MainMenuView"),
+              std::string::npos)
+        << r.err;
+
+    TempDir again;
+    const ScriptRun menu = run_script(again, "wait 10.5\nexpect MainMenuView active\nexpect profile Gold 0\n");
+    ASSERT_EQ(menu.exit_code, 0) << menu.err;
+    const auto lines = json_lines(menu.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["scene"], "MainMenuView");
+    EXPECT_EQ(lines[0]["frames"], 631);  // the first frame builds the loading scene, then 10.5 s
+    EXPECT_EQ(lines[0]["script"]["commands"], 3);
+    EXPECT_EQ(lines[0]["script"]["passed"], true);
+}
+
+// A lost endless run, the fail panel and the prize wheel, by taps alone.
+TEST(ScenarioRun, EndlessRunThroughTheWheelAndHome) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "expect Fail inactive\n"
+                                   "wait 12\n"
+                                   "expect Fail active\n"
+                                   "expect Fail/SaveBtn active\n"
+                                   "dump Fail/SaveBtn\n"
+                                   "tap Fail/ZhuanPanBtn\n"
+                                   "expect Fail inactive\n"
+                                   "expect Wheel active\n"
+                                   "tap Wheel/HomeBtn\n"  // does nothing before a spin
+                                   "expect Wheel active\n"
+                                   "tap Wheel/ZhuanBtn\n"
+                                   "expect Wheel/ZhuanBtn inactive\n"
+                                   "wait 6.5\n"
+                                   "expect Wheel/AddVal text \"300\"\n"
+                                   "expect profile Gold 300\n"
+                                   "tap Wheel/DblBtn\n"
+                                   "wait 1.5\n"
+                                   "expect Wheel/AddVal text \"600\"\n"
+                                   "tap Wheel/HomeBtn\n"
+                                   "wait 0.1\n"
+                                   "expect profile Gold 600\n"
+                                   "expect profile AchieveInfos[9] 1\n"
+                                   "shot wheel.png\n",
+                                   "--play endless");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto& dump = lines[0];
+    EXPECT_EQ(dump["line"], 5);
+    EXPECT_EQ(dump["path"], "MainView/Canvas/Fail/Card/SaveBtn");
+    EXPECT_EQ(dump["object"]["active"], true);
+    EXPECT_EQ(dump["object"]["interactable"], true);
+    const auto rect = dump["object"]["rect"];
+    EXPECT_GT(rect[2].get<double>(), 0);
+    EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 1280);
+    const auto& report = lines[1];
+    EXPECT_EQ(report["scene"], "MainMenuView");
+    EXPECT_EQ(report["gold"], 600);
+    EXPECT_EQ(report["script"]["skippedShots"][0], "wheel.png");
+    EXPECT_NE(r.err.find("scenario.txt:23: shot wheel.png: skipped, there is no window"), std::string::npos) << r.err;
+}
+
+// A level waits for its first touch; a key, or a press, starts it.
+TEST(ScenarioRun, KeysAndThePointerStartALevel) {
+    for (const char* start : {"key Space\n", "press 640 400\nmove 700 400\nrelease\n"}) {
+        TempDir dir;
+        const ScriptRun r = run_script(dir,
+                                       std::string("wait 0.5\nexpect StartOverlay active\n") + start +
+                                           "wait 0.1\nexpect StartOverlay inactive\n"
+                                           "wait 30\n"  // the ball meets a trap on its own
+                                           "expect Fail active\n"
+                                           "expect Fail/SaveBtn inactive\n"  // no revive in a level
+                                           "tap Fail/BackBtn\n"
+                                           "wait 0.1\n"
+                                           "expect profile Gold 0\n",
+                                       "--play 1");
+        EXPECT_EQ(r.exit_code, 0) << start << r.err;
+        const auto lines = json_lines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << start;
+        EXPECT_EQ(lines[0]["scene"], "MainMenuView") << start;
+        EXPECT_EQ(lines[0]["gameTp"], 1) << start;
+    }
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/world.h"
+#include "progress/SaveDataManager.h"
+#include "screens/widgets/SaveNoticeView.h"
+#include "engine/base/Singleton.h"
+#include "support/flaky_folder.h"
+
+namespace {
+
+class SaveNotice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Util::SingletonRegistry::resetAll();
+        world = std::make_unique<zel::World>();
+        notice = SaveNoticeView::Create();
+        ASSERT_NE(notice, nullptr);
+        frame();
+    }
+    void TearDown() override {
+        world.reset();
+        Util::SingletonRegistry::resetAll();
+    }
+    void frame() { world->frame(0.1f); }
+    void seconds(double s) {
+        for (double t = 0; t < s; t += 0.1) frame();
+    }
+    bool shown() const { return notice->strip() && notice->strip()->active_self(); }
+    static bool save() { return SaveDataManager::Instance().SaveDate(); }
+
+    FlakyFolder folder;
+    std::unique_ptr<zel::World> world;
+    SaveNoticeView* notice = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaveNotice, ToldOncePerRunOfFailuresAndTakenDownBySuccess) {
+    EXPECT_FALSE(shown());
+    folder.breakIt();
+    ASSERT_FALSE(save());
+    frame();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(notice->text()->text(), "Progress could not be saved: Not a directory");
+    seconds(SaveNoticeView::kShowSeconds + 0.2);
+    EXPECT_FALSE(shown()) << "it goes after a few seconds";
+    ASSERT_FALSE(save());
+    seconds(1);
+    EXPECT_FALSE(shown()) << "the same run of failures is not told again";
+
+    folder.restore();
+    ASSERT_TRUE(save());
+    folder.breakIt();
+    ASSERT_FALSE(save());
+    frame();
+    EXPECT_TRUE(shown()) << "a failure after a working save is news";
+    folder.restore();
+    ASSERT_TRUE(save());
+    frame();
+    EXPECT_FALSE(shown()) << "a save that works takes it down at once";
+}
+
+TEST_F(SaveNotice, SurvivesSceneSwitchesAboveEveryCanvas) {
+    zel::SceneRegistry::add("Other", [](zel::World&) {});
+    world->load_scene("Other");
+    frame();
+    ASSERT_NE(notice->game_object(), nullptr);
+    EXPECT_GT(notice->game_object()->get_component<zel::Canvas>()->sorting_order, 30000);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A world with the interface system and a root canvas, the sounds the
+// widgets play registered as long silent clips, and every process-wide
+// service reset around each test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/AudioController.h"
+#include "engine/AudioManager.h"
+#include "engine/EventsMgr.h"
+#include "engine/base/Singleton.h"
+#include "platform/audio_output.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+#include "platform/ui/pointer_driver.h"
+#include "platform/ui/ui.h"
+#include "platform/world.h"
+
+namespace widgettest {
+
+class WidgetTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        reset();
+        zel::install_prefs(zel::Prefs{});
+        world_ = std::make_unique<zel::World>();
+        zel::UiSystem::install(*world_);
+        for (const char* id : {"button", "ButtonTAp"})
+            zel::Resources::add_asset(std::string("Audio/") + id, [] { return zel::AudioClip::silent(30); });
+        canvas_ = zel::GameObject::create("Canvas");
+        canvas_->add_component<zel::Canvas>();
+        zel::ensure_rect_transform(canvas_);
+    }
+    void TearDown() override {
+        world_.reset();
+        reset();
+    }
+    static void reset() {
+        Util::SingletonRegistry::resetAll();
+        EventsMgr::ResetForTests();
+        AudioManager::ResetForTests();
+    }
+
+    void frame(float dt = kFrame) { world_->frame(dt); }
+    void seconds(double s) {
+        const double until = zel::time().time + s;
+        while (zel::time().time + 1e-9 < until) world_->frame(kFrame);
+    }
+
+    // A raycast-target image element under parent (the canvas by default).
+    zel::GameObject* element(const std::string& name, zel::Vec2 pos, zel::GameObject* parent = nullptr,
+                             zel::Vec2 size = {80, 60}) {
+        auto* go = zel::GameObject::create(name, &(parent ? parent : canvas_)->transform());
+        auto* rt = zel::ensure_rect_transform(go);
+        rt->size_delta = size;
+        rt->set_anchored_position(pos);
+        go->add_component<zel::Image>();
+        return go;
+    }
+    zel::Button* button(const std::string& name, zel::Vec2 pos, zel::GameObject* parent = nullptr) {
+        return element(name, pos, parent)->add_component<zel::Button>();
+    }
+
+    int played(const std::string& id) const {
+        return AudioController::Exists() ? AudioController::Instance().PlayerCount(id) : 0;
+    }
+
+    std::unique_ptr<zel::World> world_;
+    zel::GameObject* canvas_ = nullptr;
+};
+
+}  // namespace widgettest
