@@ -6,6 +6,16 @@
 // few batches as the order allows: a batch ends only where the image texture
 // or the clip changes, since glyphs sample their own texture unit.
 //
+// A graphic with a material of one of the ui_shader names (ui/graphic.h)
+// draws in a batch of its own with that effect: the shake moves its vertices
+// by a noise of "_ProgressRate" scaled by "_ShakeStrength"; the rect hole
+// clears the fragments inside "_Center" +- ("_SliderX", "_SliderY") of its
+// root canvas, with a soft edge two canvas units wide. Other materials draw
+// the default way.
+//
+// The immediate-mode labels of the frame (ui/immediate_gui.h) draw last,
+// over every canvas, each with its shadow.
+//
 // Camera-space canvases are drawn flat over the scene like overlay ones; no
 // scene object sits between their elements yet.
 #include <cstdint>
@@ -20,6 +30,7 @@
 #include "platform/render/gpu_cache.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/text.h"
 
 namespace zel {
@@ -45,11 +56,16 @@ private:
         uint8_t color[4];
         float glyph;  // 1 samples the glyph atlas' coverage, 0 the image
     };
+    enum class Effect : int { None = 0, Shake = 1, RectHole = 2 };
     struct Batch {
         GLuint texture = 0;  // 0 until an image names one
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
         uint32_t first = 0, count = 0;
+        Effect effect = Effect::None;
+        float fx[4] = {0, 0, 0, 0};  // shake: strength, progress, pixels; hole: centre, half sizes
+        // Framebuffer pixel -> root canvas units, as two rows (hole only).
+        float to_canvas_x[3] = {0, 0, 0}, to_canvas_y[3] = {0, 0, 0};
     };
     struct Layout {
         std::weak_ptr<Object> owner;
@@ -66,14 +82,19 @@ private:
     };
 
     bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
+    // The effect of the graphic's material, with its uniforms; None for none.
+    static Effect effect_of(const Graphic& g, Vec2 scale, Batch& b);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
     void add_text(const Text& text, Vec2 scale, FontSet& fonts);
+    void add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& fonts);
+    void add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 screen, Vec2 scale, FontSet& fonts);
     const std::vector<TextLine>& layout_of(const Text& text);
     void push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
     void upload_atlas(const GlApi& gl);
 
     GlProgram program_;
     GLint u_to_ndc_ = -1, u_image_ = -1, u_atlas_ = -1;
+    GLint u_effect_ = -1, u_fx_ = -1, u_to_canvas_x_ = -1, u_to_canvas_y_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t vbo_bytes_ = 0, ebo_bytes_ = 0;
     GLuint atlas_tex_ = 0;
