@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace shapes {
 
@@ -43,14 +44,27 @@ Shape convex(std::vector<Vec2> pts) {
 Shape capsule(Vec2 a, Vec2 b, float r) {
     return [=](Vec2 p) {
         Vec2 pa = p - a, ba = b - a;
-        const float len2 = glm::dot(ba, ba);
-        float h = len2 > 0 ? std::clamp(glm::dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
+        float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
         return glm::length(pa - ba * h) - r;
     };
 }
 
 Shape ring(Vec2 c, float r, float width) {
     return [=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width / 2; };
+}
+
+Shape arc(Vec2 c, float r, float width, float a0, float a1) {
+    constexpr float kDeg = std::numbers::pi_v<float> / 180;
+    const Vec2 e0 = c + Vec2(std::cos(a0 * kDeg), std::sin(a0 * kDeg)) * r;
+    const Vec2 e1 = c + Vec2(std::cos(a1 * kDeg), std::sin(a1 * kDeg)) * r;
+    return [=](Vec2 p) {
+        const Vec2 d = p - c;
+        float a = std::atan2(d.y, d.x) / kDeg;
+        while (a < a0) a += 360;
+        while (a >= a0 + 360) a -= 360;
+        if (a <= a1) return std::abs(glm::length(d) - r) - width / 2;
+        return std::min(glm::length(p - e0), glm::length(p - e1)) - width / 2;
+    };
 }
 
 Shape join(Shape a, Shape b) {
@@ -65,10 +79,6 @@ Shape grow(Shape a, float d) {
     return [=](Vec2 p) { return a(p) - d; };
 }
 
-Shape moved(Shape a, Vec2 by) {
-    return [=](Vec2 p) { return a(p - by); };
-}
-
 Painter::Painter(int w, int h) : tex_(std::make_shared<zel::Texture>(w, h, Color::clear())) {}
 
 Painter& Painter::fill(const Shape& shape, Color c) {
@@ -78,33 +88,17 @@ Painter& Painter::fill(const Shape& shape, Color c) {
     });
 }
 
-namespace {
-void blend(zel::Texture& tex, int x, int y, Color src, float a) {
-    if (a <= 0) return;
-    Color dst = tex.get_pixel(x, y);
-    float out_a = a + dst.a * (1 - a);
-    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
-    tex.set_pixel(x, y, {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a});
-}
-}  // namespace
-
 Painter& Painter::shade(const std::function<Color(Vec2, float&)>& paint) {
     for (int y = 0; y < tex_->height(); ++y)
         for (int x = 0; x < tex_->width(); ++x) {
             float cover = 0;
             Color src = paint(Vec2(x + 0.5f, y + 0.5f), cover);
-            blend(*tex_, x, y, src, src.a * cover);
-        }
-    return *this;
-}
-
-Painter& Painter::stamp(const zel::Texture& picture, int x0, int y0) {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const int tx = x0 + x, ty = y0 + y;
-            if (tx < 0 || ty < 0 || tx >= tex_->width() || ty >= tex_->height()) continue;
-            const Color src = picture.get_pixel(x, y);
-            blend(*tex_, tx, ty, src, src.a);
+            float a = src.a * cover;
+            if (a <= 0) continue;
+            Color dst = tex_->get_pixel(x, y);
+            float out_a = a + dst.a * (1 - a);
+            auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
+            tex_->set_pixel(x, y, {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a});
         }
     return *this;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Interface pictures painted from shapes: a shape is a signed distance in
-// pixels (negative inside), and a pixel's cover is how far its centre sits
-// inside, which smooths every edge by one pixel. Pixels are counted from the
-// bottom left, as the interface counts them.
+// Flat pictures painted by code: shapes as signed distances in pixels
+// (negative inside) and a painter that covers each pixel by how far its
+// centre sits inside a shape, which smooths every edge by one pixel. The
+// interface's sprites (panels, buttons, icons, help pictures) are drawn
+// with these, so they share one look.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,11 +24,13 @@ Shape box(zel::Vec2 c, zel::Vec2 half);
 Shape convex(std::vector<zel::Vec2> pts);
 Shape capsule(zel::Vec2 a, zel::Vec2 b, float r);
 Shape ring(zel::Vec2 c, float r, float width);
+// A piece of a ring of radius r and width from angle a0 to a1 (degrees,
+// counter-clockwise from +x), with round ends.
+Shape arc(zel::Vec2 c, float r, float width, float a0, float a1);
 Shape join(Shape a, Shape b);
 Shape cut(Shape a, Shape hole);
-// The shape grown outwards by d pixels (shrunk for negative d).
+// The shape grown by d pixels (shrunk for negative d).
 Shape grow(Shape a, float d);
-Shape moved(Shape a, zel::Vec2 by);
 
 class Painter {
 public:
@@ -36,12 +39,9 @@ public:
     int width() const { return tex_->width(); }
     int height() const { return tex_->height(); }
 
-    // Lays colour over what is painted, by the shape's cover.
     Painter& fill(const Shape& shape, zel::Color c);
     // paint gives each pixel centre its colour and cover.
     Painter& shade(const std::function<zel::Color(zel::Vec2, float&)>& paint);
-    // Lays a whole picture over this one, placed with its bottom left corner at (x, y).
-    Painter& stamp(const zel::Texture& picture, int x, int y);
 
     std::shared_ptr<zel::Sprite> sprite();
 
