@@ -10,6 +10,7 @@
 #include "platform/scene/layers.h"
 #include "screens/levels/MissonItemView.h"
 #include "screens/shop/ShopItemView.h"
+#include "screens/widgets/OnButtonPressed.h"
 
 namespace shop_kit {
 namespace {
@@ -32,6 +33,7 @@ zel::GameObject* buildShopItem(zel::Transform* parent) {
     zel::GameObject* root = Element("Item", parent, {0, 0}, {kShopCell, kShopCell});
     AddImage(root, "")->set_sprite(shop_art::Load(shop_art::kItemFrame));
     root->add_component<zel::Button>();
+    root->add_component<OnButtonPressed>();
     auto* view = root->add_component<ShopItemView>();
     zel::Transform* t = &root->transform();
 
@@ -66,6 +68,7 @@ zel::GameObject* buildLevelItem(zel::Transform* parent) {
     zel::GameObject* root = Element("Item", parent, {0, 0}, {kLevelCell, kLevelCell});
     AddImage(root, "")->set_sprite(shop_art::Load(shop_art::kLevelFrame));
     auto* button = root->add_component<zel::Button>();
+    root->add_component<OnButtonPressed>();
     auto* view = root->add_component<MissonItemView>();
     zel::Transform* t = &root->transform();
     view->m_txt = Label(names::kLevelNumber, t, {0, 2}, {100, 60}, "1", {.size = 46, .bold = true});

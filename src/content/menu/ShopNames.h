@@ -18,6 +18,7 @@ inline constexpr const char* kScroll = "Scroll";
 inline constexpr const char* kGrid = "Items";
 inline constexpr const char* kItemPrefix = "Item_";  // + the skin or level number
 inline constexpr const char* kBack = "Back";
+inline constexpr const char* kGems = "Gems";  // the shop's gem balance
 
 inline constexpr const char* kBallInfo = "BallInfo";
 inline constexpr const char* kStage = "Stage";  // the disc the model turns on

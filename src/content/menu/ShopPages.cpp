@@ -24,6 +24,9 @@
 #include "screens/shop/BallInfoView.h"
 #include "screens/shop/ShopView.h"
 #include "screens/shop/SkinInfoView.h"
+#include "screens/widgets/AddBtnPressComponent.h"
+#include "screens/widgets/CoinView.h"
+#include "screens/widgets/OnButtonPressed.h"
 
 namespace {
 
@@ -92,9 +95,11 @@ zel::Image* artPicture(const char* name, zel::Transform* parent, Vec2 pos, Vec2 
     return image;
 }
 
+// A button whose picture is its own image; it shrinks while pressed.
 zel::Button* artButton(const char* name, zel::Transform* parent, Vec2 pos, Vec2 size, const char* sprite) {
     zel::Button* button = ImageButton(name, parent, pos, size, "");
     button->game_object()->get_component<zel::Image>()->set_sprite(shop_art::Load(sprite));
+    button->game_object()->add_component<OnButtonPressed>();
     return button;
 }
 
@@ -113,6 +118,8 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     zel::Image* card = Picture(names::kCard, &root->transform(), {0, 0}, cardSize, "", kCardColor);
     card->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
     if (fitToWindow) root->add_component<CardFit>()->card = card;
+    // Every control of the page clicks when pressed.
+    root->add_component<AddBtnPressComponent>();
     auto* pop = root->add_component<PanelPop>();
     pop->mask = mask;
     pop->card = card->game_object();
@@ -153,31 +160,33 @@ void countRow(zel::Transform* card, zel::Text*& count, zel::Slider*& bar) {
 // The scrolling grid between the count and the back button; returns the
 // grid container, which the view fills.
 zel::GameObject* grid(zel::Transform* card, float cell) {
-    zel::GameObject* scroll = zel::GameObject::create(names::kScroll, card);
-    zel::RectTransform* view = zel::ensure_rect_transform(scroll);
+    zel::ScrollGridDef def;
+    def.cell_size = {cell, cell};
+    def.spacing = {kCellSpacing, kCellSpacing};
+    def.padding = {8, 8, 10, 10};
+    zel::ScrollGrid scroll = zel::make_scroll_grid(names::kScroll, card, def);
+    zel::RectTransform* view = scroll.scroll->game_object()->get_component<zel::RectTransform>();
     view->stretch_to_parent();
     view->size_delta = {-2 * kGridSide, -(kGridTop + kGridBottom)};
     view->set_anchored_position({0, (kGridBottom - kGridTop) / 2});
-    // Clear but a target, so a drag between the items still scrolls.
-    AddImage(scroll, "", Color::clear());
-    scroll->add_component<zel::RectMask>();
-    auto* scrolling = scroll->add_component<zel::ScrollView>();
-    scrolling->horizontal = false;
-
-    zel::GameObject* items = zel::GameObject::create(names::kGrid, &scroll->transform());
-    zel::RectTransform* content = zel::ensure_rect_transform(items);
-    content->set_anchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->size_delta = {0, 0};
-    content->set_anchored_position({0, 0});
-    auto* layout = items->add_component<zel::GridLayout>();
-    layout->cell_size = {cell, cell};
-    layout->spacing = {kCellSpacing, kCellSpacing};
-    layout->padding = {8, 8, 10, 10};
-    layout->child_alignment = zel::TextAnchor::UpperCenter;
-    layout->fit_height = true;
-    scrolling->content = content;
+    // The rows sit in the middle of the card, whatever it holds.
+    scroll.grid->child_alignment = zel::TextAnchor::UpperCenter;
+    zel::GameObject* items = scroll.grid->game_object();
+    items->set_name(names::kGrid);
     return items;
+}
+
+// The gem balance at the card's foot, beside the back button: tubes are
+// bought with it.
+void gemBalance(zel::Transform* card) {
+    zel::GameObject* row = Element(names::kGems, card, {0, 0}, {200, 56});
+    zel::RectTransform* rt = zel::ensure_rect_transform(row);
+    rt->set_anchors({1, 0}, {1, 0});
+    rt->set_anchored_position({-150, kBackRow});
+    Picture("Gem", &row->transform(), {-70, 0}, {48, 48}, panel_art::kGem)->raycast_target = false;
+    zel::Text* label = Label("Text", &row->transform(), {28, 0}, {140, 50}, "0",
+                             {.size = 36, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+    row->add_component<CoinView>()->m_Txt = label;
 }
 
 zel::Button* backButton(zel::Transform* card) {
@@ -260,6 +269,7 @@ zel::GameObject* BuildShopPage(zel::GameObject& canvas, MainMenuView& menu) {
     view->m_jindu = bar;
     view->m_shopItemBg = grid(card, kShopCell);
     bind(backButton(card), view, &ShopView::clickBack);
+    gemBalance(card);
 
     view->m_ballInfoView = ballInfoPanel(&p.root->transform(), canvas.get_component<zel::Canvas>(), view);
     view->m_skinInfoView = skinInfoPanel(&p.root->transform(), view);

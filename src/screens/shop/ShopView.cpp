@@ -44,6 +44,19 @@ void ShopView::on_enable() {
 
 void ShopView::on_disable() {
     if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+    // Closed by its back button or by the back key alike, the page leaves the
+    // menu showing the choice. A page going down with its scene (still
+    // active itself) has no menu left to tell.
+    if (!game_object()->active_self()) showChoiceInMenu();
+}
+
+void ShopView::showChoiceInMenu() {
+    MainMenuView* menu = m_MainMenuView.get();
+    if (!menu || !menu->is_active_and_enabled()) return;
+    UserInfo& u = GameManager::Instance().user();
+    menu->changeTunnel(u.TunnelInd());
+    menu->flushTunnel();
+    menu->changeBallObj(u.BallInd());
 }
 
 void ShopView::setTab(int tab, bool shown) {
@@ -207,12 +220,6 @@ void ShopView::clickBuy() {
 }
 
 void ShopView::clickBack() {
-    game_object()->set_active(false);
-    if (MainMenuView* menu = m_MainMenuView.get()) {
-        UserInfo& u = GameManager::Instance().user();
-        menu->changeTunnel(u.TunnelInd());
-        menu->flushTunnel();
-        menu->changeBallObj(u.BallInd());
-    }
+    game_object()->set_active(false);  // which shows the choice in the menu
     playTap();
 }
