@@ -75,6 +75,10 @@ struct RaycastFilter {
     virtual bool is_raycast_location_valid(Vec2 screen) const = 0;
 };
 
+// The part of the screen the rect masks at and above go leave to it; empty
+// when nothing clips it.
+std::optional<Rect> clip_rect_of(const GameObject* go);
+
 // Clips the graphics below it to its own screen rectangle, for drawing and
 // for hit tests (a scroll view's viewport).
 class RectMask : public Component {
