@@ -68,6 +68,9 @@ protected:
         cam->transform().set_position({0, 0, -10});
         auto* camera = cam->add_component<zel::Camera>();
         camera->background_color = zel::Color::rgb255(40, 120, 90);
+        auto* light = zel::GameObject::create("Light");
+        light->transform().set_local_euler_angles({35, -20, 0});
+        light->add_component<zel::Light>();
         auto* block = zel::GameObject::create("Block");
         block->transform().set_position({0, 0, 0});
         block->add_component<zel::MeshRenderer>(zel::Mesh::quad(40, 40),
@@ -204,8 +207,7 @@ TEST_F(ShopShots, TheConditionPanelsTexts) {
     }
 }
 
-// Waits for camera-space canvases in the renderer.
-TEST_F(ShopShots, DISABLED_TheConditionPanelsBallTurnsOnItsDisc) {
+TEST_F(ShopShots, TheConditionPanelsBallTurnsOnItsDisc) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
         build(s);

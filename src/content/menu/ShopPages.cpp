@@ -151,10 +151,10 @@ Tab tab(const char* name, zel::Transform* card, float x, const char* offSprite, 
 void countRow(zel::Transform* card, zel::Text*& count, zel::Slider*& bar) {
     count = Label(names::kCount, card, {0, 0}, {170, 44}, "0 / 0",
                   {.size = 32, .color = kGold, .bold = true, .alignment = zel::TextAnchor::MiddleRight});
-    pinned(count, {0.5f, 1}, {-175, kCountRow});
-    bar = ProgressBar(names::kProgress, card, {0, 0}, {360, 24}, Color::rgb255(20, 24, 40),
+    pinned(count, {0.5f, 1}, {-200, kCountRow});
+    bar = ProgressBar(names::kProgress, card, {0, 0}, {250, 24}, Color::rgb255(20, 24, 40),
                       Color::rgb255(96, 220, 120));
-    pinned(bar, {0.5f, 1}, {100, kCountRow});
+    pinned(bar, {0.5f, 1}, {25, kCountRow});
 }
 
 // The scrolling grid between the count and the back button; returns the
@@ -176,16 +176,15 @@ zel::GameObject* grid(zel::Transform* card, float cell) {
     return items;
 }
 
-// The gem balance at the card's foot, beside the back button: tubes are
-// bought with it.
+// The gem balance at the end of the count row: tubes are bought with it.
 void gemBalance(zel::Transform* card) {
-    zel::GameObject* row = Element(names::kGems, card, {0, 0}, {200, 56});
+    zel::GameObject* row = Element(names::kGems, card, {0, 0}, {180, 50});
     zel::RectTransform* rt = zel::ensure_rect_transform(row);
-    rt->set_anchors({1, 0}, {1, 0});
-    rt->set_anchored_position({-150, kBackRow});
-    Picture("Gem", &row->transform(), {-70, 0}, {48, 48}, panel_art::kGem)->raycast_target = false;
-    zel::Text* label = Label("Text", &row->transform(), {28, 0}, {140, 50}, "0",
-                             {.size = 36, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+    rt->set_anchors({0.5f, 1}, {0.5f, 1});
+    rt->set_anchored_position({230, kCountRow});
+    Picture("Gem", &row->transform(), {-66, 0}, {42, 42}, panel_art::kGem)->raycast_target = false;
+    zel::Text* label = Label("Text", &row->transform(), {20, 0}, {130, 46}, "0",
+                             {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
     row->add_component<CoinView>()->m_Txt = label;
 }
 
@@ -202,10 +201,14 @@ zel::GameObject* ballInfoPanel(zel::Transform* parent, zel::Canvas* canvas, Shop
     view->m_Canvas = canvas;
     Label("Title", card, {0, 250}, {500, 50}, "How to unlock", {.size = 34, .color = kGold, .bold = true});
     zel::Image* stage = artPicture(names::kStage, card, {0, 66}, {280, 280}, shop_art::kModelStage);
-    // Ball models are a world unit across; the holder makes one fill the disc.
+    // Ball models are a world unit across; the holder makes one fill the
+    // disc, and stands back from it by as much as the view sets the model
+    // forward, so the model turns right on the disc.
     zel::GameObject* holder = Element(names::kModelHolder, &stage->transform(), {0, 0}, {0, 0});
     const float scale = 190.0f / (2 * segment_geometry::kBallRadius);
     holder->transform().set_local_scale({scale, scale, scale});
+    holder->transform().set_local_position(
+        -scale * zel::Vec3(BallInfoView::kModelX, BallInfoView::kModelY, BallInfoView::kModelZ));
     view->m_kuang = holder;
     view->m_tiaojianTxt = Label(names::kCondition, card, {0, -122}, {520, 50}, "", {.size = 34, .bold = true});
     view->m_jinduTxt = Label(names::kConditionProgress, card, {0, -172}, {520, 44}, "", {.size = 30, .color = kGold});
