@@ -19,7 +19,9 @@
 #include "platform/scene/camera.h"
 #include "platform/scene/layers.h"
 #include "platform/ui/ui.h"
+#include "run/AppConst.h"
 #include "run/GameManager.h"
+#include "run/TunnelView.h"
 #include "screens/MainMenuView.h"
 #include "screens/levels/MissonView.h"
 #include "screens/shop/BallInfoView.h"
@@ -218,6 +220,52 @@ TEST_F(ShopPages, TheCardIsWideInALandscapeWindowAndTallInAPortraitOne) {
         }
         world_->shutdown();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu scene itself, with its preview tube and ball.
+class ShopInTheMenu : public ShopPages {
+protected:
+    void openMenu() {
+        world_->load_scene("MainMenuView");
+        frames(3);
+        menu_ = MainMenuView::Instance();
+        ASSERT_NE(menu_, nullptr);
+        shop_ = menu_->m_shopView.get();
+        ASSERT_NE(shop_, nullptr);
+    }
+    std::vector<int> previewSkins() {
+        std::vector<int> skins;
+        for (auto& seg : menu_->m_tunnels)
+            if (seg)
+                if (auto* tv = seg->get_component<TunnelView>()) skins.push_back(tv->m_textureInd);
+        return skins;
+    }
+};
+
+TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
+    UserInfo& u = GameManager::Instance().user();
+    u.BallCBuyTp[4] = 1;
+    u.BallABuyTp[3] = 1;
+    openMenu();
+    ASSERT_FALSE(previewSkins().empty());
+    for (int s : previewSkins()) EXPECT_EQ(s, 1);
+    menu_->clickShop();
+    frames(30);
+    ASSERT_TRUE(tap(shop_, item(3)));
+    ASSERT_TRUE(tap(shop_, card(names::kTabC)));
+    frames(2);
+    ASSERT_TRUE(tap(shop_, item(4)));
+    ASSERT_TRUE(tap(shop_, card(names::kBack)));
+    for (int s : previewSkins()) EXPECT_EQ(s, 4);
+    zel::Camera* cam = zel::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->background_color, AppConst::m_bgColors[4]);
+    EXPECT_EQ(menu_->m_ballInd, 3);
+    EXPECT_EQ(cam->culling_mask, zel::kAllLayers);
 }
 
 }  // namespace

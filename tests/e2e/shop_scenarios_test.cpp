@@ -257,3 +257,43 @@ TEST(ShopScenario, TheBackKeyClosesTheShopAndTheLevelSelectOnePressAtATime) {
                                            "expect Levels active\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
 }
+
+// Arrows move the focus, Enter presses what it is on: a tube bought and a
+// level started without the pointer.
+TEST(ShopScenario, TheKeyboardAloneBuysATubeAndStartsALevel) {
+    TempDir dir;
+    seedProfile(dir, {{"Gold", 600}});
+    const ScriptRun r = runScript(dir, std::string(kToMenu) +
+                                           "tap ShopButton\n"
+                                           "wait 0.5\n"
+                                           "key Right\n"  // shows the focus on the first tab
+                                           "key Right\n"
+                                           "key Right\n"
+                                           "key Enter\n"
+                                           "expect Shop/Item_20 active\n"  // the tubes' tab
+                                           "key Down\n"                    // into the grid
+                                           "key Enter\n"
+                                           "wait 0.5\n"
+                                           "expect SkinInfo/Buy active\n"
+                                           "key Down\n"  // the panel's close button, then buy under it
+                                           "key Enter\n"
+                                           "expect profile Gold 100\n"
+                                           "key Escape\n"
+                                           "expect Shop inactive\n"
+                                           "tap LevelButton\n"
+                                           "wait 0.5\n"
+                                           "key Down\n"
+                                           "key Down\n"
+                                           "key Enter\n"
+                                           "wait 0.5\n"
+                                           "expect StartOverlay active\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto stored = storedProfile(dir);
+    int bought = 0;
+    for (int n = 2; n <= 20; ++n) bought += stored["BallCBuyTp"][n].get<int>();
+    EXPECT_EQ(bought, 1);
+    const auto lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["scene"], "MainView");
+    EXPECT_GE(lines[0]["gameTp"].get<int>(), 1);
+}
