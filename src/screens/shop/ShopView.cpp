@@ -45,9 +45,12 @@ void ShopView::on_enable() {
 void ShopView::on_disable() {
     if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
     // Closed by its back button or by the back key alike, the page leaves the
-    // menu showing the choice. A page going down with its scene (still
-    // active itself) has no menu left to tell.
-    if (!game_object()->active_self()) showChoiceInMenu();
+    // menu showing the choice, and comes back without a panel left open. A
+    // page going down with its scene (still active itself) has no menu left
+    // to tell.
+    if (game_object()->active_self()) return;
+    clickSure();
+    showChoiceInMenu();
 }
 
 void ShopView::showChoiceInMenu() {

@@ -40,8 +40,8 @@ public:
     void start() override;
     // The main camera draws only the interface while the page is up.
     void on_enable() override;
-    // Hiding the page (its back button, the menu's back key) shows the
-    // selection in the menu's preview.
+    // Hiding the page (its back button, the menu's back key) closes its
+    // panels and shows the selection in the menu's preview.
     void on_disable() override;
 
     // Shows tab ind (1, 2 or 3); the tab already shown stays as it is.

@@ -256,6 +256,20 @@ TEST_F(Shop, TheRandomTubeDrawsAmongTheOwnedOnes) {
     }
 }
 
+TEST_F(Shop, APageHiddenUnderAnOpenPanelComesBackWithoutIt) {
+    openShop();
+    ASSERT_TRUE(tap(shopItem(9)));
+    ASSERT_TRUE(ballInfoPage_->active_self());
+    ASSERT_EQ(canvas_->render_mode, zel::RenderMode::ScreenSpaceCamera);
+    shopPage_->set_active(false);  // as the menu's back key does
+    EXPECT_EQ(canvas_->render_mode, zel::RenderMode::ScreenSpaceOverlay);
+    openShop();
+    EXPECT_FALSE(ballInfoPage_->active_self());
+    EXPECT_EQ(canvas_->render_mode, zel::RenderMode::ScreenSpaceOverlay);
+    ASSERT_TRUE(tap(shopItem(3)));  // the grid takes taps again
+    EXPECT_TRUE(ballInfoPage_->active_self());
+}
+
 TEST_F(Shop, WhileThePageIsUpTheCameraDrawsOnlyTheInterface) {
     EXPECT_EQ(camera_->culling_mask, zel::kAllLayers);
     openShop();
