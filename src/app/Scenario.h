@@ -75,7 +75,7 @@ struct ParseResult {
 inline constexpr size_t kMaxReportedErrors = 20;
 
 ParseResult parse(std::string_view text, std::string file_label = "script");
-// Reads the file (a regular file of at most kMaxFileBytes) and parses it.
+// Reads the file (a regular file or a pipe, at most kMaxFileBytes) and parses it.
 ParseResult load(const std::filesystem::path& path);
 
 // "zelvrin: FILE:LINE: message", one line per error.

@@ -106,6 +106,11 @@ TEST_F(Focus, SkipsWhatCannotBeClickedAndStaysOnThePageOnTop) {
     key(Key::Enter);
     EXPECT_EQ(focused(), "A");
     EXPECT_TRUE(log.empty());
+
+    // A focused control destroyed hands the focus on as well.
+    destroy(b["A"]->game_object());
+    frame(2);
+    EXPECT_EQ(focused(), "C");
     (void)yes;
     (void)no;
 }

@@ -161,7 +161,9 @@ void Navigation::step(World& w, bool editing) {
     else if (in.key_repeated(Key::Left)) dir = {-1, 0};
     else if (in.key_repeated(Key::Right)) dir = {1, 0};
     const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
-    if (dir == Vec2(0) && !visible()) return;
+    // visible_ rather than visible(): a focused control that was destroyed
+    // (its page rebuilt, the scene switched) hands the focus on too.
+    if (dir == Vec2(0) && !visible_) return;
 
     const std::vector<Candidate> all = candidates(w);
     auto in_reach = [&](const Selectable* s) {
@@ -176,7 +178,7 @@ void Navigation::step(World& w, bool editing) {
     // A control that left reach hands the focus on; a press meant for it
     // must not fall on the new one.
     bool handed_on = false;
-    if (visible() && !in_reach(focused_.get())) {
+    if (visible_ && !in_reach(focused_.get())) {
         Selectable* next = first();
         set_focus(next, next != nullptr);
         handed_on = true;

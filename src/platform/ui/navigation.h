@@ -21,8 +21,9 @@
 // had it if still in reach, else on the first in reading order (top row
 // first, then left to right) among those in view; that first press does not
 // move it. Any pointer event hides it. While it shows, a focused control
-// that leaves reach (its page closed) hands the focus to the first in
-// reading order, or the focus hides when none is left.
+// that leaves reach (its page closed, itself destroyed, the scene switched)
+// hands the focus to the first in reading order, or the focus hides when
+// none is left.
 //
 // Moving: to the control whose centre lies most nearly in the pressed
 // direction: among those ahead (more than a pixel along it), the least
