@@ -30,3 +30,17 @@ std::string ShowFPS::Label() const {
     std::snprintf(buf, sizeof buf, "FPS:%.2f", m_fps);
     return buf;
 }
+
+bool ShowFPS::Toggle(zel::World& w) {
+    zel::GameObject* counter = nullptr;
+    for (zel::GameObject* root : w.roots())
+        if (root->name() == "FpsCounter" && root->get_component<ShowFPS>()) counter = root;
+    if (!counter) {
+        counter = zel::GameObject::create("FpsCounter");
+        counter->add_component<ShowFPS>();
+        counter->dont_destroy_on_load();
+        return true;
+    }
+    counter->set_active(!counter->active_self());
+    return counter->active_self();
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/world.h"
 
 class ShowFPS : public zel::Component {
 public:
@@ -18,4 +19,9 @@ public:
 
     // The label's text now.
     [[nodiscard]] std::string Label() const;
+
+    // The frame-rate counter that survives scene switches (the object
+    // "FpsCounter"): made and shown on the first call, then hidden and shown
+    // again by turns. Returns whether it shows now.
+    static bool Toggle(zel::World& w);
 };

@@ -86,7 +86,7 @@ private:
         // The item's share of the dynamic buffer (particles, trails).
         uint32_t first_index = 0;
         uint32_t index_count = 0;
-        int slot = -1;                 // the skeleton slot this item draws
+        int slot = -1;  // the skeleton slot this item draws
         const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
     };
     struct Uniforms {

@@ -179,8 +179,7 @@ bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
     Batch b;
     const Effect effect = effect_of(g, scale, b);
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    // A graphic with an effect has its own uniforms, so it never shares; nor
-    // does a run of models.
+    // A graphic with an effect has its own uniforms, so it never shares.
     const bool fits = cur && cur->models < 0 && effect == Effect::None && cur->effect == Effect::None &&
                       cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
                       (texture == 0 || cur->texture == 0 || cur->texture == texture);
@@ -370,7 +369,7 @@ void UiPass::add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& 
     if (label.text.empty() || label.style.font_size <= 0) return;
     Batch none;
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    if (!cur || cur->clipped || cur->effect != Effect::None) {
+    if (!cur || cur->clipped || cur->effect != Effect::None || cur->models >= 0) {
         none.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(none);
     }
@@ -466,7 +465,7 @@ void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
 
 void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0) {
+    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0 || cur->effect != Effect::None) {
         Batch b;
         b.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(b);

@@ -90,6 +90,25 @@ TEST_F(EffectsTest, ShakeFollowsTheCurveAndLeavesTheGraphicPlainAfterItsLastFram
     EXPECT_EQ(image->material(), nullptr);
 }
 
+TEST_F(EffectsTest, ShakeCutShortPutsTheGraphicBack) {
+    auto* image = element("Shaken", {0, 0}, {100, 100});
+    auto* holder = zel::GameObject::create("holder");
+    auto* noise = holder->add_component<Noise_UI>();
+    noise->graphic = image;
+    frame();
+    noise->Shake();
+    frames(5);
+    holder->set_active(false);
+    EXPECT_EQ(image->material(), nullptr);
+    EXPECT_FALSE(noise->IsShaking());
+    holder->set_active(true);
+    noise->Shake();
+    frames(5);
+    zel::destroy(holder);
+    frame();
+    EXPECT_EQ(image->material(), nullptr);
+}
+
 TEST_F(EffectsTest, ShakeWithoutAGraphicDoesNothing) {
     auto* noise = zel::GameObject::create("n")->add_component<Noise_UI>();
     noise->Shake();
@@ -406,6 +425,20 @@ TEST_F(EffectsTest, FrameRateLabelCountsRealTimeAndShowsOnlyWhileEnabled) {
     fps->set_enabled(false);
     frame(0.02f);
     EXPECT_TRUE(zel::immediate_gui(*world_).labels().empty());
+}
+
+TEST_F(EffectsTest, CounterToggleMakesOneSurvivingCounterAndShowsItByTurns) {
+    EXPECT_TRUE(ShowFPS::Toggle(*world_));
+    frame();
+    EXPECT_EQ(zel::immediate_gui(*world_).labels().size(), 1u);
+    EXPECT_FALSE(ShowFPS::Toggle(*world_));
+    frame();
+    EXPECT_TRUE(zel::immediate_gui(*world_).labels().empty());
+    EXPECT_TRUE(ShowFPS::Toggle(*world_));
+    int counters = 0;
+    for (zel::GameObject* r : world_->roots()) counters += r->name() == "FpsCounter";
+    EXPECT_EQ(counters, 1);
+    EXPECT_TRUE(world_->find("FpsCounter")->survives_scene_switch());
 }
 
 // ---- testdd -------------------------------------------------------------------
