@@ -26,6 +26,8 @@
 #include "screens/levels/MissonView.h"
 #include "screens/shop/BallInfoView.h"
 #include "screens/shop/ShopView.h"
+#include "screens/widgets/AddBtnPressComponent.h"
+#include "screens/widgets/OnButtonPressed.h"
 
 namespace {
 
@@ -91,6 +93,18 @@ TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
         EXPECT_EQ(page->transform().parent(), &canvas_->transform());
         for (auto* image : page->get_components_in_children<zel::Image>(true))
             EXPECT_EQ(image->game_object()->layer(), zel::layer_from_name("UI")) << image->game_object()->name();
+    }
+    // Every control clicks and shrinks when pressed, the grids' items too.
+    for (zel::GameObject* root : {shop_, levels_, find(shop_, names::kBallInfo), find(shop_, names::kSkinInfo)})
+        EXPECT_NE(root->get_component<AddBtnPressComponent>(), nullptr) << root->name();
+    for (zel::GameObject* page : {shop_, levels_})
+        for (auto* button : page->get_components_in_children<zel::Button>(true))
+            EXPECT_NE(button->game_object()->get_component<OnButtonPressed>(), nullptr) << button->game_object()->name();
+    for (const char* prefab : {names::kShopItemPrefab, names::kLevelItemPrefab}) {
+        zel::GameObject* obj = zel::Resources::instantiate(prefab);
+        ASSERT_NE(obj, nullptr) << prefab;
+        EXPECT_NE(obj->get_component<OnButtonPressed>(), nullptr) << prefab;
+        EXPECT_EQ(obj->layer(), zel::layer_from_name("UI")) << prefab;
     }
     EXPECT_EQ(shop_->name(), "Shop");
     EXPECT_EQ(levels_->name(), "Levels");
