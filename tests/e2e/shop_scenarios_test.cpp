@@ -104,6 +104,7 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
         if (c.bought)
             script +=
                 "expect SkinInfo/Buy inactive\n"
+                "expect CoinTxt text \"100\"\n"  // the menu's balance under the page
                 "expect Shop/Item_5/Price inactive\n"
                 "expect Shop/Item_1/Check active\n"
                 "tap Shop/Item_5\n"  // owned now: a second tap selects it
