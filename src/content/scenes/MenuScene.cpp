@@ -189,6 +189,7 @@ void buildMenuScene() {
 }  // namespace
 
 void RegisterMenuScene() {
+    menu_art::Register();  // the settings view asks for its icons by path
     RegisterHelpPage();
     RegisterDialogTemplates();
     zel::SceneRegistry::add(names::kScene, [](zel::World&) { buildMenuScene(); });
