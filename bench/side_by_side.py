@@ -88,7 +88,7 @@ def zelvrin_headless(game, repeats):
 def warm_loop(bench):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "bench.json")
-        subprocess.run([bench, "--benchmark_filter=BM_EndlessRun$", "--benchmark_out=" + out,
+        subprocess.run([bench, "--benchmark_filter=^BM_EndlessRun/", "--benchmark_out=" + out,
                         "--benchmark_out_format=json"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=True)
         with open(out) as f:
