@@ -19,6 +19,7 @@
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "support/fresh_process.h"
 
 namespace widgettest {
 
@@ -41,11 +42,7 @@ protected:
         world_.reset();
         reset();
     }
-    static void reset() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        AudioManager::ResetForTests();
-    }
+    static void reset() { fresh_process(); }
 
     void frame(float dt = kFrame) { world_->frame(dt); }
     void seconds(double s) {
