@@ -7,68 +7,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_script.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ScriptRun {
-    int exit_code = -1;
-    std::string out, err;
-};
-
 // The menu is up once the loading screen has run its ten seconds.
 constexpr const char* kToMenu = "wait 10.5\n";
-
-ScriptRun run_script(const fs::path& data, const std::string& script) {
-    const fs::path file = data.parent_path() / "scenario.txt";
-    std::ofstream(file, std::ios::binary) << script;
-    const fs::path err = data.parent_path() / "stderr.txt";
-    const std::string cmd = std::string(ZELVRIN_BINARY) + " --headless --data-dir '" + data.string() + "' --script '" +
-                            file.string() + "' 2>'" + err.string() + "'";
-    ScriptRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
-}
 
 std::string what(const ScriptRun& r) { return r.out + "\n" + r.err; }
 
 // The script's closing report.
 nlohmann::json report(const ScriptRun& r) {
-    std::istringstream in(r.out);
-    nlohmann::json last;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') last = nlohmann::json::parse(line);
-    return last;
+    const auto lines = json_lines(r.out);
+    return lines.empty() ? nlohmann::json() : lines.back();
 }
 
 class MenuScenario : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path data() const { return dir.path() / "data"; }
+    ScriptRun play(const std::string& script) { return run_script(dir, script); }
 };
 
 TEST_F(MenuScenario, AFirstLaunchOpensOnTheMenuWithItsWaysOn) {
-    const auto r = run_script(data(), std::string(kToMenu) +
+    const auto r = play(std::string(kToMenu) +
                                           "expect Title text \"Zelvrin\"\n"
                                           "expect ClickText text \"Click To Start\"\n"
                                           "expect CoinTxt text \"0\"\n"
@@ -92,7 +64,7 @@ TEST_F(MenuScenario, AFirstLaunchOpensOnTheMenuWithItsWaysOn) {
 }
 
 TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
-    const auto r = run_script(data(), std::string(kToMenu) +
+    const auto r = play(std::string(kToMenu) +
                                           // Each page from the bar, closed by the key.
                                           "tap ShopButton\nexpect Shop active\nkey Escape\nexpect Shop inactive\n"
                                           "tap LevelButton\nexpect Levels active\nkey Escape\nexpect Levels inactive\n"
@@ -112,7 +84,7 @@ TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
 }
 
 TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
-    const auto r = run_script(data(), std::string(kToMenu) +
+    const auto r = play(std::string(kToMenu) +
                                           "tap SettingsButton\ntap Settings/Help\nwait 0.3\n"
                                           "expect Help/Page0 active\nexpect Help/Page1 inactive\n"
                                           "dump Help/Dot0\n"
@@ -132,14 +104,14 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
 }
 
 TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
-    const auto r = run_script(data(), std::string(kToMenu) +
+    const auto r = play(std::string(kToMenu) +
                                           "tap SettingsButton\ntap Settings/Vibration\nkey Escape\n"
                                           "key Escape\nwait 0.5\n"
                                           "expect TipsDialog/Content text \"Quit Zelvrin?\"\n"
                                           "tap TipsDialog/sure\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     const nlohmann::json rep = report(r);
-    EXPECT_EQ(rep["script"]["commands"], 8) << "the tap on yes is the last command run";
+    EXPECT_EQ(rep["script"]["commands"], 8);
     EXPECT_EQ(rep["saved"], true);
     std::stringstream prefs;
     prefs << std::ifstream(data() / "prefs.json").rdbuf();
@@ -175,7 +147,7 @@ TEST_F(MenuScenario, TheSoundSwitchIsSavedAtOnceAndSurvivesAKill) {
     ASSERT_TRUE(saved) << "the switch was not written while the game ran";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
 
-    const auto r = run_script(data(), std::string(kToMenu) +
+    const auto r = play(std::string(kToMenu) +
                                           "expect profile SoundState false\n"
                                           "tap SettingsButton\ndump Settings/Sound\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);

@@ -378,8 +378,8 @@ void WindowHost::enter_background(bool background) {
 
 void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     // A desktop key only: the game never sees it.
-    if (down && !repeat && code == SDL_SCANCODE_F3) {
-        ShowFPS::Toggle(app_->world());
+    if (code == SDL_SCANCODE_F3) {
+        if (down && !repeat) ShowFPS::Toggle(app_->world());
         return;
     }
     auto key = key_for_scancode(code);

@@ -1,7 +1,6 @@
 #pragma once
-// A world with the interface system and a root canvas, the sounds the
-// widgets play registered as long silent clips, and every process-wide
-// service reset around each test.
+// A fresh process with a world, the interface system and a root canvas,
+// and the sounds the widgets play registered as long silent clips.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,13 +22,12 @@
 
 namespace widgettest {
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public FreshProcessTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        reset();
-        zel::install_prefs(zel::Prefs{});
+        FreshProcessTest::SetUp();
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);
         for (const char* id : {"button", "ButtonTAp"})
@@ -40,9 +38,8 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        reset();
+        FreshProcessTest::TearDown();
     }
-    static void reset() { fresh_process(); }
 
     void frame(float dt = kFrame) { world_->frame(dt); }
     void seconds(double s) {
