@@ -54,4 +54,9 @@ inline float clamp01(float v) { return clampf(v, 0.0f, 1.0f); }
 // An angle in degrees brought into [0, 360).
 float wrap_degrees(float degrees);
 
+// Moves current towards target as a critically damped spring that takes
+// about smooth_time seconds; velocity is the caller's state between calls.
+// Never overshoots the target.
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt);
+
 }  // namespace zel

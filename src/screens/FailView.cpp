@@ -10,6 +10,7 @@
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
+#include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
 
 namespace {
@@ -71,6 +72,7 @@ void FailView::levelUp() {
     if (m_zhuanPanBg) m_zhuanPanBg->game_object()->set_active(false);
     raiseLevel(GameManager::Instance().user());
     setActive(m_lvEf.get(), true);
+    if (m_lvTxt) PopRewardEff::Play(m_lvTxt->game_object());
 }
 
 void FailView::clickSave() {

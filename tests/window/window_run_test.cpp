@@ -154,6 +154,49 @@ TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
 
+// F3 shows the frame-rate counter over a level waiting for its first touch
+// (a still picture) and hides it again.
+TEST(WindowRun, F3ShowsAndHidesTheFrameRate) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--play", "1", "--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    auto shot = [&](int n, bool toggle) {
+        if (toggle) x.tap_key(win, "F3");
+        x.tap_key(win, "F12");
+        const fs::path p = dir.path() / ("screenshot-000" + std::to_string(n) + ".png");
+        EXPECT_TRUE(wait_for_file(p, 20)) << game.output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return read_png(p);
+    };
+    // The first frames may still show the camera's default background.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Image plain = shot(1, false);
+    const Image counted = shot(2, true);
+    const Image hidden = shot(3, true);
+    ASSERT_TRUE(plain.ok() && counted.ok() && hidden.ok());
+    // Pixels of the top-left corner where the label sits (left of the level
+    // bar's badge) unlike the plain shot's.
+    auto changed = [&](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < 34; ++y)
+            for (int x0 = 0; x0 < 118; ++x0)
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(img.at(x0, y)[k] - plain.at(x0, y)[k]) > 60) {
+                        ++n;
+                        break;
+                    }
+        return n;
+    };
+    EXPECT_GT(changed(counted), 60);
+    EXPECT_LT(changed(hidden), 5);
+    ASSERT_TRUE(x.request_close(win));
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+}
+
 // A phone kills an app in the background at will: going there saves. A
 // level waits for its first touch, so nothing else saves before the kill.
 TEST(WindowRun, GoingToTheBackgroundSaves) {

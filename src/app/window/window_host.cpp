@@ -20,6 +20,7 @@
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
 #include "content/menu/QuitQuestion.h"
+#include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
@@ -381,6 +382,11 @@ void WindowHost::enter_background(bool background) {
 }
 
 void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
+    // A desktop key only: the game never sees it.
+    if (code == SDL_SCANCODE_F3) {
+        if (down && !repeat) ShowFPS::Toggle(app_->world());
+        return;
+    }
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();

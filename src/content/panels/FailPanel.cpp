@@ -152,5 +152,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     auto* fit = root->add_component<FailCardFit>();
     fit->card.reset(cardImage);
     fit->revive.reset(save->game_object());
+    // The balance the run's gems are paid into on the way home.
+    GemBalance(&root->transform());
     return root;
 }
