@@ -25,7 +25,7 @@
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_driver_pin.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 
 namespace app::window {
@@ -248,27 +248,10 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
-        if (runner && !runner->before_frame(*app_)) {
-            exit_code = runner->exit_code();
-            if (runner->passed()) {
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (runner && !runner->before_frame(*app_)) break;
         app_->frame(dt);
         ask_pending_question();
-        if (activity_->quit_requested()) {
-            if (runner) {
-                runner->end_by_quit();
-                exit_code = runner->exit_code();
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (activity_->quit_requested()) break;
 
         if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
@@ -293,8 +276,20 @@ int WindowHost::run() {
     // The host goes away before the game's switch-off, so that nothing of
     // the shutdown rumbles or asks questions through a closing window.
     SetHostActivity(nullptr);
+    if (!runner) {
+        app_->shutdown();
+        return exit_code;
+    }
+    // The game quit, or the window was closed, before the script ended.
+    runner->game_quit();
+    nlohmann::ordered_json report;
+    if (runner->passed()) report = app_->report();
     app_->shutdown();
-    return exit_code;
+    if (!runner->passed()) return runner->exit_code();
+    report["script"] = runner->summary();
+    report["saved"] = app_->progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app_->progress_saved() ? 0 : kExitUnsaved;
 }
 
 void WindowHost::poll_events() {

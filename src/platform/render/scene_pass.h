@@ -33,7 +33,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/renderer.h"
 
@@ -86,8 +86,8 @@ private:
         // The item's share of the dynamic buffer (particles, trails).
         uint32_t first_index = 0;
         uint32_t index_count = 0;
-        const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
         int slot = -1;  // the skeleton slot this item draws
+        const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
     };
     struct Uniforms {
         GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, lit, blend, eye, ambient,

@@ -369,7 +369,7 @@ void UiPass::add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& 
     if (label.text.empty() || label.style.font_size <= 0) return;
     Batch none;
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    if (!cur || cur->clipped || cur->effect != Effect::None) {
+    if (!cur || cur->clipped || cur->effect != Effect::None || cur->models >= 0) {
         none.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(none);
     }
@@ -465,7 +465,7 @@ void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
 
 void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    if (!cur || cur->models >= 0 || cur->effect != Effect::None || cur->clipped || cur->texture != 0) {
+    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0 || cur->effect != Effect::None) {
         Batch b;
         b.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(b);

@@ -7,11 +7,6 @@
 // few batches as the order allows: a batch ends only where the image texture
 // or the clip changes, since glyphs sample their own texture unit.
 //
-// Widgets of camera-space canvases are drawn flat, where their camera sees
-// the canvas plane (the same pixels as the layout); the 3D models among them
-// are drawn in their turn by the scene pass's draw_models(), each run of
-// them depth-tested on its own (ui/canvas.h).
-//
 // A graphic with a material of one of the ui_shader names (ui/graphic.h)
 // draws in a batch of its own with that effect: the shake moves its vertices
 // by a noise of "_ProgressRate" scaled by "_ShakeStrength"; the rect hole
@@ -21,6 +16,11 @@
 //
 // The immediate-mode labels of the frame (ui/immediate_gui.h) draw last,
 // over every canvas, each with its shadow.
+//
+// Widgets of camera-space canvases are drawn flat, where their camera sees
+// the canvas plane (the same pixels as the layout); the 3D models among them
+// are drawn in their turn by the scene pass's draw_models(), each run of
+// them depth-tested on its own (ui/canvas.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/scene_pass.h"
 #include "platform/ui/image.h"
 #include "platform/ui/immediate_gui.h"
@@ -67,11 +67,11 @@ private:
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
         uint32_t first = 0, count = 0;
-        int models = -1;  // a run of models: its index in model_runs_
         Effect effect = Effect::None;
         float fx[4] = {0, 0, 0, 0};  // shake: strength, progress, pixels; hole: centre, half sizes
         // Framebuffer pixel -> root canvas units, as two rows (hole only).
         float to_canvas_x[3] = {0, 0, 0}, to_canvas_y[3] = {0, 0, 0};
+        int models = -1;  // a run of models: its index in model_runs_
     };
     struct ModelRun {
         const Camera* camera = nullptr;
@@ -92,13 +92,13 @@ private:
     };
 
     bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
+    // The effect of the graphic's material, with its uniforms; None for none.
+    static Effect effect_of(const Graphic& g, Vec2 scale, Batch& b);
     void add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale);
     // The keyboard focus's frame: a light ring inside a dark one, over everything.
     void add_focus_ring(const Rect& screen_box, Vec2 scale);
     void push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]);
     void restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures);
-    // The effect of the graphic's material, with its uniforms; None for none.
-    static Effect effect_of(const Graphic& g, Vec2 scale, Batch& b);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
     void add_text(const Text& text, Vec2 scale, FontSet& fonts);
     void add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& fonts);
