@@ -189,9 +189,9 @@ bool XDriver::click(unsigned long window, int x, int y) {
 
 bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {
     if (!size_of(window, w, h)) return false;
-    // The server gives what shows at the window's place: another test's
-    // window over it (every window opens in the middle) would be read
-    // instead. On top, the game's next frame paints it afresh.
+    // Windows of other tests on the same display open at the same place; a
+    // covered window reads as whatever covers it, so it comes to the top
+    // first and is given a moment to draw there.
     XRaiseWindow(display_, window);
     XSync(display_, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
