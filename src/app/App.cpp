@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/HeadlessActivity.h"
+
 #include <cmath>
 #include <random>
 #include <iostream>
@@ -67,7 +69,12 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
-    if (options_.autoplay) bot_ = std::make_unique<Bot>();
+    if (options_.autoplay) {
+        // Without --play the bot starts from the menu, run after run.
+        BotOptions bot;
+        bot.replay = !options_.play;
+        bot_ = std::make_unique<Bot>(bot);
+    }
     if (options_.play) {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
@@ -177,14 +184,29 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
+    auto activity = std::make_shared<HeadlessActivity>();
+    SetHostActivity(activity);
+    // After each frame, as the window host does: the quit question goes on
+    // screen, and a yes ends the run.
+    auto afterFrame = [&] {
+        activity->put_question();
+        return !activity->quit_requested();
+    };
     if (script) {
         // No window, so no pictures: shots are skipped with a note.
         ScenarioHost host;
         host.shot_dir = options.shot_dir;
         ScenarioRunner runner(*script, std::move(host), options.fps);
         const float dt = 1.0f / static_cast<float>(options.fps);
-        while (runner.before_frame(app)) app.frame(dt);
+        while (runner.before_frame(app)) {
+            app.frame(dt);
+            if (!afterFrame()) {
+                runner.game_quit();
+                break;
+            }
+        }
         auto report = app.report();
+        SetHostActivity(nullptr);
         app.shutdown();
         if (!runner.passed()) return runner.exit_code();
         report["script"] = runner.summary();
@@ -195,8 +217,12 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);
-    for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
+    for (uint64_t i = 0; i < frames; ++i) {
+        app.frame(dt);
+        if (!afterFrame()) break;
+    }
     auto report = app.report();
+    SetHostActivity(nullptr);
     app.shutdown();
     report["saved"] = app.progress_saved();
     std::cout << report.dump() << std::endl;

@@ -112,3 +112,24 @@ TEST_F(CameraCanvas, ModelsDrawAmongTheWidgetsInHierarchyOrderAndNeverInTheScene
     for (auto& item : render_list(w, *cam)) scene.push_back(item.renderer->game_object()->name());
     EXPECT_EQ(scene, (std::vector<std::string>{"WorldBall"}));
 }
+
+TEST_F(CameraCanvas, AnOrthographicInterfaceCameraHoldsAModelFarInFrontOfThePlane) {
+    // The condition panel's ball: 1102 canvas units towards the camera.
+    auto* ui_cam = GameObject::create("UiCamera")->add_component<Camera>();
+    ui_cam->orthographic = true;
+    ui_cam->orthographic_size = 5;  // 10 world units over 720 canvas units
+    ui_cam->clear_flags = ClearFlags::Nothing;
+    ui_cam->culling_mask = 0;
+    ui_cam->depth = 1;
+    panel_canvas->camera = ui_cam;
+    panel_canvas->plane_distance = 20;
+    const Vec3 ball_at = [&] {
+        auto m = camera_space_matrix(ball);
+        return ui_cam->world_to_screen_point(Vec3(*m * Vec4(0, 0.4f, -1102, 1)), w.input().screen_size());
+    }();
+    EXPECT_NEAR(ball_at.x, 900, 0.05f);
+    EXPECT_NEAR(ball_at.y, 500.4f, 0.05f);
+    EXPECT_NEAR(ball_at.z, 20 - 1102 * 10.0f / 720, 1e-2f);
+    EXPECT_GT(ball_at.z, ui_cam->near_clip);
+    EXPECT_TRUE(render_list(w, *ui_cam).empty());
+}

@@ -113,3 +113,21 @@ TEST_F(CameraCanvasDraw, AMaskClipsItsModelsAndAClosedPanelDrawsNone) {
     draw();
     EXPECT_TRUE(close(at(80, 60), rgba(kSky))) << str(at(80, 60));
 }
+
+TEST_F(CameraCanvasDraw, AnInterfaceCameraOfItsOwnShowsABallFarInFrontOfThePanel) {
+    // The shop's condition panel: the ball 1102 units towards the camera.
+    auto* ui_cam = GameObject::create("UiCamera")->add_component<Camera>();
+    ui_cam->orthographic = true;
+    ui_cam->orthographic_size = 5;
+    ui_cam->clear_flags = ClearFlags::Nothing;
+    ui_cam->culling_mask = 0;
+    ui_cam->depth = 1;
+    canvas->camera = ui_cam;
+    canvas->plane_distance = 200;
+    auto* go = ball("Ball", {0, 0.4f}, 1102, 60, Color::rgb255(230, 30, 30));
+    go->transform().set_local_euler_angles({0, 30, 0});
+    draw();
+    save("camera_canvas_ortho.png");
+    EXPECT_GT(at(80, 60).r, 2 * at(80, 60).g) << str(at(80, 60));
+    EXPECT_TRUE(close(at(35, 15), rgba(kPanel))) << str(at(35, 15));
+}

@@ -96,16 +96,23 @@ bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
     return sent;
 }
 
-bool XDriver::tap_key(unsigned long window, const std::string& key_name) {
+bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hold_ms) {
     if (!display_) return false;
     const KeySym sym = XStringToKeysym(key_name.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (!code) return false;
     // Focus first: a game draws keys from the window that has the keyboard.
-    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    XSync(display_, False);
+    for (int tries = 0; tries < 20; ++tries) {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == window) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const bool down = send_key(window, code, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
     return send_key(window, code, false) && down;
 }
 
@@ -182,6 +189,12 @@ bool XDriver::click(unsigned long window, int x, int y) {
 
 bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {
     if (!size_of(window, w, h)) return false;
+    // Windows of other tests on the same display open at the same place; a
+    // covered window reads as whatever covers it, so it comes to the top
+    // first and is given a moment to draw there.
+    XRaiseWindow(display_, window);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     XImage* img = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                             ZPixmap);
     if (!img) return false;

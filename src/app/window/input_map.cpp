@@ -31,6 +31,21 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
     }
 }
 
+std::optional<zel::Key> key_for_controller_button(int button) {
+    using zel::Key;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+        default: return std::nullopt;
+    }
+}
+
 KeyDelivery key_delivery(zel::Key key, bool down, bool repeat) {
     if (key == zel::Key::Escape) return down ? KeyDelivery::Pulse : KeyDelivery::Ignore;
     if (repeat) return down ? KeyDelivery::Repeat : KeyDelivery::Ignore;

@@ -17,6 +17,10 @@ struct Size {
 
 std::optional<zel::Key> key_for_scancode(SDL_Scancode code);
 
+// A controller's buttons as keys: B and Back are the back key (Escape), the
+// d-pad the arrows that move a menu's focus, A and Start confirm (Enter).
+std::optional<zel::Key> key_for_controller_button(int button);
+
 // How a key event reaches the game. Escape is the back key, and a phone's
 // back button reaches the game for one frame per press: the game may test
 // it in every frame it is held (the menu closes the page on top while it

@@ -20,11 +20,12 @@
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
 #include "content/menu/QuitQuestion.h"
+#include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_driver_pin.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 
 namespace app::window {
@@ -247,15 +248,7 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
-        if (runner && !runner->before_frame(*app_)) {
-            exit_code = runner->exit_code();
-            if (runner->passed()) {
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (runner && !runner->before_frame(*app_)) break;
         app_->frame(dt);
         ask_pending_question();
         if (activity_->quit_requested()) break;
@@ -283,8 +276,20 @@ int WindowHost::run() {
     // The host goes away before the game's switch-off, so that nothing of
     // the shutdown rumbles or asks questions through a closing window.
     SetHostActivity(nullptr);
+    if (!runner) {
+        app_->shutdown();
+        return exit_code;
+    }
+    // The game quit, or the window was closed, before the script ended.
+    runner->game_quit();
+    nlohmann::ordered_json report;
+    if (runner->passed()) report = app_->report();
     app_->shutdown();
-    return exit_code;
+    if (!runner->passed()) return runner->exit_code();
+    report["script"] = runner->summary();
+    report["saved"] = app_->progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app_->progress_saved() ? 0 : kExitUnsaved;
 }
 
 void WindowHost::poll_events() {
@@ -348,9 +353,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: controllers_.on_event(e); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // The controller's B and Back are the back key, as on a phone.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                deliver_key(in, zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN, false);
+            if (auto key = key_for_controller_button(e.cbutton.button))
+                deliver_key(in, *key, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -373,6 +377,11 @@ void WindowHost::enter_background(bool background) {
 }
 
 void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
+    // A desktop key only: the game never sees it.
+    if (code == SDL_SCANCODE_F3) {
+        if (down && !repeat) ShowFPS::Toggle(app_->world());
+        return;
+    }
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
@@ -410,13 +419,13 @@ void WindowHost::feed_input() {
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
-    if (scripted()) {
-        answer(false);  // a scripted run never stops for a dialog
-        return;
-    }
     // Asked in the game, like every other page; the system's box is kept for
     // a scene without a dialog layer.
     if (content::AskQuitInGame(answer)) return;
+    if (scripted()) {
+        answer(false);  // a scripted run never stops for a system box
+        return;
+    }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},

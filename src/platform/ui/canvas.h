@@ -27,6 +27,17 @@
 // by the scene at their own transforms. Without a camera (or with it
 // switched off) the canvas draws as an overlay, and so do the models under
 // it: not at all.
+//
+// Depth is real: a model 1102 canvas units in front of the plane (the shop's
+// condition panel) stands 1102 x (world units per canvas unit) nearer the
+// camera. Through a perspective camera whose view holds 720 canvas units,
+// that is more than the plane's whole distance at any distance, so such a
+// canvas wants an orthographic camera of its own: depth above the main
+// camera, clear_flags Nothing and culling_mask 0 (it draws nothing of the
+// scene), and a plane_distance beyond the model's z in world units.
+//
+// Order: canvases draw in rising sorting order whatever their mode; at the
+// same order overlay canvases draw over camera-space ones.
 #include <optional>
 
 #include "platform/object.h"

@@ -59,6 +59,7 @@ bool InputField::activate() {
     if (!is_active_and_enabled() || !interactable()) return false;
     if (!editing_) {
         editing_ = true;
+        activated_frame_ = zel::time().frame_count;
         caret_ = length(text_);
         blink_start_ = zel::time().unscaled_time;
         if (auto* ui = world().system<UiSystem>()) ui->set_editing(game_object());
@@ -134,6 +135,9 @@ void InputField::update() {
             return;
         }
     }
+    // The key that started the edit (Enter on a focused field, or the space
+    // it typed) is not part of it.
+    if (activated_frame_ == zel::time().frame_count) return;
     const int before = caret_;
     if (!in.text_input().empty()) insert(in.text_input());
     if (in.key_repeated(Key::Backspace)) erase(caret_ - 1);

@@ -13,6 +13,7 @@
 //
 // While a field edits, UiSystem::editing() names it, and the keyboard focus
 // of the menus stands aside so Space and arrows belong to the text.
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/image.h"
@@ -70,6 +71,7 @@ private:
     int caret_ = 0;
     bool editing_ = false;
     double blink_start_ = 0;
+    uint64_t activated_frame_ = UINT64_MAX;
     Ref<Image> caret_image_;
 };
 

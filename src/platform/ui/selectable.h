@@ -26,6 +26,9 @@ class Selectable : public Component,
 public:
     bool interactable() const { return interactable_; }
     void set_interactable(bool on);
+    // Whether the keyboard and controller focus of the menus may land here
+    // (ui/navigation.h); sliders are left out.
+    bool navigable = true;
 
     // The graphic tinted by the state; the graphic on the same object when
     // none is set.

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/rect_transform.h"

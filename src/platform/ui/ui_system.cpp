@@ -194,6 +194,10 @@ void UiSystem::before_frame(World& w) {
     rebuild_layouts(w);
     for (const PointerEvent& e : w.input().pointer_events()) dispatch(w, e);
     for (const WheelEvent& e : w.input().wheel_events()) dispatch_wheel(w, e);
+    if (navigation_enabled)
+        nav_.step(w, editing() != nullptr);
+    else
+        nav_.hide();
 }
 
 void UiSystem::dispatch_wheel(const World& w, const WheelEvent& e) {

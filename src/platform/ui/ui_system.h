@@ -19,6 +19,9 @@
 // - A wheel turn (Input::wheel_events()) goes to the nearest scroll handler
 //   from the target under it up its ancestors.
 //
+// - Then the arrows, Enter and Space move and use the menus' focus
+//   (navigation.h).
+//
 // Each pointer id (finger, mouse button) is followed on its own. Call
 // install() once per world before the first frame.
 #include <map>
@@ -29,6 +32,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 
 namespace zel {
 
@@ -72,6 +76,13 @@ public:
     bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
     bool is_dragging(int pointer_id) const;
 
+    // Keyboard and controller focus of the menus (navigation.h); the
+    // renderer draws the highlight.
+    Navigation& navigation() { return nav_; }
+    const Navigation& navigation() const { return nav_; }
+    // Off: arrows, Enter and Space are left alone and no focus shows.
+    bool navigation_enabled = true;
+
     // The text field taking the keyboard now, or null; kept by InputField.
     GameObject* editing() const { return editing_.get(); }
     void set_editing(GameObject* field) { editing_ = field; }
@@ -83,6 +94,7 @@ public:
 private:
     std::vector<Ref<GridLayout>> grids_;
     Ref<GameObject> editing_;
+    Navigation nav_;
     struct PointerState {
         Vec2 position{0, 0};
         bool has_position = false;
