@@ -8,6 +8,14 @@ void Noise_UI::awake() {
     if (!material_Noice) material_Noice = std::make_shared<zel::Material>(zel::ui_shader::kShake);
 }
 
+void Noise_UI::on_disable() {
+    if (!m_running) return;
+    stop_routine(m_routine);
+    m_running = false;
+    zel::Graphic* g = graphic.get();
+    if (g && g->material() == material_Noice) g->set_material(nullptr);
+}
+
 void Noise_UI::Shake() {
     zel::Graphic* g = graphic.get();
     if (!g || !material_Noice) return;

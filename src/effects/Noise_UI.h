@@ -7,6 +7,8 @@
 // backend's ui_shader::kShake. Shaking again restarts the shake.
 //
 // Without a material_Noice set, the component makes its own at creation.
+// Switched off or destroyed mid-shake, it puts the graphic back at once
+// rather than leave it frozen askew.
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@ public:
     float currentTime = 0;
 
     void awake() override;
+    void on_disable() override;
     void Shake();
     [[nodiscard]] bool IsShaking() const { return m_running; }
 

@@ -10,6 +10,7 @@
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
+#include "effects/Noise_UI.h"
 #include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
 
@@ -84,8 +85,20 @@ void FailView::clickSave() {
     AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
 }
 
+namespace {
+// A video that brought nothing shakes the button that asked for it, when the
+// panel carries a shake there, so the press is not met with stillness.
+void shakeRefused(zel::Component* button) {
+    if (!button || !button->is_active_and_enabled()) return;
+    if (auto* shake = button->game_object()->get_component<Noise_UI>()) shake->Shake();
+}
+}  // namespace
+
 void FailView::onReviveResult(bool result) {
-    if (!result) return;
+    if (!result) {
+        shakeRefused(m_saveBtn.get());
+        return;
+    }
     // A video that ends after the player has left the panel (for the wheel,
     // or through a revive from an earlier tap) must not restart a run that
     // is not waiting on this panel.
@@ -112,7 +125,11 @@ void FailView::clickLvAds() {
 }
 
 void FailView::onLevelUpResult(bool result) {
-    if (!result) return;
+    if (!result) {
+        zel::GameObject* lvAds = m_lvAds.get();
+        shakeRefused(lvAds ? lvAds->get_component<zel::Button>() : nullptr);
+        return;
+    }
     levelUp();
     const UserInfo& u = GameManager::Instance().user();
     if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));

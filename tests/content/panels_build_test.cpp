@@ -245,3 +245,23 @@ TEST_F(BuiltPanelTest, ALevelUpPopsTheLevelNumber) {
     EXPECT_GT(peak, 1.25f);
     EXPECT_FLOAT_EQ(lv->transform().local_scale().x, 1);
 }
+
+TEST_F(BuiltPanelTest, AVideoThatBringsNothingShakesItsButtonForASecond) {
+    crash(10, 0);
+    struct Case {
+        const char* button;
+        void (FailView::*result)(bool);
+    };
+    for (const Case& c : {Case{kSaveBtn, &FailView::onReviveResult}, Case{kLvAdsBtn, &FailView::onLevelUpResult}}) {
+        SCOPED_TRACE(c.button);
+        auto* image = failPart(c.button)->get_component<zel::Image>();
+        (fail().*c.result)(false);
+        ASSERT_NE(image->material(), nullptr);
+        EXPECT_EQ(image->material()->shader, zel::ui_shader::kShake);
+        seconds(0.5);
+        EXPECT_GT(image->material()->get_float("_ShakeStrength"), 1.0f);
+        seconds(0.6);
+        EXPECT_EQ(image->material(), nullptr);
+    }
+    EXPECT_TRUE(failPanel_->active_in_hierarchy());
+}

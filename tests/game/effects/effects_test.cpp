@@ -90,6 +90,25 @@ TEST_F(EffectsTest, ShakeFollowsTheCurveAndLeavesTheGraphicPlainAfterItsLastFram
     EXPECT_EQ(image->material(), nullptr);
 }
 
+TEST_F(EffectsTest, ShakeCutShortPutsTheGraphicBack) {
+    auto* image = element("Shaken", {0, 0}, {100, 100});
+    auto* holder = zel::GameObject::create("holder");
+    auto* noise = holder->add_component<Noise_UI>();
+    noise->graphic = image;
+    frame();
+    noise->Shake();
+    frames(5);
+    holder->set_active(false);
+    EXPECT_EQ(image->material(), nullptr);
+    EXPECT_FALSE(noise->IsShaking());
+    holder->set_active(true);
+    noise->Shake();
+    frames(5);
+    zel::destroy(holder);
+    frame();
+    EXPECT_EQ(image->material(), nullptr);
+}
+
 TEST_F(EffectsTest, ShakeWithoutAGraphicDoesNothing) {
     auto* noise = zel::GameObject::create("n")->add_component<Noise_UI>();
     noise->Shake();
