@@ -2,6 +2,7 @@
 
 #include "content/UiBuild.h"
 #include "content/menu/MenuArt.h"
+#include "content/menu/MenuNames.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "screens/widgets/AddBtnPressComponent.h"
@@ -19,7 +20,7 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     Page page;
     page.root = panel_kit::Stretch(name, parent);
     page.mask = panel_kit::AddImage(page.root, panel_art::kMask, Color{0, 0, 0, 0.7f});
-    page.panel = panel_kit::Element("Panel", &page.root->transform(), {0, 0}, size);
+    page.panel = panel_kit::Element(menu_names::kPanel, &page.root->transform(), {0, 0}, size);
     page.card = panel_kit::AddImage(page.panel, "", kCardColor);
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
     if (pop == PopIn::EachShow) {
