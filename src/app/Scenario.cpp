@@ -156,6 +156,12 @@ void Parser::error(int line, std::string message) {
 }
 
 ParseResult Parser::finish() {
+    // One wait is bounded, and so is their sum: no script runs for ever.
+    double total = 0;
+    if (result_.scenario)
+        for (const Command& c : result_.scenario->commands) total += c.seconds;
+    if (total > kMaxTotalSeconds)
+        error(0, "the script waits " + fmt(total) + " s in all, more than " + fmt(kMaxTotalSeconds));
     if (truncated_) result_.errors.push_back({0, "more faults follow; mend these first"});
     if (!result_.errors.empty()) result_.scenario.reset();
     return std::move(result_);

@@ -37,8 +37,10 @@ inline constexpr size_t kMaxFileBytes = 1 << 20;
 inline constexpr size_t kMaxLineBytes = 4096;
 inline constexpr size_t kMaxCommands = 100000;
 inline constexpr double kMaxSeconds = 3600;     // one wait or hold
+inline constexpr double kMaxTotalSeconds = 86400;  // every wait and hold together
 inline constexpr double kMaxPixel = 16384;      // the largest window the host opens
 inline constexpr size_t kMaxShotName = 128;
+inline constexpr size_t kMaxDumpBytes = 64 << 20;  // all the dumps of one run
 
 enum class Op { Wait, Tap, Press, Move, Release, Key, Hold, ExpectActive, ExpectInactive, ExpectText, ExpectProfile,
                 Dump, Shot };

@@ -229,11 +229,16 @@ bool ScenarioRunner::before_frame(App& app) {
 void ScenarioRunner::game_quit() {
     if (done_) return;
     done_ = true;
-    const bool pending = step_ < steps_.size();
-    if (!pending && next_ >= script_.commands.size()) return;
-    const Command& c = script_.commands[pending ? next_ - 1 : next_];
-    failed_ = true;
-    fail(c, "the game has quit; this and the commands after it did not run");
+    // Waits left over have nothing to act on; anything else was meant to
+    // look at or touch a game that is gone.
+    const size_t first = step_ < steps_.size() ? next_ - 1 : next_;
+    for (size_t i = first; i < script_.commands.size(); ++i) {
+        const Command& c = script_.commands[i];
+        if (c.op == Op::Wait) continue;
+        failed_ = true;
+        fail(c, "the game has quit; this and the commands after it did not run");
+        return;
+    }
 }
 
 bool ScenarioRunner::fail(const Command& c, const std::string& found) {
@@ -380,7 +385,11 @@ bool ScenarioRunner::dump(App& app, const Command& c) {
     j["scene"] = w.scene_name();
     j["time"] = std::round(w.clock().time * 1000.0) / 1000.0;
     j["object"] = dump_object(*found.object, w.input().screen_size());
-    out() << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    dumped_ += line.size();
+    if (dumped_ > scenario::kMaxDumpBytes)
+        return fail(c, "the dumps have passed " + std::to_string(scenario::kMaxDumpBytes >> 20) + " MiB; dump less");
+    out() << line << std::endl;
     return true;
 }
 

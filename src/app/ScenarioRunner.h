@@ -68,8 +68,8 @@ public:
     bool before_frame(App& app);
 
     // The game closed itself (the quit question answered yes): the scenario
-    // ends with that frame, passed when nothing was left to do, else failed
-    // at the first command that could not run.
+    // ends with that frame, passed when nothing but waits was left, else
+    // failed at the first command that could not run.
     void game_quit();
 
     [[nodiscard]] bool passed() const { return done_ && !failed_; }
@@ -113,6 +113,7 @@ private:
     zel::Vec2 pointer_at_{0, 0};  // engine screen coordinates
     int press_line_ = 0;
     uint64_t frames_ = 0;
+    size_t dumped_ = 0;  // bytes of dump lines written
     std::vector<std::string> shots_, skipped_shots_;
 };
 

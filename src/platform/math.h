@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numbers>
 
 namespace zel {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegToRad = kPi / 180.0f;
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

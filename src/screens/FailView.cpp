@@ -5,6 +5,7 @@
 #include "ads/IAdsManager.h"
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
+#include "engine/util/UiSetters.h"
 #include "platform/log.h"
 #include "platform/saturating.h"
 #include "progress/AchieveManager.h"
@@ -20,10 +21,6 @@ void setButtonSprite(zel::Button* button, const std::string& path) {
     if (!button) return;
     if (auto* image = button->game_object()->get_component<zel::Image>())
         image->set_sprite(ResourcesLoad::Load<zel::Sprite>(path));
-}
-
-void setActive(zel::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ TEST(ScenarioParse, BoundsAnUntrustedFile) {
     EXPECT_EQ(r.errors.back().line, 0);
 
     EXPECT_FALSE(app::scenario::parse(std::string(app::scenario::kMaxFileBytes + 1, '#')).scenario);
+    std::string forever;
+    for (int i = 0; i < 25; ++i) forever += "wait 3600\n";
+    const auto long_wait = app::scenario::parse(forever);
+    ASSERT_EQ(long_wait.errors.size(), 1u);
+    EXPECT_NE(long_wait.errors[0].message.find("90000 s in all"), std::string::npos) << long_wait.errors[0].message;
     TempDir dir;
     EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file or a pipe"), std::string::npos);
     EXPECT_NE(app::scenario::load(dir.path() / "none.txt").errors.at(0).message.find("no such file"),
@@ -261,14 +266,15 @@ TEST(ScenarioRun, TheQuitQuestionIsAnsweredByTaps) {
     EXPECT_EQ(kept.exit_code, 0) << kept.err;
 
     TempDir quit;
-    const ScriptRun last = run_script(quit, ask + "tap TipsDialog/sure\n");
+    const ScriptRun last = run_script(quit, ask + "tap TipsDialog/sure\nwait 1\n");  // a wait has nothing to miss
     EXPECT_EQ(last.exit_code, 0) << last.err;
     EXPECT_EQ(json_lines(last.out).size(), 1u);
 
     TempDir early;
     const ScriptRun cut = run_script(early, ask + "tap TipsDialog/sure\nwait 1\nexpect StartButton active\n");
     EXPECT_EQ(cut.exit_code, 1);
-    EXPECT_NE(cut.err.find("scenario.txt:6: wait 1: the game has quit"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("scenario.txt:7: expect StartButton active: the game has quit"), std::string::npos)
+        << cut.err;
 }
 
 // From the menu's start button into a run, and home again from the fail panel.
@@ -354,4 +360,35 @@ TEST(ScenarioRun, KeysAndThePointerStartALevel) {
         EXPECT_EQ(lines[0]["scene"], "MainMenuView") << start;
         EXPECT_EQ(lines[0]["gameTp"], 1) << start;
     }
+}
+
+// The menu with the keyboard alone: the arrows frame the start area, then
+// the bar's buttons; Enter opens the settings, whose sound switch takes
+// Enter too and saves at once; Escape closes the page and the focus is back
+// on the button that opened it, one step from the shop.
+TEST(ScenarioRun, TheMenuByKeysAlone) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "wait 10.5\n"
+                                   "key Down\n"   // shows the frame on the start area
+                                   "key Down\n"   // the shop below it
+                                   "key Right\n"  // the settings
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Settings active\n"
+                                   "key Left\n"  // from the close button to the sound switch
+                                   "key Space\n"
+                                   "wait 0.2\n"
+                                   "expect profile SoundState false\n"
+                                   "key Escape\n"
+                                   "wait 0.6\n"
+                                   "expect Settings inactive\n"
+                                   "key Left\n"
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Shop active\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::stringstream prefs;
+    prefs << std::ifstream(dir.path() / "data" / "prefs.json").rdbuf();
+    EXPECT_NE(prefs.str().find("\\\"SoundState\\\":false"), std::string::npos) << prefs.str();
 }

@@ -25,7 +25,7 @@
 #include "platform/audio/sdl_audio.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_driver_pin.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 
 namespace app::window {

@@ -33,7 +33,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/renderer.h"
 

@@ -31,7 +31,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/scene_pass.h"
 #include "platform/ui/image.h"
 #include "platform/ui/immediate_gui.h"
