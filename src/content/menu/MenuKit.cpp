@@ -8,6 +8,7 @@
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/SecPagePop.h"
+#include "platform/tween.h"
 
 namespace menu_kit {
 
@@ -24,16 +25,28 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     page.card = panel_kit::AddImage(page.panel, "", kCardColor);
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
     if (pop == PopIn::EachShow) {
-        auto* p = page.root->add_component<panel_kit::PanelPop>();
-        p->mask.reset(page.mask);
-        p->card.reset(page.panel);
-        p->maskAlpha = 0.7f;
+        page.root->add_component<PopOnEachShow>()->panel.reset(page.panel);
     } else {
         page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
     }
     // Every control on the page clicks when pressed, also those shown later.
     page.root->add_component<AddBtnPressComponent>();
     return page;
+}
+
+void PopOnEachShow::on_enable() {
+    zel::GameObject* p = panel.get();
+    if (!p) return;
+    if (zel::Component* old = m_pop.get()) zel::destroy(old);
+    zel::tweens(world()).kill(p);
+    p->transform().set_local_scale(zel::Vec3(0));
+    if (auto* mask = game_object()->get_component<zel::Image>()) {
+        zel::tweens(world()).kill(mask);
+        mask->set_color(mask->get_color().with_alpha(0));
+    }
+    auto* pop = game_object()->add_component<SecPagePop>();
+    pop->SecPage.reset(p);
+    m_pop.reset(pop);
 }
 
 void Pressable(zel::Button* button) { button->game_object()->add_component<OnButtonPressed>(); }
