@@ -5,10 +5,10 @@
 #include "content/menu/MenuNames.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
+#include "platform/tween.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/SecPagePop.h"
-#include "platform/tween.h"
 
 namespace menu_kit {
 
