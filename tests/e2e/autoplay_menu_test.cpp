@@ -76,9 +76,11 @@ TEST(AutoplayFromMenu, ClosesAPageBeforePressingStart) {
 }
 
 // The way across the menu, one look at a time: the layer on top is closed
-// first, and the start button only when nothing lies over it.
+// first (settings, help, the shop's panels, the shop, the level select, the
+// quit question), and the start button only when nothing lies over it.
 TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     using testing::EndsWith;
+    using testing::Eq;
     TempDir dir;
     app::Options o;
     o.headless = true;
@@ -116,6 +118,23 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     EXPECT_FALSE(bot::next_menu_move(w).starts_run);
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    tap(next());
+    EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
+
+    // The shop's panels over the shop, the shop over the menu.
+    tap("ShopButton");
+    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/Card/Back"));
+    tap("Shop/Item_5");  // a locked ball: its condition panel
+    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/BallInfo/Card/Sure"));
+    tap(next());
+    tap("Shop/TabC");
+    tap("Shop/Item_5");  // a tube not bought: its purchase panel
+    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/SkinInfo/Card/Close"));
+    tap(next());
+    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/Card/Back"));
+    tap(next());
+    tap("LevelButton");
+    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Levels/Card/Back"));
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
 
