@@ -392,3 +392,36 @@ TEST(ScenarioRun, TheMenuByKeysAlone) {
     prefs << std::ifstream(dir.path() / "data" / "prefs.json").rdbuf();
     EXPECT_NE(prefs.str().find("\\\"SoundState\\\":false"), std::string::npos) << prefs.str();
 }
+
+// The README's list of named controls is a surface scripts rely on: every
+// name on it is found, shown, where a player reaches it.
+TEST(ScenarioRun, EveryPublishedControlIsWhereThePlayerReachesIt) {
+    auto shown = [](std::initializer_list<const char*> names) {
+        std::string s;
+        for (const char* n : names) s += std::string("expect ") + n + " active\n";
+        return s;
+    };
+    const std::string script =
+        "wait 10.5\n" + shown({"StartButton", "LevelButton", "ShopButton", "SettingsButton"}) +
+        "tap ShopButton\nwait 0.6\n" + shown({"Shop/TabA", "Shop/TabB", "Shop/TabC", "Shop/Item_1", "Shop/Back"}) +
+        "tap Shop/Item_5\nwait 0.6\n" + shown({"BallInfo/Sure"}) + "tap BallInfo/Sure\nwait 0.6\n" +
+        "tap Shop/TabC\nwait 0.3\ntap Shop/Item_5\nwait 0.6\n" + shown({"SkinInfo/Buy", "SkinInfo/Close"}) +
+        "tap SkinInfo/Close\nwait 0.6\ntap Shop/Back\nwait 0.6\n" +
+        "tap LevelButton\nwait 0.6\n" + shown({"Levels/Tab1", "Levels/Tab2", "Levels/Item_1", "Levels/Back"}) +
+        "tap Levels/Back\nwait 0.6\n" +
+        "tap SettingsButton\nwait 0.6\n" +
+        shown({"Settings/Sound", "Settings/Vibration", "Settings/Help", "Settings/Back"}) +
+        "tap Settings/Help\nwait 0.6\n" + shown({"Help/Prev", "Help/Next", "Help/Close"}) +
+        "tap Help/Close\nwait 0.6\ntap Settings/Back\nwait 0.6\n" +
+        "key Escape\nwait 0.6\n" + shown({"TipsDialog/sure", "TipsDialog/close"}) +
+        "tap TipsDialog/close\nwait 0.6\n" +
+        "tap StartButton\nwait 12\n" +
+        shown({"Fail/SaveBtn", "Fail/LvAdsBtn", "Fail/ZhuanPanBtn", "Fail/ShareBtn", "Fail/BackBtn", "Fail/ScoreTxt",
+               "Fail/ScoreMaxTxt", "Fail/LvTxt", "TouchArea", "Hud/ScoreTxt", "CoinTxt"}) +
+        "tap Fail/ZhuanPanBtn\nwait 0.6\n" + shown({"Wheel/ZhuanBtn", "Wheel/DblBtn", "Wheel/HomeBtn"}) +
+        "tap Wheel/ZhuanBtn\nwait 6.5\n" + shown({"Wheel/AddVal"}) + "wait 1\ntap Wheel/HomeBtn\nwait 1\n" +
+        shown({"StartButton"});
+    TempDir dir;
+    const ScriptRun r = run_script(dir, script);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
