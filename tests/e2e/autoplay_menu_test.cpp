@@ -79,8 +79,6 @@ TEST(AutoplayFromMenu, ClosesAPageBeforePressingStart) {
 // first (settings, help, the shop's panels, the shop, the level select, the
 // quit question), and the start button only when nothing lies over it.
 TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
-    using testing::EndsWith;
-    using testing::Eq;
     TempDir dir;
     app::Options o;
     o.headless = true;
@@ -101,6 +99,11 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
         const bot::MenuMove m = bot::next_menu_move(w);
         return m.control ? app::object_path(m.control) : "waiting: " + m.waiting_for;
     };
+    // The published name of the control the bot would press next.
+    auto nextIs = [&](const std::string& name) {
+        const bot::MenuMove m = bot::next_menu_move(w);
+        return m.control && m.control == app::find_by_name(w, name).object;
+    };
     auto tap = [&](const std::string& name) {
         zel::GameObject* control = app::find_by_name(w, name).object;
         ASSERT_NE(control, nullptr) << name;
@@ -112,29 +115,29 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     EXPECT_TRUE(bot::next_menu_move(w).starts_run);
 
     tap("SettingsButton");
-    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    EXPECT_TRUE(nextIs("Settings/Back")) << next();
     tap("Settings/Help");
-    EXPECT_THAT(next(), EndsWith("/Help/Close"));
+    EXPECT_TRUE(nextIs("Help/Close")) << next();
     EXPECT_FALSE(bot::next_menu_move(w).starts_run);
     tap(next());
-    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    EXPECT_TRUE(nextIs("Settings/Back")) << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
 
     // The shop's panels over the shop, the shop over the menu.
     tap("ShopButton");
-    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/Card/Back"));
+    EXPECT_TRUE(nextIs("Shop/Back")) << next();
     tap("Shop/Item_5");  // a locked ball: its condition panel
-    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/BallInfo/Card/Sure"));
+    EXPECT_TRUE(nextIs("BallInfo/Sure")) << next();
     tap(next());
     tap("Shop/TabC");
     tap("Shop/Item_5");  // a tube not bought: its purchase panel
-    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/SkinInfo/Card/Close"));
+    EXPECT_TRUE(nextIs("SkinInfo/Close")) << next();
     tap(next());
-    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Shop/Card/Back"));
+    EXPECT_TRUE(nextIs("Shop/Back")) << next();
     tap(next());
     tap("LevelButton");
-    EXPECT_THAT(next(), Eq("MainMenuView/Canvas/Levels/Card/Back"));
+    EXPECT_TRUE(nextIs("Levels/Back")) << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
 
@@ -142,7 +145,7 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     run(1.0 / 60);
     w.input().push_key(zel::Key::Escape, false);
     run(0.6);
-    EXPECT_THAT(next(), EndsWith("TipsDialog/close")) << "the quit question is on top";
+    EXPECT_TRUE(nextIs("TipsDialog/close")) << "the quit question is on top: " << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
     SetHostActivity(nullptr);
