@@ -311,20 +311,24 @@ TEST(ScenarioRun, EndlessRunThroughTheWheelAndHome) {
                                    "tap Wheel/ZhuanBtn\n"
                                    "expect Wheel/ZhuanBtn inactive\n"
                                    "wait 6.5\n"
-                                   "expect Wheel/AddVal text \"300\"\n"
-                                   "expect profile Gold 300\n"
+                                   "dump Wheel/AddVal\n"
                                    "tap Wheel/DblBtn\n"
                                    "wait 1.5\n"
-                                   "expect Wheel/AddVal text \"600\"\n"
+                                   "dump Wheel/AddVal\n"
                                    "tap Wheel/HomeBtn\n"
                                    "wait 0.1\n"
-                                   "expect profile Gold 600\n"
                                    "expect profile AchieveInfos[9] 1\n"
                                    "shot wheel.png\n",
                                    "--play endless");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto lines = json_lines(r.out);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
+    // The prize as the label showed it, then doubled; both payments reached the balance.
+    const int prize = std::stoi(lines[1]["object"]["text"].get<std::string>());
+    EXPECT_TRUE(prize == 500 || prize == 300 || prize == 200 || prize == 100 || prize == 75 || prize == 50 ||
+                prize == 10)
+        << prize;
+    EXPECT_EQ(lines[2]["object"]["text"], std::to_string(2 * prize));
     const auto& dump = lines[0];
     EXPECT_EQ(dump["line"], 5);
     EXPECT_EQ(dump["path"], "MainView/Canvas/Fail/Card/SaveBtn");
@@ -333,11 +337,11 @@ TEST(ScenarioRun, EndlessRunThroughTheWheelAndHome) {
     const auto rect = dump["object"]["rect"];
     EXPECT_GT(rect[2].get<double>(), 0);
     EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 1280);
-    const auto& report = lines[1];
+    const auto& report = lines[3];
     EXPECT_EQ(report["scene"], "MainMenuView");
-    EXPECT_EQ(report["gold"], 600);
+    EXPECT_EQ(report["gold"], 2 * prize);
     EXPECT_EQ(report["script"]["skippedShots"][0], "wheel.png");
-    EXPECT_NE(r.err.find("scenario.txt:23: shot wheel.png: skipped, there is no window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenario.txt:21: shot wheel.png: skipped, there is no window"), std::string::npos) << r.err;
 }
 
 // A level waits for its first touch; a key, or a press, starts it.
