@@ -222,6 +222,16 @@ void ScenePass::add_trail(Item& item, const TrailRenderer& trail, const Vec3& ey
         trail_ages_.push_back(age);
     }
     const Vec3 head = trail.head_position();
+    // A head drawn between fixed steps trails the simulated pose the newest
+    // points were recorded at: points it has not reached in the picture would
+    // fold the ribbon forward past the ball.
+    while (trail_points_.size() >= 2) {
+        const Vec3& newest = trail_points_.back();
+        const Vec3& before = trail_points_[trail_points_.size() - 2];
+        if (glm::dot(head - newest, newest - before) >= 0) break;
+        trail_points_.pop_back();
+        trail_ages_.pop_back();
+    }
     if (trail_points_.empty() || glm::length(head - trail_points_.back()) > 1e-5f) {
         trail_points_.push_back(head);
         trail_ages_.push_back(0);
