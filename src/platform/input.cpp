@@ -30,7 +30,18 @@ void Input::begin_frame() {
         pulse_held_[i] = e.pulse;
     }
     queued_keys_.clear();
+    focus_lost_ = false;
+    for (bool f : queued_focus_) {
+        if (!f && focused_) focus_lost_ = true;
+        focused_ = f;
+    }
+    queued_focus_.clear();
     for (auto& e : events_) apply_pointer(e);
+}
+
+void Input::take_key(Key k) {
+    const auto i = static_cast<int>(k);
+    pressed_[i] = repeated_[i] = held_[i] = false;
 }
 
 void Input::apply_pointer(const PointerEvent& e) {

@@ -21,6 +21,8 @@ namespace zel {
 enum class Key : uint8_t {
     Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F11, F12,
     Backspace, Delete, Home, End, Tab,
+    P,
+    Pause,  // the keyboard's Pause key and a controller's Start
     Count
 };
 
@@ -52,6 +54,8 @@ public:
     // Typed text, UTF-8, as the keyboard layout and input method made it.
     void push_text(std::string_view utf8) { queued_text_ += utf8; }
     void set_screen_size(Vec2 size) { screen_size_ = size; }
+    // The window gained or lost the keyboard (the player went to another one).
+    void push_focus(bool focused) { queued_focus_.push_back(focused); }
     // The steering axis of keys or a stick, in [-1, 1].
     void set_axis(float x) { axis_ = x; }
 
@@ -72,12 +76,24 @@ public:
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }
     bool key_repeated(Key k) const { return repeated_[static_cast<int>(k)]; }
     float axis() const { return axis_; }
+    // Whether the window has the keyboard, and whether it lost it since the
+    // last frame (also when it came back before this frame began).
+    bool focused() const { return focused_; }
+    bool focus_lost() const { return focus_lost_; }
+
+    // A control that acted on a key takes it: for the rest of this frame
+    // nobody after it sees the key pressed, repeated or held (an Escape that
+    // closed an ad must not also ask to quit the menu below it).
+    void take_key(Key k);
     Vec2 screen_size() const { return screen_size_; }
 
 private:
     struct KeyEvent { Key key; bool down; bool repeat; bool pulse; };
     std::vector<PointerEvent> queued_, events_;
     std::vector<KeyEvent> queued_keys_;
+    std::vector<bool> queued_focus_;
+    bool focused_ = true;
+    bool focus_lost_ = false;
     std::vector<WheelEvent> queued_wheel_, wheel_;
     std::string queued_text_, text_;
     bool held_[static_cast<int>(Key::Count)] = {};

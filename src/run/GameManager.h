@@ -36,6 +36,9 @@ public:
     void startGame(int tp);
     void reStartGame();
     void endGame(bool isWin);
+    // Leaves a run in progress (the pause panel's way home): books it as a
+    // lost run, as endGame does, but stages nothing on the run screen.
+    void quitGame();
     void addScore(int val);
     void addPoin(int val);
     [[nodiscard]] bool addCoin(int addVal);
@@ -56,5 +59,8 @@ public:
     const std::vector<MissionData>& relDatas() const { return m_queue.relDatas(); }
 
 private:
+    // The results of a run that ended, into the profile and the counters.
+    void bookRun();
+
     LevelScriptQueue m_queue;
 };

@@ -124,13 +124,9 @@ void FailView::clickZhuanPan() {
 
 void FailView::clickHome() {
     PanelActions::LogClick("click_Btn_Restart");
-    GameManager& gm = GameManager::Instance();
     // The scene changes only at the end of the frame: a second tap in the
     // same frame must not pay the run's gems twice.
-    if (gm.m_gameTp == 0 && !m_wentHome) {
-        if (!gm.addCoin(gm.m_gameScore)) zel::log::error("FailView: the run's gems were refused");
-        AchieveManager::Instance().addGetDiamond(gm.m_gameScore);
-    }
+    if (!m_wentHome) PanelActions::PayRunGems();
     m_wentHome = true;
     SceneManager::Instance().LoadSceneAsync("MainMenuView");
     AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);

@@ -11,6 +11,7 @@
 #include "png_reader.h"
 #include "run/AppConst.h"
 #include "support/temp_dir.h"
+#include "app/window/window_host.h"
 #include "window_process.h"
 #include "x11_driver.h"
 
@@ -204,3 +205,22 @@ TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
 #endif
+
+TEST(WindowRun, ADisplayThatDoesNotAnswerEndsWithTheHeadlessHint) {
+    // A display number no X server listens on, named in DISPLAY.
+    int n = 917;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    TempDir dir;
+    const auto r = run_game("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(n),
+                            "--seconds 30 --data-dir '" + dir.str() + "'", 20);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(WindowRun, OnlyDriversThatShowAWindowAreTaken) {
+    for (const char* shown : {"x11", "wayland", "KMSDRM", "cocoa", "windows"})
+        EXPECT_TRUE(app::window::driver_shows_a_window(shown)) << shown;
+    for (const char* unseen : {"offscreen", "dummy", "evdev", ""}) EXPECT_FALSE(app::window::driver_shows_a_window(unseen)) << unseen;
+    EXPECT_FALSE(app::window::driver_shows_a_window(nullptr));
+}

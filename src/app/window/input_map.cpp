@@ -20,6 +20,8 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_P: return Key::P;
+        case SDL_SCANCODE_PAUSE: return Key::Pause;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
         default: return std::nullopt;

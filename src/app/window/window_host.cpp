@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "app/window/window_rules.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
+#include "platform/interpolation.h"
 #include "platform/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
@@ -54,6 +56,7 @@ public:
 private:
     void close();
     bool create_window(Size size);
+    void fit_in_frame(Size wanted, const SDL_Rect& usable);
     void set_vsync();
     void set_icon();
     void poll_events();
@@ -107,6 +110,13 @@ bool WindowHost::open() {
         zel::log::warning(std::string("window: no game controllers: ") + SDL_GetError());
     }
     sdl_up_ = true;
+    // A display named in the environment that does not answer makes SDL try
+    // the next driver on its list, which may be one nobody sees.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver_shows_a_window(driver)) {
+        say_no_window(std::string("no display answered (SDL's video driver \"") + (driver ? driver : "none") +
+                      "\" shows no window)");
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -116,7 +126,7 @@ bool WindowHost::open() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Size usable{};
-    SDL_Rect bounds;
+    SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
     const Size wanted = fit_window_size({options_.window_w, options_.window_h}, usable);
     if (wanted.w != options_.window_w || wanted.h != options_.window_h)
@@ -133,6 +143,7 @@ bool WindowHost::open() {
             return false;
         }
     }
+    if (!options_.fullscreen) fit_in_frame(wanted, bounds);
     SDL_GL_MakeCurrent(window_, gl_);
     set_vsync();
     set_icon();
@@ -148,6 +159,25 @@ bool WindowHost::open() {
     // the game plays on in silence (the reason is logged).
     if (!options_.screenshot) audio_up_ = zel::install_sdl_audio();
     return true;
+}
+
+// The window manager's frame is known only once the window is up: a window
+// that fits the usable area with it stays, one whose title bar or edges
+// would leave the screen shrinks (keeping its shape) and is centred again.
+void WindowHost::fit_in_frame(Size wanted, const SDL_Rect& usable) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (usable.w <= 0 || usable.h <= 0) return;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    const Size frame{left + right, top + bottom};
+    const Size now = screen_size();
+    if (now.w + frame.w <= usable.w && now.h + frame.h <= usable.h) return;
+    const Size fitted = fit_window_size(wanted, {usable.w, usable.h}, frame);
+    zel::log::warning("window: with its frame (" + std::to_string(frame.w) + "x" + std::to_string(frame.h) +
+                      ") the window does not fit the display; using " + std::to_string(fitted.w) + "x" +
+                      std::to_string(fitted.h));
+    SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - fitted.w - frame.w) / 2,
+                          usable.y + top + (usable.h - fitted.h - frame.h) / 2);
 }
 
 bool WindowHost::create_window(Size size) {
@@ -348,6 +378,8 @@ void WindowHost::on_event(const SDL_Event& e) {
             // The controller's B and Back are the back key, as on a phone.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                in.push_key(zel::Key::Pause, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default: break;
     }
@@ -356,6 +388,9 @@ void WindowHost::on_event(const SDL_Event& e) {
 void WindowHost::on_window_event(const SDL_WindowEvent& e) {
     if (auto went = background_.on_window_event(e.event)) enter_background(*went);
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything();
+    // A shot is taken whether or not the desktop gives the window the keyboard.
+    if (!scripted() && (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+        app_->world().input().push_focus(e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
     if (e.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
 }
 
@@ -436,6 +471,7 @@ void WindowHost::toggle_fullscreen() {
 
 void WindowHost::draw_frame() {
     const Size px = drawable_size();
+    const zel::DrawPoses drawn(app_->world());
     // The shake moves the camera for the picture only; the game never sees it.
     const double now = app_->world().clock().unscaled_time;
     zel::Camera* camera = shake_.active(now) ? zel::Camera::main() : nullptr;
@@ -490,6 +526,15 @@ std::string missing_display_reason(const char* display, const char* wayland_disp
     auto set = [](const char* v) { return v && *v; };
     if (set(display) || set(wayland_display) || set(video_driver)) return {};
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+bool driver_shows_a_window(const char* driver) {
+    if (!driver) return false;
+    std::string name(driver);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* shown : {"x11", "wayland", "cocoa", "windows", "winrt", "uikit", "android", "kmsdrm"})
+        if (name == shown) return true;
+    return false;
 }
 
 int run_window(const Options& options, const scenario::Scenario* script) {

@@ -22,6 +22,7 @@
 #include "platform/world.h"
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
+#include "screens/PauseView.h"
 
 namespace {
 
@@ -231,6 +232,10 @@ void buildRunScene() {
     RunPanels panels = BuildRunPanels(ct);
     view->m_faileView.reset(panels.fail);
     view->m_winView.reset(panels.win);
+
+    auto* pause = root->add_component<PauseView>();
+    pause->m_panel.reset(BuildPausePanel(ct, pause));
+    pause->m_startOverlay.reset(view->m_mainMenuView.get());
 }
 
 }  // namespace
