@@ -1,13 +1,17 @@
 #include "app/App.h"
 
+#include "app/HeadlessActivity.h"
+
 #include <cmath>
 #include <random>
 #include <iostream>
 
 #include "ads/AdsSetup.h"
 #include "app/ScenarioRunner.h"
+#include "app/HostLog.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
+#include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
 #include "run/GameManager.h"
@@ -28,7 +32,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() { shutdown(); }
 
 bool App::start() {
-    zel::set_data_dir(options_.data_dir ? std::optional<std::filesystem::path>(*options_.data_dir) : std::nullopt);
+    use_data_dir(options_);
     std::error_code ec;
     std::filesystem::create_directories(zel::data_dir(), ec);
     if (ec) {
@@ -60,6 +64,8 @@ bool App::start() {
     // The orchestrator lives from the first scene on, for the life of the app.
     CreateAdsManager();
     SaveNoticeView::Create();
+    // --play skips the boot, which would otherwise set this.
+    AchieveManager::CountWatchedAds();
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
@@ -163,18 +169,39 @@ std::optional<scenario::Scenario> load_script(const Options& options) {
     return std::move(parsed.scenario);
 }
 
+std::filesystem::path use_data_dir(const Options& options) {
+    zel::set_data_dir(options.data_dir ? std::optional<std::filesystem::path>(*options.data_dir) : std::nullopt);
+    return zel::data_dir();
+}
+
 int run_headless(const Options& options, const scenario::Scenario* script) {
+    HostLog log(use_data_dir(options), options.verbose);
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;
+    auto activity = std::make_shared<HeadlessActivity>();
+    SetHostActivity(activity);
+    // After each frame, as the window host does: the quit question goes on
+    // screen, and a yes ends the run.
+    auto afterFrame = [&] {
+        activity->put_question();
+        return !activity->quit_requested();
+    };
     if (script) {
         // No window, so no pictures: shots are skipped with a note.
         ScenarioHost host;
         host.shot_dir = options.shot_dir;
         ScenarioRunner runner(*script, std::move(host), options.fps);
         const float dt = 1.0f / static_cast<float>(options.fps);
-        while (runner.before_frame(app)) app.frame(dt);
+        while (runner.before_frame(app)) {
+            app.frame(dt);
+            if (!afterFrame()) {
+                runner.end_by_quit();
+                break;
+            }
+        }
         auto report = app.report();
+        SetHostActivity(nullptr);
         app.shutdown();
         if (!runner.passed()) return runner.exit_code();
         report["script"] = runner.summary();
@@ -185,8 +212,12 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);
-    for (uint64_t i = 0; i < frames; ++i) app.frame(dt);
+    for (uint64_t i = 0; i < frames; ++i) {
+        app.frame(dt);
+        if (!afterFrame()) break;
+    }
     auto report = app.report();
+    SetHostActivity(nullptr);
     app.shutdown();
     report["saved"] = app.progress_saved();
     std::cout << report.dump() << std::endl;

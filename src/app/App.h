@@ -2,6 +2,7 @@
 // The application: one world, the content, the saves, and the shutdown a
 // phone app goes through (components disabled and destroyed, so the saves
 // made on switch-off happen).
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -78,6 +79,9 @@ private:
 
 // Exit code of a headless run whose progress could not be saved.
 inline constexpr int kExitUnsaved = 3;
+
+// Points the saves at --data-dir (else the default folder) and returns it.
+std::filesystem::path use_data_dir(const Options& options);
 
 // zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
 // shuts down and prints the report. Returns the exit code: 0, or

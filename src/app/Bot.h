@@ -90,7 +90,8 @@ public:
     void set_options(const BotOptions& options) { options_ = options; }
 
     // The trap grids are shared by every bot of the process, one per trap
-    // shape; the cache starts over when it has grown past its limit.
+    // shape; the cache starts over when it has grown past its limit. Bots
+    // run on the main thread only: the cache has no lock.
     static void trim_grid_cache();
 
 private:

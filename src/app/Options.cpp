@@ -54,6 +54,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     script->excludes(shot);
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));
+    cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -63,6 +63,10 @@ public:
     bool before_frame(App& app);
 
     [[nodiscard]] bool passed() const { return done_ && !failed_; }
+    // The player quit the game (the quit question's yes): the scenario ends
+    // there, passed unless something failed before, and the commands left
+    // are not run.
+    void end_by_quit() { done_ = true; }
     [[nodiscard]] bool failed() const { return failed_; }
     // 0 passed, 1 failed, -1 still running.
     [[nodiscard]] int exit_code() const { return !done_ ? -1 : failed_ ? 1 : 0; }

@@ -66,4 +66,28 @@ zel::Button* make_button(const std::string& name, zel::Transform* parent, const 
     return button;
 }
 
+void LabelShadow::late_update() {
+    zel::Text* src = source.get();
+    auto* self = game_object()->get_component<zel::Text>();
+    if (!self) return;
+    const bool shown = src && src->is_drawn();
+    self->set_enabled(shown);
+    if (!shown) return;
+    if (self->text() != src->text()) self->set_text(src->text());
+    const zel::Color c = src->get_color();
+    const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    self->set_color(luma > 0.5f ? zel::Color{0.05f, 0.05f, 0.1f, 0.55f * c.a} : zel::Color{1, 1, 1, 0.6f * c.a});
+}
+
+zel::Text* shadowed_text(const std::string& name, zel::Transform* parent, const Place& place, const std::string& text,
+                         int size, zel::Color color, zel::FontStyle style) {
+    Place under = place;
+    under.position += zel::Vec2(2, -3);
+    zel::Text* shadow = make_text(name + "Shadow", parent, under, text, size, color);
+    zel::Text* label = make_text(name, parent, place, text, size, color);
+    shadow->font_style = label->font_style = style;
+    shadow->game_object()->add_component<LabelShadow>()->source.reset(label);
+    return label;
+}
+
 }  // namespace content

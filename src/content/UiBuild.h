@@ -41,4 +41,19 @@ zel::Button* make_button(const std::string& name, zel::Transform* parent, const 
                          const std::string& label = {}, int font_size = 28,
                          zel::Color label_color = zel::Color::white());
 
+// A copy of a label drawn just behind it in the opposite tone, so a label
+// over a busy or mid-tone wall stays readable whether it is dark or light.
+// It follows the label's text, colour and visibility every frame.
+class LabelShadow : public zel::Component {
+public:
+    zel::Ref<zel::Text> source;
+
+    void late_update() override;
+};
+
+// A label with its shadow ("<name>Shadow"), which is made first so it
+// draws underneath.
+zel::Text* shadowed_text(const std::string& name, zel::Transform* parent, const Place& place, const std::string& text,
+                         int size, zel::Color color, zel::FontStyle style = zel::FontStyle::Normal);
+
 }  // namespace content

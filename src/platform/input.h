@@ -49,7 +49,11 @@ public:
     void push_key_repeat(Key k) { queued_keys_.push_back({k, true, true, false}); }
     // Held in the next frame only and let go before the one after; each
     // pulse is a fresh press (key_pressed() again), even one frame apart.
-    void push_key_pulse(Key k) { queued_keys_.push_back({k, true, false, true}); }
+    // A pulse the host made of its auto-repeat (from_repeat) is a press for
+    // key_pressed() but not for key_pressed_anew().
+    void push_key_pulse(Key k, bool from_repeat = false) {
+        queued_keys_.push_back({k, true, false, true, from_repeat});
+    }
     void push_wheel(WheelEvent e) { queued_wheel_.push_back(e); }
     // Typed text, UTF-8, as the keyboard layout and input method made it.
     void push_text(std::string_view utf8) { queued_text_ += utf8; }
@@ -75,6 +79,9 @@ public:
     bool key_held(Key k) const { return held_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }
     bool key_repeated(Key k) const { return repeated_[static_cast<int>(k)]; }
+    // Pressed this frame by a finger going down, not by the auto-repeat of a
+    // held key: what a toggle (pause and resume) must answer to.
+    bool key_pressed_anew(Key k) const { return anew_[static_cast<int>(k)]; }
     float axis() const { return axis_; }
     // Whether the window has the keyboard, and whether it lost it since the
     // last frame (also when it came back before this frame began).
@@ -88,7 +95,7 @@ public:
     Vec2 screen_size() const { return screen_size_; }
 
 private:
-    struct KeyEvent { Key key; bool down; bool repeat; bool pulse; };
+    struct KeyEvent { Key key; bool down; bool repeat; bool pulse; bool pulse_repeat = false; };
     std::vector<PointerEvent> queued_, events_;
     std::vector<KeyEvent> queued_keys_;
     std::vector<bool> queued_focus_;
@@ -100,6 +107,7 @@ private:
     bool pressed_[static_cast<int>(Key::Count)] = {};
     bool repeated_[static_cast<int>(Key::Count)] = {};
     bool pulse_held_[static_cast<int>(Key::Count)] = {};
+    bool anew_[static_cast<int>(Key::Count)] = {};
     struct HeldPointer { int id; Vec2 position; };
     void apply_pointer(const PointerEvent& e);
     std::vector<HeldPointer> held_pointers_;  // in the order they went down

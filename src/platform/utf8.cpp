@@ -18,6 +18,13 @@ uint32_t next_code_point(std::string_view s, size_t& i) {
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
+    // The right shape is not enough: an overlong form, a surrogate or a value
+    // past U+10FFFF is no character, and reads as malformed bytes too.
+    static constexpr uint32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return c;
+    }
     i += extra + 1;
     return cp;
 }

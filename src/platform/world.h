@@ -83,6 +83,7 @@ public:
     Time& clock() { return time_; }
     const Time& clock() const { return time_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Random& random() { return random_; }
 
     // Delayed calls by name; they die with their owner.

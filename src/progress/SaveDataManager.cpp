@@ -25,8 +25,21 @@ std::string SaveDataManager::toSaveText(const Data& data) {
     return j.dump();
 }
 
+namespace {
+SaveDataManager::SaveWatch& saveWatch() {
+    static SaveDataManager::SaveWatch watch;
+    return watch;
+}
+}  // namespace
+
+void SaveDataManager::SetSaveWatch(SaveWatch watch) { saveWatch() = std::move(watch); }
+
 bool SaveDataManager::SaveDate() {
-    if (LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, toSaveText(m_Data))) {
+    const std::string text = toSaveText(m_Data);
+    if (saveWatch().before) saveWatch().before(text);
+    const bool written = LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, text);
+    if (saveWatch().after) saveWatch().after(written);
+    if (written) {
         if (m_unsaved) zel::log::info("SaveData: progress saved again");
         m_unsaved = false;
         m_saveError.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The save store: holds the live profile and moves it to and from the
 // key-value storage as one compact JSON text under "SaveData".
+#include <functional>
 #include <string>
 
 #include "progress/UserInfo.h"
@@ -45,6 +46,15 @@ public:
 
     // The live profile. Callers keep this reference for the rest of the process.
     UserInfo& getUserInfo() { return m_Data.UserData; }
+
+    // Sees every write of the profile: the text just before it goes to the
+    // storage, then whether it reached disk. For tools that must know what
+    // may be on disk at any moment (the kill test); unset in the game.
+    struct SaveWatch {
+        std::function<void(const std::string& text)> before;
+        std::function<void(bool written)> after;
+    };
+    static void SetSaveWatch(SaveWatch watch);
 
     // The saved text of a record, exactly as SaveDate writes it.
     [[nodiscard]] static std::string toSaveText(const Data& data);

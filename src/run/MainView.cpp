@@ -21,14 +21,11 @@
 #include "run/FailPanel.h"
 #include "run/GameManager.h"
 #include "run/MoveAnimation.h"
-#include "run/TunnelView.h"
 #include "engine/base/SceneManager.h"
 
 namespace {
 
 GameManager& gm() { return GameManager::Instance(); }
-
-std::string twoDigits(int ind) { return (ind >= 0 && ind < 10 ? "0" : "") + std::to_string(ind); }
 
 void setActive(const zel::Ref<zel::GameObject>& obj, bool on) {
     if (zel::GameObject* o = obj.get()) o->set_active(on);
@@ -202,56 +199,14 @@ float MainView::keySteerDegrees(float dt) const {
 // ---------------------------------------------------------------------------
 // Track builder
 
-void MainView::addTunnel(int tp) {
-    zel::GameObject* obj = nullptr;
-    const std::string path = TunnelPathForKind(tp);
-    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
-    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
-    appendTunnel(obj);
-    if (!obj) return;
-    if (auto* tv = obj->get_component<TunnelView>())
-        tv->m_trapInd = tp;
-    else
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
-}
+void MainView::addTunnel(int tp) { appendTunnel(TrackWindow::MakeSegment(tp)); }
 
-void MainView::addTunnel(const MissionData& data) {
-    zel::GameObject* obj = nullptr;
-    const std::string path = TunnelPathForToken(data);
-    if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
-    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
-    appendTunnel(obj);
-    if (!obj) return;
-    if (auto* tv = obj->get_component<TunnelView>()) {
-        tv->m_trapInd = data.tunId;
-        tv->m_rotaVal = data.rtoVal;
-        tv->m_rataSpeedInd = data.rtoInd;
-    } else {
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
-    }
-}
+void MainView::addTunnel(const MissionData& data) { appendTunnel(TrackWindow::MakeSegment(data)); }
 
 void MainView::addMission() { addTunnel(gm().getMissionData()); }
 
-// A segment that could not be made still takes its place on the track, so the
-// pieces before and after it stay where the counters say they are.
 void MainView::appendTunnel(zel::GameObject* obj) {
-    if (obj) {
-        zel::Transform* root = m_trapRoot ? &m_trapRoot->transform() : nullptr;
-        obj->transform().set_parent(root, false);
-        obj->transform().set_local_scale({1, 1, 1});
-        obj->transform().set_local_position({0, 0, static_cast<float>(m_tunnelStartZ)});
-    }
-    m_tunnelStartZ += kTunnelLength;
-    std::erase_if(m_tunnels, [](const zel::Ref<zel::GameObject>& t) { return !t; });
-    if (m_tunnels.size() > kWindowSize - 1) {
-        if (zel::GameObject* oldest = m_tunnels.front().get()) {
-            oldest->transform().set_parent(nullptr, false);
-            zel::destroy(oldest);
-        }
-        m_tunnels.erase(m_tunnels.begin());
-    }
-    if (obj) m_tunnels.emplace_back(obj);
+    TrackWindow::Append(m_tunnels, m_trapRoot ? &m_trapRoot->transform() : nullptr, m_tunnelStartZ, obj);
 }
 
 void MainView::advance() {
@@ -264,9 +219,7 @@ void MainView::advance() {
         addTunnel(1);
     }
     ++m_skipTrap;
-    if (m_tunnels.size() > kRevealIndex)
-        if (zel::GameObject* seg = m_tunnels[kRevealIndex].get())
-            if (auto* tv = seg->get_component<TunnelView>()) tv->ShowTrap();
+    TrackWindow::RevealTrap(m_tunnels);
     if (m_skipTrap >= m_skipTrapMax) {
         m_skipTrap = 0;
         ++m_skipTrapMax;
@@ -285,11 +238,7 @@ void MainView::changeTunnel(int ind) {
     cam->background_color = AppConst::m_bgColors[static_cast<size_t>(ind)];
 }
 
-void MainView::flushTunnel() {
-    for (auto& t : m_tunnels)
-        if (zel::GameObject* seg = t.get())
-            if (auto* tv = seg->get_component<TunnelView>()) tv->Reflush();
-}
+void MainView::flushTunnel() { TrackWindow::Reflush(m_tunnels); }
 
 void MainView::randColor() {
     if (gm().m_gameTp == 0) pickTrapColor();
@@ -299,15 +248,6 @@ void MainView::pickTrapColor() { m_trapColor = PickTrapColor(gm().user().TunnelI
 
 // ---------------------------------------------------------------------------
 // Ball
-
-std::string MainView::BallPath(int ind) { return "Mesh_Object/Ball_Prefab/Ball_" + twoDigits(ind); }
-
-std::string MainView::ImpactPath(int ind) {
-    return "Mesh_Object/Effect/Effect_Prefab/Impact_Ball/Impact_Ball_" + twoDigits(ind);
-}
-
-// These skins' models are authored at a fiftieth of the others' size.
-float MainView::BallScale(int ind) { return (ind >= 22 && ind <= 26) || (ind >= 32 && ind <= 41) ? 50.0f : 1.0f; }
 
 void MainView::changeBallObj(int ind) {
     if (ind == m_ballInd) return;

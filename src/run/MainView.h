@@ -17,6 +17,8 @@
 #include "platform/tween.h"
 #include "run/MissionData.h"
 #include "run/RunScreen.h"
+#include "run/TrackWindow.h"
+#include "run/TrapPalette.h"
 
 namespace zel {
 class Text;
@@ -28,9 +30,9 @@ class MoveAnimation;
 class MainView : public RunScreen {
 public:
     // Track geometry and the window.
-    static constexpr int kTunnelLength = 20;
-    static constexpr size_t kWindowSize = 10;
-    static constexpr size_t kRevealIndex = 4;  // 35 units ahead of the rig at each advance
+    static constexpr int kTunnelLength = TrackWindow::kTunnelLength;
+    static constexpr size_t kWindowSize = TrackWindow::kWindowSize;
+    static constexpr size_t kRevealIndex = TrackWindow::kRevealIndex;
     // Steering: degrees of turn per pixel of horizontal drag.
     static constexpr float kTurnPerPixel = 0.35f;
     // Keys and a stick steer like a drag of this many pixels per second.
@@ -63,7 +65,7 @@ public:
     bool m_isMouseDown = false;
 
     // Track state.
-    std::vector<zel::Ref<zel::GameObject>> m_tunnels;  // the window, oldest first
+    TrackWindow::Window m_tunnels;  // the window, oldest first
     int32_t m_tunnelStartZ = -20;
     int32_t m_tunnelStartNewZ = 45;
     bool m_isTrap = true;
@@ -71,9 +73,9 @@ public:
     int32_t m_skipTrapMax = 10;
 
     // The trap colour that segments take when they set themselves up.
-    static zel::Color m_trapColor;
-    static const std::array<zel::Color, 12> m_trapColors1;
-    static const std::array<zel::Color, 9> m_trapColors2;
+    static constexpr zel::Color& m_trapColor = TrapPalette::current;
+    static constexpr const std::array<zel::Color, 12>& m_trapColors1 = TrapPalette::kFirst;
+    static constexpr const std::array<zel::Color, 9>& m_trapColors2 = TrapPalette::kSecond;
 
     // Component life.
     void start() override;
@@ -93,19 +95,16 @@ public:
     void addMission();
     void changeTunnel(int ind);
     void flushTunnel();
-    // The resource of a kind number (plain, or the family of tens it names).
-    static std::string TunnelPathForKind(int tp);
-    static std::string TunnelPathForToken(const MissionData& data);
-    // Tube skins whose traps take the second palette.
-    static bool IsSecondPalette(int tunnelInd);
-    // A colour of the palette of that tube skin, drawn with r from [0, 1].
-    static zel::Color PickTrapColor(int tunnelInd, float r);
+    static std::string TunnelPathForKind(int tp) { return TrackPaths::TunnelPathForKind(tp); }
+    static std::string TunnelPathForToken(const MissionData& data) { return TrackPaths::TunnelPathForToken(data); }
+    static bool IsSecondPalette(int tunnelInd) { return TrapPalette::IsSecondPalette(tunnelInd); }
+    static zel::Color PickTrapColor(int tunnelInd, float r) { return TrapPalette::Pick(tunnelInd, r); }
 
     // Ball.
     void changeBallObj(int ind);
-    static std::string BallPath(int ind);
-    static std::string ImpactPath(int ind);
-    static float BallScale(int ind);
+    static std::string BallPath(int ind) { return TrackPaths::BallPath(ind); }
+    static std::string ImpactPath(int ind) { return TrackPaths::ImpactPath(ind); }
+    static float BallScale(int ind) { return TrackPaths::BallScale(ind); }
 
     // What the game manager calls.
     void wudi(float tims) override;

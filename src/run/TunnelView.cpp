@@ -7,7 +7,7 @@
 #include "platform/scene/texture.h"
 #include "platform/world.h"
 #include "run/GameManager.h"
-#include "run/MainView.h"
+#include "run/TrapPalette.h"
 #include "run/motion/Roata1AnimationZ_a.h"
 
 namespace {
@@ -44,7 +44,7 @@ void TunnelView::start() {
             const zel::Vec3 e = trap->transform().local_euler_angles();
             trap->transform().set_local_euler_angles({0, 0, e.z + static_cast<float>(m_rotaVal)});
         }
-        const zel::Color c = MainView::m_trapColor.with_alpha(0);
+        const zel::Color c = TrapPalette::current.with_alpha(0);
         for (auto& ref : m_TrapMeshRenderer) {
             zel::MeshRenderer* r = ref.get();
             if (!r) continue;

@@ -5,12 +5,14 @@
 #include "ads/IAdsManager.h"
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
+#include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/saturating.h"
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
 #include "screens/widgets/PanelActions.h"
+#include "screens/widgets/ToastView.h"
 
 namespace {
 
@@ -132,7 +134,20 @@ void FailView::clickHome() {
     AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
 }
 
+std::string FailView::ShareText(int32_t points, int32_t best) {
+    return "I scored " + std::to_string(points) + " in Zelvrin! My best: " + std::to_string(best) + ".";
+}
+
 void FailView::clickShare() {
     zel::log::info("clickShare");
     PanelActions::LogClick("click_Btn_Share");
+    // A desktop has no share sheet: the text goes to the clipboard, to paste
+    // wherever the player likes.
+    GameManager& gm = GameManager::Instance();
+    if (zel::copy_to_clipboard(ShareText(gm.m_gamePoints, gm.user().BestScore))) {
+        ToastView::Show("Copied");
+    } else {
+        zel::log::warning("FailView: the clipboard refused the share text");
+        ToastView::Show("Could not copy");
+    }
 }

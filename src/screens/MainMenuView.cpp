@@ -1,28 +1,238 @@
 #include "screens/MainMenuView.h"
 
+#include "ads/AndroidControl.h"
 #include "engine/AudioManager.h"
+#include "engine/ResourcesLoad.h"
+#include "engine/audio/SoundIds.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/particle_system.h"
+#include "platform/ui/selectable.h"
+#include "platform/world.h"
+#include "run/AppConst.h"
 #include "run/GameManager.h"
+#include "run/MainView.h"
+#include "run/TunnelView.h"
+#include "screens/dialogs/PopDialogControl.h"
+#include "screens/settings/HelpView.h"
+#include "screens/widgets/PanelActions.h"
+
+namespace {
+
+constexpr int kPreviewSegments = 10;
+constexpr int kSegmentLength = 20;
+constexpr float kFingerSwing = 200;
+constexpr float kBarSlideIn = 300;
+constexpr float kBarSlideOut = 250;
+constexpr float kBarSeconds = 0.3f;
+
+bool shown(const zel::Ref<zel::GameObject>& page) {
+    zel::GameObject* p = page.get();
+    return p && p->active_self();
+}
+
+void hide(const zel::Ref<zel::GameObject>& page) {
+    if (zel::GameObject* p = page.get()) p->set_active(false);
+}
+
+void show(const zel::Ref<zel::GameObject>& page) {
+    if (zel::GameObject* p = page.get()) p->set_active(true);
+}
+
+void buttonSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false); }
+
+zel::GameObject* make(const std::string& path) {
+    auto prefab = ResourcesLoad::Load<PrefabAsset>(path);
+    zel::GameObject* obj = prefab ? prefab->Instantiate(nullptr) : nullptr;
+    if (!obj) zel::log::error("MainMenuView: '" + path + "' could not be made");
+    return obj;
+}
+
+// As its own close button would; a dialog without one is taken away.
+void closeDialog(zel::GameObject& dialog) {
+    for (zel::GameObject* close : PopDialogControl::FindAllActive(dialog, "close"))
+        if (auto* b = close->get_component<zel::Button>(); b && b->on_click.listener_count() > 0) {
+            b->on_click.invoke();
+            return;
+        }
+    zel::destroy(&dialog);
+}
+
+// The newest dialog of the layer that is still open.
+zel::GameObject* topDialog(zel::GameObject* layer) {
+    if (!layer || !layer->active_in_hierarchy()) return nullptr;
+    const auto& children = layer->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->active_self() && !(*it)->destroyed() && !(*it)->destroy_pending()) return it->get();
+    return nullptr;
+}
+
+}  // namespace
 
 void MainMenuView::on_enable() { GameManager::Instance(); }
 
 void MainMenuView::start() {
+    // The end segment is made once and put away, so its resources are ready
+    // before a level needs them.
+    if (zel::GameObject* end = make("Prefab/Game/Tunnel_-1")) end->set_active(false);
+    for (int tp = 0; tp < kPreviewSegments; ++tp) addTunnel(tp);
+
     UserInfo& user = GameManager::Instance().user();
     user.m_RandBallInd = 0;
     user.m_RandTunnlInd = 0;
+    changeTunnel(user.TunnelInd());
+    changeBallObj(user.BallInd());
+
+    auto& tw = zel::tweens(world());
+    if (zel::GameObject* finger = m_finger.get()) {
+        m_fingerSeq = tw.sequence(this)
+                          .append(tw.move_local_x(finger->transform(), kFingerSwing, 1).ease(zel::Ease::Linear))
+                          .append(tw.move_local_x(finger->transform(), -kFingerSwing, 1).ease(zel::Ease::Linear))
+                          .loops(-1);
+    }
+    if (zel::GameObject* top = m_topBg.get()) {
+        zel::Vec3 at = top->transform().local_position();
+        top->transform().set_local_position(at + zel::Vec3(0, kBarSlideIn, 0));
+        tw.move_local_y(top->transform(), at.y, kBarSeconds);
+    }
+    if (zel::GameObject* down = m_downBg.get()) {
+        zel::Vec3 at = down->transform().local_position();
+        down->transform().set_local_position(at - zel::Vec3(0, kBarSlideIn, 0));
+        tw.move_local_y(down->transform(), at.y, kBarSeconds);
+    }
+    setRunEfColor(user.BallInd());
+    if (m_showPage == 1) clickMisson();
     AudioManager::m_isStop = !user.SoundState;
+    if (zel::Text* t = titleText.get()) t->set_text("Zelvrin");
+    if (zel::Text* t = clickText.get()) t->set_text("Click To Start");
+}
+
+void MainMenuView::update() {
+    const zel::Input& in = world().input();
+    // A press and release between two frames still counts for the frame
+    // that sees them.
+    const bool pressed = in.key_pressed(zel::Key::Escape);
+    const bool held = in.key_held(zel::Key::Escape) || pressed;
+    if (!held) m_backTaken = false;
+    // A press that a dialog or the help took is spent until the key is let go.
+    if (held && (pressed || !m_backTaken)) onBackKey(pressed);
+}
+
+void MainMenuView::onBackKey(bool pressed) {
+    // A dialog or the help over the pages takes the back key first, one
+    // press at a time: a key still held from the press that closed a page
+    // (or opened the quit question) must not close what is now on top.
+    if (zel::GameObject* dialog = topDialog(m_secPage.get())) {
+        if (pressed) closeDialog(*dialog);
+        m_backTaken = true;
+        return;
+    }
+    if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() &&
+                                               !help->game_object()->destroy_pending()) {
+        if (pressed) help->ClickBack();
+        m_backTaken = true;
+        return;
+    }
+    if (shown(m_sysSetView)) {
+        hide(m_sysSetView);
+    } else if (shown(m_shopView)) {
+        hide(m_shopView);
+    } else if (shown(m_missonView)) {
+        hide(m_missonView);  // m_showPage stays: the level select opens again next time
+    } else {
+        AndroidControl::Instance().CallAndroidFunc("doback", "", [] {}, [] {}, [] {});
+    }
 }
 
 void MainMenuView::on_disable() {
     if (GameManager::Exists()) GameManager::Instance().OnPause();
 }
 
-// Placeholders until the menu scene is authored; the pages and the preview do
-// not exist yet, so there is nothing for these to act on.
-void MainMenuView::clickStartGame() { GameManager::Instance().initGame(0); }
-void MainMenuView::clickMisson() { m_showPage = 1; }
-void MainMenuView::clickShop() {}
-void MainMenuView::clickSysSet() {}
-void MainMenuView::changeTunnel(int) {}
-void MainMenuView::flushTunnel() {}
-void MainMenuView::changeBallObj(int) {}
-void MainMenuView::addTunnel(int) {}
+void MainMenuView::clickStartGame() {
+    auto& tw = zel::tweens(world());
+    if (zel::GameObject* top = m_topBg.get())
+        tw.move_local_y(top->transform(), top->transform().local_position().y + kBarSlideOut, kBarSeconds);
+    zel::Sequence seq = tw.sequence(this);
+    if (zel::GameObject* down = m_downBg.get())
+        seq.append(tw.move_local_y(down->transform(), down->transform().local_position().y - kBarSlideOut, kBarSeconds));
+    else
+        seq.append_interval(kBarSeconds);
+    seq.append_callback([] { GameManager::Instance().initGame(0); });
+    PanelActions::LogClick("click_Btn_StartGame");
+}
+
+void MainMenuView::clickMisson() {
+    m_showPage = 1;
+    show(m_missonView);
+    buttonSound();
+}
+
+void MainMenuView::clickShop() {
+    show(m_shopView);
+    buttonSound();
+}
+
+void MainMenuView::clickSysSet() {
+    show(m_sysSetView);
+    buttonSound();
+    PanelActions::LogClick("click_Btn_Setting");
+}
+
+void MainMenuView::changeTunnel(int ind) {
+    zel::Camera* cam = zel::Camera::main();
+    if (!cam) return;
+    if (ind < 0 || static_cast<size_t>(ind) >= AppConst::m_bgColors.size()) {
+        zel::log::warning("MainMenuView: no background colour for tube skin " + std::to_string(ind));
+        return;
+    }
+    cam->background_color = AppConst::m_bgColors[static_cast<size_t>(ind)];
+}
+
+void MainMenuView::flushTunnel() {
+    for (auto& t : m_tunnels)
+        if (zel::GameObject* seg = t.get())
+            if (auto* tv = seg->get_component<TunnelView>()) tv->Reflush();
+    setRunEfColor(GameManager::Instance().user().BallInd());
+}
+
+void MainMenuView::changeBallObj(int ind) {
+    if (ind == 0) ind = zel::random().index(50) + 1;
+    if (ind == m_ballInd) return;
+    m_ballInd = ind;
+    if (zel::GameObject* old = m_ballObj.get()) {
+        old->transform().set_parent(nullptr, false);
+        zel::destroy(old);
+    }
+    m_ballObj.reset();
+    zel::GameObject* model = make(MainView::BallPath(ind));
+    if (!model) return;
+    model->transform().set_parent(m_ballObjRoot ? &m_ballObjRoot->transform() : nullptr, false);
+    const float s = MainView::BallScale(ind);
+    model->transform().set_local_scale({s, s, s});
+    model->transform().set_local_position({0, 0, 0});
+    m_ballObj.reset(model);
+}
+
+void MainMenuView::addTunnel(int tp) {
+    std::string path = "Prefab/Game/Tunnel_0";
+    if (tp >= 10 && tp <= 19)
+        path = "Prefab/Game/Tunnel_10";
+    else if (tp >= 20 && tp <= 29)
+        path = "Prefab/Game/Tunnel_20";
+    zel::GameObject* seg = make(path);
+    if (seg) {
+        m_tunnels.emplace_back(seg);
+        seg->transform().set_parent(m_trapRoot ? &m_trapRoot->transform() : nullptr, false);
+        seg->transform().set_local_scale({1, 1, 1});
+        seg->transform().set_local_position({0, 0, static_cast<float>(m_tunnelStartZ)});
+    }
+    m_tunnelStartZ += kSegmentLength;
+}
+
+void MainMenuView::setRunEfColor(int ballInd) {
+    zel::GameObject* trail = m_ballRunEf.get();
+    if (!trail || ballInd < 0 || static_cast<size_t>(ballInd) >= AppConst::m_runEfColors.size()) return;
+    if (auto* ps = trail->get_component<zel::ParticleSystem>())
+        ps->start_color = AppConst::m_runEfColors[static_cast<size_t>(ballInd)];
+}

@@ -15,6 +15,7 @@
 
 #include "engine/base/ViewBase.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 #include "platform/ui/text.h"
 
 class MainMenuView : public ViewBase<MainMenuView> {
@@ -34,6 +35,9 @@ public:
     zel::Ref<zel::GameObject> m_missonView;
     zel::Ref<zel::GameObject> m_shopView;
     zel::Ref<zel::GameObject> m_sysSetView;
+    // The dialog layer ("SecPage"): a dialog open on it takes the back key
+    // before the pages do.
+    zel::Ref<zel::GameObject> m_secPage;
 
     // 1 = reopen the level select when the menu next starts. Lives for the
     // whole process, across scene loads.
@@ -41,6 +45,7 @@ public:
 
     void on_enable() override;
     void start() override;
+    void update() override;
     void on_disable() override;
 
     // Bound to the menu's buttons.
@@ -54,6 +59,14 @@ public:
     void flushTunnel();
     void changeBallObj(int ind);
 
+    // The back key, once for a frame in which it is held (pressed: it went
+    // down in this frame): closes what is on top (a dialog, the help, a
+    // page), or hands it to the host activity.
+    void onBackKey(bool pressed);
+
 private:
     void addTunnel(int tp);
+    void setRunEfColor(int ballInd);
+    zel::Sequence m_fingerSeq;
+    bool m_backTaken = false;  // a dialog or the help took the back key's current press
 };

@@ -17,12 +17,13 @@ namespace {
 
 constexpr zel::Key kPauseKeys[] = {zel::Key::Escape, zel::Key::P, zel::Key::Pause};
 
-// True when one of the keys went down this frame; the keys are taken, so
-// nothing after the pause acts on the same press.
+// True when one of the keys went down this frame (a held key's repeats do
+// not toggle the pause on and off); the keys are taken, so nothing after the
+// pause acts on the same press.
 bool takePausePress(zel::Input& in) {
     bool pressed = false;
     for (zel::Key k : kPauseKeys)
-        if (in.key_pressed(k)) {
+        if (in.key_pressed_anew(k)) {
             pressed = true;
             in.take_key(k);
         }

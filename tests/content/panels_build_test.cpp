@@ -6,7 +6,7 @@
 #include "content/panels/PanelArt.h"
 #include "content/panels/Panels.h"
 #include "content/procedural/Icons.h"
-#include "game/fail_panel_fixture.h"
+#include "game/screens/fail_panel_fixture.h"
 
 namespace {
 

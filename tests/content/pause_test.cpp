@@ -6,6 +6,8 @@
 
 #include "ads/AdsSetup.h"
 #include "content/Content.h"
+#include "content/menu/MenuNames.h"
+#include "content/menu/MenuPages.h"
 #include "content/panels/Panels.h"
 #include "content/scenes/RunSceneNames.h"
 #include "engine/EventsMgr.h"
@@ -199,4 +201,22 @@ TEST_F(PauseTest, LosingTheFocusPausesWhileTheSettingIsOnAndTheSettingIsKept) {
     zel::install_prefs(zel::Prefs(dir.path()));
     EXPECT_FALSE(PauseView::PauseOnFocus()) << "read back from disk";
     zel::install_prefs(zel::Prefs{});  // the folder goes before the scene's last save
+}
+
+TEST_F(PauseTest, TheSettingsPageSwitchShowsAndStoresTheFocusSetting) {
+    auto page = [&] {
+        auto* canvas = zel::GameObject::create("Canvas");
+        zel::GameObject* settings = content::BuildSettingsPage(*canvas);
+        zel::Transform* t = settings->transform().find(menu_names::kPauseOnFocus);
+        if (!t) t = settings->transform().find(std::string(menu_names::kCard) + "/" + menu_names::kPauseOnFocus);
+        return t ? t->game_object()->get_component<zel::Toggle>() : nullptr;
+    };
+    zel::Toggle* toggle = page();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->is_on()) << "on by default";
+    toggle->set_is_on(false);
+    EXPECT_FALSE(PauseView::PauseOnFocus());
+    zel::Toggle* again = page();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->is_on()) << "a page built later shows the stored choice";
 }

@@ -30,6 +30,7 @@
 #include "run/TunnelView.h"
 #include "screens/FailView.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ protected:
         fresh();
     }
     static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
     }
     MainView* startRun(int tp) {
         gm->initGame(tp);

@@ -19,6 +19,7 @@
 #include "run/GameManager.h"
 #include "run/TunnelView.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace segtest {
 
@@ -37,9 +38,7 @@ inline std::string segmentPath(int id) { return "Prefab/Game/Tunnel_" + std::to_
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
+        fresh_process();
         registerContentOnce();
         world = std::make_unique<zel::World>();
         zel::physics(*world);
@@ -48,8 +47,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
+        fresh_process();
     }
 
     // An instance of the segment at the track's origin, set up (traps hidden)

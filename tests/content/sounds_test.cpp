@@ -18,6 +18,7 @@
 #include "platform/resources.h"
 #include "platform/world.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -179,13 +180,13 @@ protected:
     void SetUp() override {
         // Registering again would drop clips already built by other tests.
         if (!zel::Resources::has("Audio/10114")) RegisterSoundContent();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
         auto out = std::make_unique<zel::MixerAudioOutput>();
         output = out.get();
         previous = zel::set_audio_output(std::move(out));
     }
     void TearDown() override {
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
         zel::set_audio_output(std::move(previous));
     }
     float loudest(size_t frames) {

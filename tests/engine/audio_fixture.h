@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/world.h"
 #include "engine/base/Singleton.h"
+#include "support/fresh_process.h"
 
 namespace audio_test {
 
@@ -48,9 +49,9 @@ class AudioService : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterPlaceholderSounds();
-        Util::SingletonRegistry::resetAll();
+        fresh_process();
     }
-    void TearDown() override { Util::SingletonRegistry::resetAll(); }
+    void TearDown() override { fresh_process(); }
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) world.frame(dt);

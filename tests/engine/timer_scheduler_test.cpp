@@ -10,13 +10,12 @@
 #include "engine/TimeTaskTicker.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "support/fresh_process.h"
 
 namespace {
 
-class Scheduler : public ::testing::Test {
+class Scheduler : public FreshProcessTest {
 protected:
-    void SetUp() override { Util::SingletonRegistry::resetAll(); }
-    void TearDown() override { Util::SingletonRegistry::resetAll(); }
 
     // Moves the host's real clock on without running a frame, so nothing but
     // the test ticks the scheduler.

@@ -174,3 +174,21 @@ TEST(InputFocus, ALossShowsForOneFrameEvenWhenTheWindowIsBackBeforeIt) {
         EXPECT_EQ(in.focus_lost(), s.lost) << s.what;
     }
 }
+
+TEST(InputKeys, APulseFromAutoRepeatIsAPressButNotANewOne) {
+    using zel::Key;
+    zel::Input in;
+    in.push_key_pulse(Key::Escape);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed(Key::Escape) && in.key_pressed_anew(Key::Escape));
+    in.push_key_pulse(Key::Escape, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed(Key::Escape));
+    EXPECT_FALSE(in.key_pressed_anew(Key::Escape));
+    in.push_key(Key::P, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed_anew(Key::P));
+    in.push_key_repeat(Key::P);
+    in.begin_frame();
+    EXPECT_FALSE(in.key_pressed_anew(Key::P));
+}

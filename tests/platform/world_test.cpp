@@ -41,9 +41,11 @@ std::vector<std::string> only(const std::vector<std::string>& j, const std::stri
 
 }  // namespace
 
+// The journal is declared before the world: the world destroys what is
+// left in it, and those probes still write their "destroy".
 TEST(World, ComponentLifecycleRunsInEngineOrder) {
-    World w;
     std::vector<std::string> j;
+    World w;
     auto* go = GameObject::create("a");
     go->add_component<Probe>(&j, "p");
     w.frame(0.02f);
@@ -56,8 +58,8 @@ TEST(World, ComponentLifecycleRunsInEngineOrder) {
 }
 
 TEST(World, HiddenObjectsGetNoCallbacksAndAwakeWaitsForFirstShow) {
-    World w;
     std::vector<std::string> j;
+    World w;
     auto* parent = GameObject::create("parent");
     auto* child = GameObject::create("child", &parent->transform());
     parent->set_active(false);

@@ -5,15 +5,19 @@
 #include <sys/wait.h>
 
 // Runs the game's executable with arguments (shell-quoted by the caller's
-// test data, which is fixed) and captures its standard output.
+// test data, which is fixed) and captures its standard output, or with
+// Stream::Err its standard error (the terminal's share of the log).
 struct BinaryResult {
     int exit_code = -1;
     std::string out;
 };
 
-inline BinaryResult run_zelvrin(const std::string& args) {
+enum class Stream { Out, Err };
+
+inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream::Out) {
     BinaryResult r;
-    std::string cmd = std::string(ZELVRIN_BINARY) + " " + args + " 2>/dev/null";
+    std::string cmd = std::string(ZELVRIN_BINARY) + " " + args +
+                      (stream == Stream::Out ? " 2>/dev/null" : " 2>&1 >/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace app::window;
 using zel::Key;
@@ -18,6 +20,8 @@ TEST(WindowKeys, ScancodesByPlaceOnTheKeyboard) {
         {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_D, Key::D},             {SDL_SCANCODE_W, Key::W},
         {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_SPACE, Key::Space},     {SDL_SCANCODE_RETURN, Key::Enter},
         {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_F11, Key::F11},        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_DELETE, Key::Delete}, {SDL_SCANCODE_HOME, Key::Home},
+        {SDL_SCANCODE_END, Key::End},       {SDL_SCANCODE_TAB, Key::Tab},
         {SDL_SCANCODE_Q, std::nullopt},     {SDL_SCANCODE_F1, std::nullopt},      {SDL_SCANCODE_UNKNOWN, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(key_for_scancode(c.code), c.key) << SDL_GetScancodeName(c.code);
@@ -97,4 +101,51 @@ TEST(WindowPointer, WheelTurnsUpAndRightWhateverTheSystemFlips) {
     EXPECT_EQ(wheel_delta(0, -1, true), zel::Vec2(0, 1));  // "natural" scrolling reports the finger's way
     EXPECT_EQ(wheel_delta(0.25f, -0.5f, false), zel::Vec2(0.25f, -0.5f));
     EXPECT_EQ(wheel_delta(std::numeric_limits<float>::quiet_NaN(), 2, false), zel::Vec2(0, 2));
+}
+
+// Six frames of an ordinary Escape press, with one auto-repeat on the
+// fifth: the game sees it held in the first frame and the fifth only,
+// while the arrow beside it is held throughout.
+TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndRepeat) {
+    EXPECT_EQ(key_delivery(Key::Escape, true, false), KeyDelivery::Pulse);
+    EXPECT_EQ(key_delivery(Key::Escape, true, true), KeyDelivery::Pulse);
+    EXPECT_EQ(key_delivery(Key::Escape, false, false), KeyDelivery::Ignore);
+    EXPECT_EQ(key_delivery(Key::Left, true, true), KeyDelivery::Repeat);
+    EXPECT_EQ(key_delivery(Key::Left, false, false), KeyDelivery::Up);
+
+    zel::Input in;
+    struct Frame {
+        bool esc_down, esc_repeat, esc_up;
+    };
+    const Frame frames[] = {{true, false, false}, {}, {}, {}, {false, true, false}, {false, false, true}, {}};
+    std::vector<int> esc_held, left_held;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const Frame& f = frames[i];
+        if (i == 0) deliver_key(in, Key::Left, true, false);
+        if (f.esc_down) deliver_key(in, Key::Escape, true, false);
+        if (f.esc_repeat) deliver_key(in, Key::Escape, true, true);
+        if (f.esc_up) {
+            deliver_key(in, Key::Escape, false, false);
+            deliver_key(in, Key::Left, false, false);
+        }
+        in.begin_frame();
+        esc_held.push_back(in.key_held(Key::Escape));
+        left_held.push_back(in.key_held(Key::Left));
+    }
+    EXPECT_EQ(esc_held, (std::vector<int>{1, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(left_held, (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
+}
+
+TEST(WindowKeys, ControllerButtonsAreTheMenuKeys) {
+    const struct {
+        int button;
+        std::optional<Key> key;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_B, Key::Escape},        {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {SDL_CONTROLLER_BUTTON_A, Key::Enter},         {SDL_CONTROLLER_BUTTON_START, Key::Pause},
+        {SDL_CONTROLLER_BUTTON_X, std::nullopt},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_for_controller_button(c.button), c.key) << c.button;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl_driver_pin.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/render/renderer.h"
@@ -58,6 +59,7 @@ private:
             why_not() = std::string("no GL 3.3 core context: ") + SDL_GetError();
             return nullptr;
         }
+        zel::render::keep_gl_driver_loaded();
         return c;
     }
     GlContext() = default;

@@ -39,6 +39,11 @@ TEST(CodePoints, DecodeAsTheLayoutDoesAndNeverStall) {
         {"\xE2\x82", {0xE2, 0x82}},            // cut short at the end
         {"\xC3(", {0xC3, '('}},                // a continuation byte missing
         {"\xFF\x80", {0xFF, 0x80}},            // never a lead byte, a stray continuation
+        // Well formed in shape, but no character: beyond U+10FFFF (found by
+        // the codecs fuzzer), an overlong "/", a surrogate.
+        {"\xF6\xB5\x94\xBE", {0xF6, 0xB5, 0x94, 0xBE}},
+        {"\xC0\xAF", {0xC0, 0xAF}},
+        {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},
     };
     for (const auto& c : cases) {
         std::vector<uint32_t> got;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -178,7 +179,23 @@ TEST(WindowRun, GoingToTheBackgroundSaves) {
 // The back key on the menu asks whether to quit: "Keep playing" goes on
 // without asking again, "Quit" shuts the game down. Disabled until the main
 // menu hands its back key to the host activity ("doback").
-TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
+// Share of the window's pixels in the box (fractions, y from the top) near
+// the colour; -1 when the window cannot be read.
+double window_share(XDriver& x, unsigned long win, float x0, float y0, float x1, float y1, int r, int g, int b) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    if (!x.capture(win, w, h, rgb)) return -1;
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
+            ++all;
+            hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
+        }
+    return all ? static_cast<double>(hit) / all : 0;
+}
+
+TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
     GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
@@ -186,21 +203,47 @@ TEST(WindowRun, DISABLED_BackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(x.ok());
     const unsigned long win = x.find_window(game.pid(), 20);
     ASSERT_NE(win, 0u) << game.output();
-    // The loading screen hands over to the menu after ten seconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(11500));
+    // The question is the game's own dialog: its dark card in the middle.
+    auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
+    // A busy machine may draw fewer frames than it should, so every wait is
+    // for what the player would see.
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    // The loading screen hands over to the menu after ten seconds: the gold title.
+    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
+        << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto settle = [&](bool shown) { return until(10, [&] { return shown ? card() > 0.3 : card() < 0.1; }); };
+    // Other window tests on the same display may take the keyboard focus
+    // for a moment and the key with it; a press that changed nothing is
+    // made again, which cannot ask twice.
+    auto ask = [&] {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!x.tap_key(win, "Escape")) return false;
+            if (settle(true)) return true;
+        }
+        return false;
+    };
+    ASSERT_LT(card(), 0.1) << "a card before the key";
 
-    ASSERT_TRUE(x.tap_key(win, "Escape"));
-    unsigned long box = x.find_dialog(win, 10);
-    ASSERT_NE(box, 0u) << "no question\n" << game.output();
-    ASSERT_TRUE(x.tap_key(box, "Escape"));  // keep playing
+    ASSERT_TRUE(ask()) << "no question\n" << game.output();
+    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked in a system box";
+    bool closed = false;  // keep playing
+    for (int tries = 0; tries < 3 && !closed; ++tries) closed = x.tap_key(win, "Escape") && settle(false);
+    EXPECT_TRUE(closed) << "the back key did not close the question";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked again without the key";
+    EXPECT_LT(card(), 0.1) << "asked again without the key";
     ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
 
-    ASSERT_TRUE(x.tap_key(win, "Escape"));
-    box = x.find_dialog(win, 10);
-    ASSERT_NE(box, 0u) << "no second question\n" << game.output();
-    ASSERT_TRUE(x.tap_key(box, "Return"));  // quit
+    ASSERT_TRUE(ask()) << "no second question\n" << game.output();
+    // "Yes", right of the middle under the question, in canvas units
+    // (140, -100) at this window's scale.
+    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
+    ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }

@@ -102,8 +102,15 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name) {
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (!code) return false;
     // Focus first: a game draws keys from the window that has the keyboard.
-    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    XSync(display_, False);
+    for (int tries = 0; tries < 20; ++tries) {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == window) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const bool down = send_key(window, code, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return send_key(window, code, false) && down;
@@ -135,6 +142,66 @@ bool XDriver::size_of(unsigned long window, int& w, int& h) {
     if (!display_ || !XGetWindowAttributes(display_, window, &a)) return false;
     w = a.width;
     h = a.height;
+    return true;
+}
+
+namespace {
+
+bool send_button(Display* d, Window w, int x, int y, bool down) {
+    XButtonEvent e{};
+    e.type = down ? ButtonPress : ButtonRelease;
+    e.display = d;
+    e.window = w;
+    e.root = DefaultRootWindow(d);
+    e.subwindow = None;
+    e.time = CurrentTime;
+    e.x = x;
+    e.y = y;
+    e.button = Button1;
+    e.state = down ? 0 : Button1Mask;
+    e.same_screen = True;
+    const long mask = down ? ButtonPressMask : ButtonReleaseMask;
+    const bool sent = XSendEvent(d, w, True, mask, reinterpret_cast<XEvent*>(&e)) != 0;
+    XFlush(d);
+    return sent;
+}
+
+}  // namespace
+
+bool XDriver::click(unsigned long window, int x, int y) {
+    if (!display_) return false;
+    XMotionEvent m{};
+    m.type = MotionNotify;
+    m.display = display_;
+    m.window = window;
+    m.root = DefaultRootWindow(display_);
+    m.time = CurrentTime;
+    m.x = x;
+    m.y = y;
+    m.same_screen = True;
+    XSendEvent(display_, window, True, PointerMotionMask, reinterpret_cast<XEvent*>(&m));
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool down = send_button(display_, window, x, y, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    return send_button(display_, window, x, y, false) && down;
+}
+
+bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {
+    if (!size_of(window, w, h)) return false;
+    XImage* img = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                            ZPixmap);
+    if (!img) return false;
+    rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            unsigned char* out = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+            out[0] = static_cast<unsigned char>((p & img->red_mask) >> __builtin_ctzl(img->red_mask));
+            out[1] = static_cast<unsigned char>((p & img->green_mask) >> __builtin_ctzl(img->green_mask));
+            out[2] = static_cast<unsigned char>((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
+        }
+    XDestroyImage(img);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Talks to the game's window the way a desktop would: finds it by the
 // process id, sends it keys, clicks and the window manager's close request.
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -24,6 +25,10 @@ public:
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);
+    // A left click at (x, y), pixels from the window's top left corner.
+    bool click(unsigned long window, int x, int y);
+    // The window's pixels as RGB, top row first; false when it cannot be read.
+    bool capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb);
     // Takes the window off the screen, as minimising does (the game is then
     // in the background).
     bool hide(unsigned long window);

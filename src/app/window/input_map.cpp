@@ -24,7 +24,43 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
         case SDL_SCANCODE_PAUSE: return Key::Pause;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_TAB: return Key::Tab;
         default: return std::nullopt;
+    }
+}
+
+std::optional<zel::Key> key_for_controller_button(int button) {
+    using zel::Key;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Pause;  // pauses a run
+        default: return std::nullopt;
+    }
+}
+
+KeyDelivery key_delivery(zel::Key key, bool down, bool repeat) {
+    if (key == zel::Key::Escape) return down ? KeyDelivery::Pulse : KeyDelivery::Ignore;
+    if (repeat) return down ? KeyDelivery::Repeat : KeyDelivery::Ignore;
+    return down ? KeyDelivery::Down : KeyDelivery::Up;
+}
+
+void deliver_key(zel::Input& in, zel::Key key, bool down, bool repeat) {
+    switch (key_delivery(key, down, repeat)) {
+        case KeyDelivery::Ignore: break;
+        case KeyDelivery::Down: in.push_key(key, true); break;
+        case KeyDelivery::Up: in.push_key(key, false); break;
+        case KeyDelivery::Repeat: in.push_key_repeat(key); break;
+        case KeyDelivery::Pulse: in.push_key_pulse(key, repeat); break;
     }
 }
 

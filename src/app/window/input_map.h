@@ -17,6 +17,21 @@ struct Size {
 
 std::optional<zel::Key> key_for_scancode(SDL_Scancode code);
 
+// A controller's buttons as keys: B and Back are the back key (Escape), the
+// d-pad the arrows that move a menu's focus, A and Start confirm (Enter).
+std::optional<zel::Key> key_for_controller_button(int button);
+
+// How a key event reaches the game. Escape is the back key, and a phone's
+// back button reaches the game for one frame per press: the game may test
+// it in every frame it is held (the menu closes the page on top while it
+// is), so a desktop press, held for a few frames, must not close a page
+// and then ask to quit. It arrives as a one-frame pulse per press and per
+// auto-repeat, and its release is dropped. Other keys arrive as they are.
+enum class KeyDelivery : uint8_t { Ignore, Down, Up, Repeat, Pulse };
+KeyDelivery key_delivery(zel::Key key, bool down, bool repeat);
+// Hands the event to the input as key_delivery() says.
+void deliver_key(zel::Input& in, zel::Key key, bool down, bool repeat);
+
 // A mouse position (SDL's window coordinates, origin top left) to the
 // pointer's screen point: the pixel's centre, origin bottom left.
 zel::Vec2 mouse_to_screen(int x, int y, Size screen);

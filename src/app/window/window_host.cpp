@@ -13,16 +13,20 @@
 #include "ads/AdsSetup.h"
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
+#include "app/HostLog.h"
 #include "app/window/controllers.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
+#include "content/menu/QuitQuestion.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
+#include "platform/clipboard.h"
 #include "platform/interpolation.h"
 #include "platform/prefs.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/camera.h"
 
@@ -62,7 +66,7 @@ private:
     void poll_events();
     void on_event(const SDL_Event& e);
     void on_window_event(const SDL_WindowEvent& e);
-    void push_key(SDL_Scancode code, bool down);
+    void push_key(SDL_Scancode code, bool down, bool repeat);
     void release_everything();
     void feed_input();
     void ask_pending_question();
@@ -158,6 +162,11 @@ bool WindowHost::open() {
     // A scripted shot is a picture; it stays quiet. Without a sound device
     // the game plays on in silence (the reason is logged).
     if (!options_.screenshot) audio_up_ = zel::install_sdl_audio();
+    zel::set_clipboard_writer([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        zel::log::warning(std::string("window: the clipboard refused the text: ") + SDL_GetError());
+        return false;
+    });
     return true;
 }
 
@@ -192,6 +201,7 @@ bool WindowHost::create_window(Size size) {
         window_ = nullptr;
         return false;
     }
+    zel::render::keep_gl_driver_loaded();
     return true;
 }
 
@@ -284,7 +294,16 @@ int WindowHost::run() {
         }
         app_->frame(dt);
         ask_pending_question();
-        if (activity_->quit_requested()) break;
+        if (activity_->quit_requested()) {
+            if (runner) {
+                runner->end_by_quit();
+                exit_code = runner->exit_code();
+                auto report = app_->report();
+                report["script"] = runner->summary();
+                std::cout << report.dump() << std::endl;
+            }
+            break;
+        }
 
         if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
@@ -331,9 +350,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT: on_window_event(e.window); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
+        case SDL_KEYUP: push_key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: in.push_text(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events too; their mouse copies would press twice.
@@ -375,11 +393,8 @@ void WindowHost::on_event(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: controllers_.on_event(e); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // The controller's B and Back are the back key, as on a phone.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                in.push_key(zel::Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                in.push_key(zel::Key::Pause, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (auto key = key_for_controller_button(e.cbutton.button))
+                deliver_key(in, *key, e.type == SDL_CONTROLLERBUTTONDOWN, false);
             break;
         default: break;
     }
@@ -404,12 +419,12 @@ void WindowHost::enter_background(bool background) {
     AdsApplicationPause(background);
 }
 
-void WindowHost::push_key(SDL_Scancode code, bool down) {
+void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
-    if (down && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && *key == zel::Key::F12) screenshot_wanted_ = true;
-    app_->world().input().push_key(*key, down);
+    if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
+    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    deliver_key(app_->world().input(), *key, down, repeat);
 }
 
 // Presses that will never see their release (the window lost the keyboard,
@@ -442,8 +457,11 @@ void WindowHost::feed_input() {
 void WindowHost::ask_pending_question() {
     auto answer = activity_->take_question();
     if (!answer) return;
+    // Asked in the game, like every other page; the system's box is kept for
+    // a scene without a dialog layer.
+    if (content::AskQuitInGame(answer)) return;
     if (scripted()) {
-        answer(false);  // a scripted run never stops for a dialog
+        answer(false);  // a scripted run never stops for a system box
         return;
     }
     const SDL_MessageBoxButtonData buttons[] = {
@@ -504,6 +522,7 @@ bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {
 }
 
 void WindowHost::close() {
+    zel::set_clipboard_writer(nullptr);
     controllers_.close_all();
     if (audio_up_) zel::shutdown_sdl_audio();
     audio_up_ = false;
@@ -544,6 +563,7 @@ int run_window(const Options& options, const scenario::Scenario* script) {
         say_no_window(missing);
         return 1;
     }
+    HostLog log(use_data_dir(options), options.verbose);
     WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();

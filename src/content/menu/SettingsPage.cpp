@@ -1,14 +1,159 @@
-// The settings page. An empty hidden root until the page is authored.
-#include "content/menu/MenuPages.h"
+// The settings page with its two switches and the way to the help, and the
+// paged help that opens over it.
+#include <string>
 
-#include "platform/object.h"
+#include "content/menu/MenuArt.h"
+#include "content/menu/MenuContent.h"
+#include "content/menu/MenuKit.h"
+#include "content/menu/MenuNames.h"
+#include "content/menu/MenuPages.h"
+#include "content/panels/PanelKit.h"
+#include "engine/AudioManager.h"
+#include "engine/audio/SoundIds.h"
+#include "platform/resources.h"
+#include "screens/PauseView.h"
+#include "screens/settings/HelpPager.h"
+#include "screens/settings/HelpView.h"
+#include "screens/settings/SysSetView.h"
+
+namespace {
+
+using namespace menu_kit;
+using panel_kit::Label;
+using panel_kit::Picture;
+using zel::Color;
+using zel::Vec2;
+namespace names = menu_names;
+
+constexpr Vec2 kSettingsCard{600, 580};
+constexpr Vec2 kHelpCard{640, 600};
+
+struct HelpPageText {
+    const char* picture;
+    const char* title;
+    const char* body;
+};
+
+constexpr HelpPageText kHelpPages[names::kHelpPages] = {
+    {menu_art::kHelpSteer, "Steer", "Hold and drag left or right to turn the ball round the tube."},
+    {menu_art::kHelpTraps, "Traps", "Slip past the traps: touching one ends the run."},
+    {menu_art::kHelpPickups, "Points and gems",
+     "Every gate you pass is a point. Gems add to your balance: spend them on tubes in the shop."},
+    {menu_art::kHelpRevive, "Revives", "Crashed? Watch a video to ride on from where you fell, up to four times a run."},
+    {menu_art::kHelpWheel, "The wheel", "Spin the prize wheel after a run to win more gems."},
+};
+
+void switchRow(zel::Transform* card, float y, const char* name, const char* sprite, const char* label,
+               SysSetView* view, void (SysSetView::*fn)(), zel::Ref<zel::Image>& icon) {
+    zel::Button* b = panel_kit::ImageButton(name, card, {-150, y}, {128, 128}, sprite);
+    Bind(b, view, fn);
+    icon.reset(b->game_object()->get_component<zel::Image>());
+    Label(std::string(name) + "Label", card, {70, y}, {300, 60}, label,
+          {.size = 38, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+}
+
+// A box with a check: whether the run pauses when the window loses focus.
+// Its state is read when the row is built and written at each flip.
+void pauseOnFocusRow(zel::Transform* card, float y) {
+    constexpr float kBox = 64;
+    zel::Image* box = Picture(names::kPauseOnFocus, card, {-150, y}, {kBox, kBox}, "", Color::rgb255(24, 30, 52));
+    zel::Image* check = Picture("Check", &box->transform(), {0, 0}, {kBox - 24, kBox - 24}, "", kGold);
+    check->raycast_target = false;
+    auto* toggle = box->game_object()->add_component<zel::Toggle>();
+    toggle->target_graphic.reset(box);
+    toggle->set_graphic(check);
+    toggle->set_is_on_without_notify(PauseView::PauseOnFocus());
+    toggle->on_value_changed.add_listener(
+        [](bool on) {
+            PauseView::SetPauseOnFocus(on);
+            AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+        },
+        toggle);
+    zel::Text* label = Label(std::string(names::kPauseOnFocus) + "Label", card, {70, y}, {300, 80},
+                             "Pause when the window loses focus", {.size = 26, .alignment = zel::TextAnchor::MiddleLeft});
+    label->wrap = true;
+}
+
+zel::GameObject* buildHelpPage(zel::Transform* parent) {
+    Page page = MakePage(names::kHelp, parent, kHelpCard);
+    zel::Transform* root = &page.root->transform();
+    auto* help = page.card->game_object()->add_component<HelpView>();
+    auto* pager = page.root->add_component<HelpPager>();
+    pager->m_help.reset(help);
+
+    for (int i = 0; i < names::kHelpPages; ++i) {
+        const HelpPageText& text = kHelpPages[i];
+        zel::GameObject* p = panel_kit::Element("Page" + std::to_string(i), root, {0, 0}, kHelpCard);
+        Picture("Picture", &p->transform(), {0, 110}, {360, 240}, text.picture)->raycast_target = false;
+        Label("Title", &p->transform(), {0, -50}, {560, 56}, text.title, {.size = 40, .color = kGold, .bold = true});
+        zel::Text* body = Label("Body", &p->transform(), {0, -140}, {540, 110}, text.body, {.size = 28});
+        body->wrap = true;
+        pager->m_pages.emplace_back(p);
+    }
+
+    zel::GameObject* dots = panel_kit::Element(names::kHelpDots, root, {0, -250}, {400, 40});
+    const float first = -20.0f * (names::kHelpPages - 1);
+    for (int i = 0; i < names::kHelpPages; ++i) {
+        zel::Image* dot = Picture("Dot" + std::to_string(i), &dots->transform(), {first + 40.0f * i, 0}, {28, 28},
+                                  HelpView::kDotOther);
+        dot->raycast_target = false;
+        help->m_Point.emplace_back(dot);
+    }
+
+    zel::Button* prev = RoundButton(names::kHelpPrev, root, {-kHelpCard.x / 2 + 52, 110}, 84, kBlue, menu_art::kArrowIcon);
+    prev->transform().find("Icon")->set_local_scale({-1, 1, 1});
+    Bind(prev, pager, &HelpPager::Prev);
+    zel::Button* next = RoundButton(names::kHelpNext, root, {kHelpCard.x / 2 - 52, 110}, 84, kBlue, menu_art::kArrowIcon);
+    Bind(next, pager, &HelpPager::Next);
+    pager->m_prev.reset(prev);
+    pager->m_next.reset(next);
+
+    zel::Button* close = RoundButton(names::kHelpClose, root, {kHelpCard.x / 2 - 24, kHelpCard.y / 2 - 24}, 84,
+                                     Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    Bind(close, help, &HelpView::ClickBack);
+    close->on_click.add_listener([] { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false); }, close);
+    return page.root;
+}
+
+}  // namespace
+
+void RegisterHelpPage() {
+    if (zel::Resources::has(names::kHelpPage)) return;
+    zel::Resources::add_prefab(names::kHelpPage, [](zel::Transform* parent) { return buildHelpPage(parent); });
+}
 
 namespace content {
 
 zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
-    auto* page = zel::GameObject::create("Settings", &canvas.transform());
-    page->set_active(false);
-    return page;
+    RegisterHelpPage();
+    Page page = MakePage(names::kSettings, &canvas.transform(), kSettingsCard);
+    // Hidden before the view is added, so the view is first enabled when the
+    // menu shows the page.
+    page.root->set_active(false);
+    zel::Transform* root = &page.root->transform();
+    auto* view = page.root->add_component<SysSetView>();
+
+    Label("Title", root, {0, 226}, {400, 64}, "Settings", {.size = 48, .color = kGold, .bold = true});
+    switchRow(root, 120, names::kSound, SysSetView::kSoundOn, "Sound", view, &SysSetView::clickSound, view->m_soundSp);
+    switchRow(root, -5, names::kVibration, SysSetView::kShockOn, "Vibration", view, &SysSetView::clickYao,
+              view->m_yaoSp);
+    pauseOnFocusRow(root, -118);
+
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, "How to play",
+                                   menu_art::kHelpIcon);
+    zel::GameObject* settings = page.root;
+    help->on_click.add_listener(
+        [settings] {
+            AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+            if (HelpView::Instance()) return;  // already open
+            zel::Resources::instantiate(names::kHelpPage, &settings->transform());
+        },
+        help);
+
+    zel::Button* back = RoundButton(names::kBack, root, {kSettingsCard.x / 2 - 24, kSettingsCard.y / 2 - 24}, 84,
+                                    Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    Bind(back, view, &SysSetView::clickBack);
+    return page.root;
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/procedural/Shapes.h"
 #include "platform/resources.h"
 #include "platform/scene/texture.h"
 
@@ -16,99 +17,7 @@ namespace {
 using zel::Color;
 using zel::Vec2;
 
-// Shapes are signed distances in pixels (negative inside); a pixel's cover
-// is how far its centre sits inside, which smooths every edge by one pixel.
-using Shape = std::function<float(Vec2)>;
-
-Shape circle(Vec2 c, float r) {
-    return [=](Vec2 p) { return glm::length(p - c) - r; };
-}
-
-Shape rounded_box(Vec2 c, Vec2 half, float radius) {
-    return [=](Vec2 p) {
-        Vec2 q = glm::abs(p - c) - half + Vec2(radius);
-        return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-    };
-}
-
-Shape box(Vec2 c, Vec2 half) { return rounded_box(c, half, 0); }
-
-// Corners in either turning order. Away from the corners this is the exact
-// distance, which is all an antialiased edge needs.
-Shape convex(std::vector<Vec2> pts) {
-    float twice_area = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
-    if (twice_area < 0) std::reverse(pts.begin(), pts.end());
-    return [pts = std::move(pts)](Vec2 p) {
-        float d = -1e9f;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-            Vec2 e = glm::normalize(b - a);
-            Vec2 outward(e.y, -e.x);
-            d = std::max(d, glm::dot(p - a, outward));
-        }
-        return d;
-    };
-}
-
-Shape capsule(Vec2 a, Vec2 b, float r) {
-    return [=](Vec2 p) {
-        Vec2 pa = p - a, ba = b - a;
-        float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-        return glm::length(pa - ba * h) - r;
-    };
-}
-
-Shape ring(Vec2 c, float r, float width) {
-    return [=](Vec2 p) { return std::abs(glm::length(p - c) - r) - width / 2; };
-}
-
-Shape join(Shape a, Shape b) {
-    return [=](Vec2 p) { return std::min(a(p), b(p)); };
-}
-
-Shape cut(Shape a, Shape hole) {
-    return [=](Vec2 p) { return std::max(a(p), -hole(p)); };
-}
-
-class Painter {
-public:
-    Painter(int w, int h) : tex_(std::make_shared<zel::Texture>(w, h, Color::clear())) {}
-
-    Painter& fill(const Shape& shape, Color c) {
-        return shade([&](Vec2 p, float& cover) {
-            cover = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-            return c;
-        });
-    }
-
-    // paint gives each pixel centre its colour and cover.
-    Painter& shade(const std::function<Color(Vec2, float&)>& paint) {
-        for (int y = 0; y < tex_->height(); ++y)
-            for (int x = 0; x < tex_->width(); ++x) {
-                float cover = 0;
-                Color src = paint(Vec2(x + 0.5f, y + 0.5f), cover);
-                float a = src.a * cover;
-                if (a <= 0) continue;
-                Color dst = tex_->get_pixel(x, y);
-                float out_a = a + dst.a * (1 - a);
-                auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
-                tex_->set_pixel(x, y, {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a});
-            }
-        return *this;
-    }
-
-    std::shared_ptr<zel::Sprite> sprite() {
-        tex_->mark_changed();
-        return zel::Sprite::from_texture(tex_);
-    }
-
-private:
-    std::shared_ptr<zel::Texture> tex_;
-};
+using namespace shapes;
 
 const Color kWhite = Color::white();
 const Color kShadow{0, 0, 0, 0.25f};

@@ -8,6 +8,7 @@
 
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
+#include "content/menu/MenuContent.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/Panels.h"
 #include "content/scenes/RunSceneNames.h"
@@ -71,40 +72,6 @@ std::shared_ptr<zel::Asset> paintStripMaterial() {
 std::shared_ptr<zel::Material> sparkMaterial() { return zel::Resources::load<zel::Material>(kTrailMaterial); }
 std::shared_ptr<zel::Material> stripMaterial() { return zel::Resources::load<zel::Material>(kStripMaterial); }
 
-// A copy of a label drawn just behind it in the opposite tone: the run makes
-// its labels dark on light tubes and white on dark ones, and either way a
-// label over a busy or mid-tone wall stays readable. It follows the label's
-// text, colour and visibility every frame.
-class LabelShadow : public zel::Component {
-public:
-    zel::Ref<zel::Text> source;
-
-    void late_update() override {
-        zel::Text* src = source.get();
-        auto* self = game_object()->get_component<zel::Text>();
-        if (!self) return;
-        const bool shown = src && src->is_drawn();
-        self->set_enabled(shown);
-        if (!shown) return;
-        if (self->text() != src->text()) self->set_text(src->text());
-        const Color c = src->get_color();
-        const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-        self->set_color(luma > 0.5f ? Color{0.05f, 0.05f, 0.1f, 0.55f * c.a} : Color{1, 1, 1, 0.6f * c.a});
-    }
-};
-
-// A label with its shadow, which is made first so it draws underneath.
-zel::Text* shadowedText(const std::string& name, zel::Transform* parent, const Place& place, const std::string& text,
-                        int size, Color color, zel::FontStyle style = zel::FontStyle::Normal) {
-    Place under = place;
-    under.position += Vec2(2, -3);
-    zel::Text* shadow = content::make_text(name + "Shadow", parent, under, text, size, color);
-    zel::Text* label = content::make_text(name, parent, place, text, size, color);
-    shadow->font_style = label->font_style = style;
-    shadow->game_object()->add_component<LabelShadow>()->source.reset(label);
-    return label;
-}
-
 zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     namespace geo = segment_geometry;
     auto* rig = zel::GameObject::create(names::kRig, root);
@@ -158,7 +125,7 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
 void buildHud(zel::Transform* canvas, MainView& view) {
     auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
 
-    view.m_scoreTxt.reset(shadowedText(names::kScoreTxt, &hud->transform(),
+    view.m_scoreTxt.reset(content::shadowed_text(names::kScoreTxt, &hud->transform(),
                                        Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText,
                                        zel::FontStyle::Bold));
 
@@ -187,7 +154,7 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     };
     view.m_misSLv.reset(badge(names::kMisSLv, 0));
     view.m_misNLv.reset(badge(names::kMisNLv, 1));
-    view.m_sliVal.reset(shadowedText(names::kSliVal, &bar->transform(), Place::at({0.5f, 0}, {0, -30}, {200, 40}),
+    view.m_sliVal.reset(content::shadowed_text(names::kSliVal, &bar->transform(), Place::at({0.5f, 0}, {0, -30}, {200, 40}),
                                      "0%", 28, kHudText));
 }
 
@@ -196,7 +163,7 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     // area below, which starts the level and the drag at once.
     auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
     overlay->game_object()->set_active(false);
-    shadowedText("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
+    content::shadowed_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
                  "Hold and drag to steer", 40, Color::white(), zel::FontStyle::Bold);
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),
                                        Place::at({0.5f, 0.5f}, {0, -256}, {112, 140}), Color::white(),
@@ -236,6 +203,7 @@ void buildRunScene() {
     auto* pause = root->add_component<PauseView>();
     pause->m_panel.reset(BuildPausePanel(ct, pause));
     pause->m_startOverlay.reset(view->m_mainMenuView.get());
+    BuildDialogLayers(ct, &root->transform());
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ void Renderer::draw(const World& w, int width_px, int height_px) {
     for (Camera* camera : Camera::all(w))
         if (camera->is_active_and_enabled())
             d.scene.draw(gl, w, *camera, width_px, height_px, d.look, d.textures, d.meshes, d.stats);
-    d.ui.draw(gl, w, width_px, height_px, d.textures, d.fonts.get(), d.stats);
+    d.ui.draw(gl, w, width_px, height_px, d.textures, d.fonts.get(), d.scene, d.meshes, d.look, d.stats);
 
     if (++d.frames % kCollectEveryFrames == 0) {
         d.textures.collect(gl);

@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core backend. Each frame it draws a world's enabled cameras
 // in rising depth (meshes, particles, trails on the layers each camera
-// renders) and then the world's interface (camera-space canvases, then
-// overlay canvases, in their sorting order) into the current GL context.
+// renders) and then the world's interface (canvases in rising sorting order,
+// camera-space ones under overlay ones at the same order, and the models of
+// camera-space canvases among their widgets) into the current GL context.
 //
 // Threads and contexts: every call but install_text_measure() needs the GL
 // context that init() ran in to be current on the calling thread.

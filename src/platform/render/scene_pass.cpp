@@ -6,6 +6,7 @@
 
 #include "platform/scene/particle_system.h"
 #include "platform/scene/trail_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/world.h"
 
 namespace zel::render {
@@ -147,8 +148,10 @@ void ScenePass::destroy(const GlApi& gl) {
     dyn_vbo_bytes_ = dyn_ebo_bytes_ = 0;
 }
 
-void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward) {
+void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward,
+                        bool under_canvas) {
     if (!go->active_in_hierarchy() || go->destroyed()) return;
+    under_canvas = under_canvas || go->get_component<Canvas>() != nullptr;
     const bool layer_seen = camera.renders_layer(go->layer());
     for (const auto& c : go->components()) {
         if (!layer_seen || c->destroyed()) continue;
@@ -163,7 +166,7 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
             item.kind = Kind::Particles;
         } else if (dynamic_cast<TrailRenderer*>(r)) {
             item.kind = Kind::Trail;
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh) {
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh && !under_canvas) {
             item.kind = Kind::Mesh;
         } else {
             continue;  // a renderer with nothing to draw
@@ -173,7 +176,7 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
         item.depth = glm::dot(r->world_bounds().center() - eye, forward);
         items_.push_back(item);
     }
-    for (const auto& child : go->children()) collect(child.get(), camera, eye, forward);
+    for (const auto& child : go->children()) collect(child.get(), camera, eye, forward, under_canvas);
 }
 
 void ScenePass::sort_items() {
@@ -403,7 +406,7 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     gl.Uniform3f(u_.emission, e.r, e.g, e.b);
 
     if (mesh) {
-        const Mat4 model = item.renderer->transform().world_matrix();
+        const Mat4 model = item.matrix ? *item.matrix : item.renderer->transform().world_matrix();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
         gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);
@@ -449,7 +452,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     const Vec3 forward = camera.transform().forward();
     items_.clear();
     next_order_ = 0;
-    for (GameObject* root : w.roots()) collect(root, camera, eye, forward);
+    for (GameObject* root : w.roots()) collect(root, camera, eye, forward, false);
     if (items_.empty()) return;
     sort_items();
     build_dynamic(camera, eye);
@@ -466,6 +469,71 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     for (const Item& item : items_) draw_item(gl, item, state, textures, meshes, stats);
 
     gl.BindVertexArray(0);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.UseProgram(0);
+}
+
+void ScenePass::draw_models(const GlApi& gl, const World& w, const Camera& camera, const std::vector<Model>& models,
+                            int fb_w, int fb_h, const int* clip, const SceneLook& look, TextureCache& textures,
+                            MeshCache& meshes, FrameStats& stats) {
+    const Rect& vp = camera.viewport;
+    const int x0 = static_cast<int>(std::lround(clamp01(vp.x) * fb_w));
+    const int y0 = static_cast<int>(std::lround(clamp01(vp.y) * fb_h));
+    const int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.width) * fb_w));
+    const int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.height) * fb_h));
+    if (x1 <= x0 || y1 <= y0 || models.empty()) return;
+    gl.Viewport(x0, y0, x1 - x0, y1 - y0);
+    gl.Enable(GL_SCISSOR_TEST);
+    if (clip)
+        gl.Scissor(clip[0], clip[1], clip[2], clip[3]);
+    else
+        gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    gl.DepthMask(GL_TRUE);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+
+    const Vec3 eye = camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    items_.clear();
+    next_order_ = 0;
+    for (const Model& m : models) {
+        // A panel scaled to nothing (popping in, closing) has nothing to show.
+        if (std::fabs(glm::determinant(glm::mat3(m.matrix))) < 1e-12f) continue;
+        Item item{};
+        item.renderer = m.renderer;
+        item.material = m.renderer->shared_material().get();
+        item.queue = item.material ? item.material->render_queue() : kRenderQueueGeometry;
+        item.order = next_order_++;
+        item.kind = Kind::Mesh;
+        item.blends = item.material && item.material->transparent;
+        item.late = item.blends || item.queue >= kFirstTransparentQueue;
+        item.depth = glm::dot(Vec3(m.matrix[3]) - eye, forward);
+        item.matrix = &m.matrix;
+        items_.push_back(item);
+    }
+    sort_items();
+
+    SceneLook no_fog = look;
+    no_fog.fog = false;
+    gl.UseProgram(program_.id());
+    set_camera_uniforms(gl, w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), no_fog);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.FrontFace(GL_CW);
+    gl.ActiveTexture(GL_TEXTURE0);
+    DrawState state;
+    for (const Item& item : items_) {
+        // A mirrored element (a pressed button keeps its flip) turns the winding.
+        gl.FrontFace(glm::determinant(glm::mat3(*item.matrix)) < 0 ? GL_CCW : GL_CW);
+        draw_item(gl, item, state, textures, meshes, stats);
+    }
+    gl.FrontFace(GL_CW);
+    items_.clear();
+
+    gl.BindVertexArray(0);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_DEPTH_TEST);

@@ -11,6 +11,10 @@
 // mesh blends only when its material is transparent, else it ignores its
 // alpha and writes depth even in a transparent queue.
 //
+// Meshes under a canvas belong to the interface: this pass leaves them out
+// (particles and trails there it still draws), and the interface pass draws
+// those of camera-space canvases through draw_models().
+//
 // Shaders by material name: one containing "Unlit", "Particles", "Sprites"
 // or "UI" is not lit; one containing "Additive" adds its light. Material
 // properties read: "_Color", "_MainTex" with its offset and scale,
@@ -46,6 +50,19 @@ public:
     void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, const SceneLook& look,
               TextureCache& textures, MeshCache& meshes, FrameStats& stats);
 
+    // A model of a camera-space canvas and the world matrix it is drawn with.
+    struct Model {
+        MeshRenderer* renderer;
+        Mat4 matrix;
+    };
+    // Draws a run of interface models through the camera, lit, without fog,
+    // after clearing the depth buffer inside the clip (framebuffer pixels x,
+    // y, w, h; the whole viewport when clip is null), so they hide only each
+    // other. Leaves blending, depth and culling off.
+    void draw_models(const GlApi& gl, const World& w, const Camera& camera, const std::vector<Model>& models, int fb_w,
+                     int fb_h, const int* clip, const SceneLook& look, TextureCache& textures, MeshCache& meshes,
+                     FrameStats& stats);
+
 private:
     enum class Kind : uint8_t { Mesh, Particles, Trail };
     enum class Blend : uint8_t { Opaque, Alpha, Additive };
@@ -61,6 +78,7 @@ private:
         // The item's share of the dynamic buffer (particles, trails).
         uint32_t first_index = 0;
         uint32_t index_count = 0;
+        const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
     };
     struct Uniforms {
         GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, lit, blend, eye, ambient,
@@ -74,7 +92,7 @@ private:
         int lit = -1;
     };
 
-    void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward);
+    void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward, bool under_canvas);
     void sort_items();
     void build_dynamic(const Camera& camera, const Vec3& eye);
     void add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up);

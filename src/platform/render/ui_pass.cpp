@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/log.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
@@ -98,10 +99,11 @@ void UiPass::destroy(const GlApi& gl) {
     atlas_generation_ = 0;
 }
 
-bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
-    bool clipped = false;
-    int clip[4] = {0, 0, 0, 0};
-    if (auto r = g.clip_rect()) {
+namespace {
+// The clip of an object in framebuffer pixels; false when it leaves nothing to draw.
+bool clip_of(const GameObject* go, Vec2 scale, bool& clipped, int clip[4]) {
+    clipped = false;
+    if (auto r = clip_rect_of(go)) {
         const int x0 = static_cast<int>(std::lround(r->x * scale.x));
         const int y0 = static_cast<int>(std::lround(r->y * scale.y));
         const int x1 = static_cast<int>(std::lround((r->x + r->width) * scale.x));
@@ -110,8 +112,38 @@ bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
         clipped = true;
         clip[0] = x0, clip[1] = y0, clip[2] = x1 - x0, clip[3] = y1 - y0;
     }
+    return true;
+}
+}  // namespace
+
+void UiPass::add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale) {
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    if (!clip_of(model.game_object(), scale, clipped, clip)) return;
+    auto matrix = camera_space_matrix(model.game_object());
+    const Camera* camera = canvas.camera.get();
+    if (!matrix || !camera) return;
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    const bool fits = cur && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
+    const bool joins = cur && cur->models >= 0 && model_runs_[static_cast<size_t>(cur->models)].camera == camera &&
+                       cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip));
+    if (!joins) {
+        Batch b;
+        b.clipped = clipped;
+        std::copy(clip, clip + 4, b.clip);
+        b.first = static_cast<uint32_t>(indices_.size());
+        b.models = static_cast<int>(model_runs_.size());
+        batches_.push_back(b);
+        model_runs_.push_back({camera, {}});
+    }
+    model_runs_.back().models.push_back({&model, *matrix});
+}
+
+bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
+    if (!clip_of(g.game_object(), scale, clipped, clip)) return false;
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    const bool fits = cur && cur->models < 0 && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
                       (texture == 0 || cur->texture == 0 || cur->texture == texture);
     if (fits) {
         if (texture) cur->texture = texture;
@@ -295,19 +327,70 @@ void UiPass::upload_atlas(const GlApi& gl) {
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
+void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
+    Vertex v{};
+    std::copy(color, color + 4, v.color);
+    v.glyph = 0;
+    v.u = v.v = 0.5f;
+    Vertex q[4] = {v, v, v, v};
+    q[0].x = lo.x, q[0].y = lo.y;
+    q[1].x = hi.x, q[1].y = lo.y;
+    q[2].x = hi.x, q[2].y = hi.y;
+    q[3].x = lo.x, q[3].y = hi.y;
+    push_quad(q[0], q[1], q[2], q[3]);
+}
+
+void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0) {
+        Batch b;
+        b.first = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(b);
+    }
+    const Vec2 lo = box.min() * scale, hi = box.max() * scale;
+    // Thick enough to see on a high-density screen, in framebuffer pixels.
+    const float t = std::max(3.0f, std::round(3 * scale.y));
+    const uint8_t dark[4] = {20, 20, 30, 170}, light[4] = {255, 236, 140, 255};
+    auto ring = [&](Vec2 a, Vec2 b, float w, const uint8_t c[4]) {
+        push_rect(a, {b.x, a.y + w}, c);
+        push_rect({a.x, b.y - w}, b, c);
+        push_rect({a.x, a.y + w}, {a.x + w, b.y - w}, c);
+        push_rect({b.x - w, a.y + w}, {b.x, b.y - w}, c);
+    };
+    ring(lo - Vec2(t * 0.6f), hi + Vec2(t * 0.6f), t * 0.6f, dark);
+    ring(lo, hi, t, light);
+}
+
+void UiPass::restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures) {
+    gl.Viewport(0, 0, fb_w, fb_h);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(program_.id());
+    gl.BindVertexArray(vao_);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, atlas_tex_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, textures.white(gl));
+}
+
 void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
-                  FrameStats& stats) {
+                  ScenePass& scene, MeshCache& meshes, const SceneLook& look, FrameStats& stats) {
     ++frame_;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    model_runs_.clear();
     const size_t glyphs_before = atlas_.glyph_count();
 
     const std::vector<UiDrawItem> list = UiSystem::draw_list(w);
     for (const UiDrawItem& item : list) {
         const Vec2 screen = item.canvas->screen_size();
         const Vec2 scale{static_cast<float>(fb_w) / screen.x, static_cast<float>(fb_h) / screen.y};
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (item.model) {
+            add_model(*item.model, *item.canvas, scale);
+        } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
             add_image(*image, scale, textures, gl, stats);
         } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
             if (fonts)
@@ -319,6 +402,16 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         }
     }
     stats.glyphs_baked += static_cast<int>(atlas_.glyph_count() - glyphs_before);
+    if (const UiSystem* ui = w.system<UiSystem>())
+        if (auto box = ui->navigation().highlight()) {
+            const Vec2 screen = w.input().screen_size();
+            // A control as large as the screen (a tap-anywhere area) gets its
+            // frame just inside the screen's edge, where it can be seen.
+            const float in = 5;
+            *box = box->intersect({in, in, screen.x - 2 * in, screen.y - 2 * in});
+            add_focus_ring(*box, {static_cast<float>(fb_w) / std::max(1.0f, screen.x),
+                                  static_cast<float>(fb_h) / std::max(1.0f, screen.y)});
+        }
 
     if (frame_ % kLayoutSweepFrames == 0) {
         std::erase_if(layouts_, [&](const auto& kv) {
@@ -326,31 +419,36 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         });
     }
 
-    if (!indices_.empty()) {
+    if (!batches_.empty()) {
         upload_atlas(gl);
         gl.BindVertexArray(vao_);
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
         const size_t vbytes = vertices_.size() * sizeof(Vertex), ibytes = indices_.size() * sizeof(uint32_t);
         if (vbytes > vbo_bytes_) vbo_bytes_ = vbytes + vbytes / 2;
         if (ibytes > ebo_bytes_) ebo_bytes_ = ibytes + ibytes / 2;
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_bytes_), nullptr, GL_STREAM_DRAW);
-        gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ebo_bytes_), nullptr, GL_STREAM_DRAW);
-        gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+        if (vbytes > 0) {
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_bytes_), nullptr, GL_STREAM_DRAW);
+            gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
+            gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ebo_bytes_), nullptr, GL_STREAM_DRAW);
+            gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+        }
 
-        gl.Viewport(0, 0, fb_w, fb_h);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Disable(GL_CULL_FACE);
-        gl.Enable(GL_BLEND);
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.UseProgram(program_.id());
+        restore_state(gl, fb_w, fb_h, textures);
         gl.Uniform4f(u_to_ndc_, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f, -1.0f);
         gl.Uniform1i(u_image_, 0);
         gl.Uniform1i(u_atlas_, 1);
-        gl.ActiveTexture(GL_TEXTURE0);
         bool scissor = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             const Batch& b = batches_[i];
+            if (b.models >= 0) {
+                if (scissor) gl.Disable(GL_SCISSOR_TEST);
+                scissor = false;
+                const ModelRun& run = model_runs_[static_cast<size_t>(b.models)];
+                scene.draw_models(gl, w, *run.camera, run.models, fb_w, fb_h, b.clipped ? b.clip : nullptr, look,
+                                  textures, meshes, stats);
+                restore_state(gl, fb_w, fb_h, textures);
+                continue;
+            }
             const uint32_t end = i + 1 < batches_.size() ? batches_[i + 1].first : static_cast<uint32_t>(indices_.size());
             if (end <= b.first) continue;
             if (b.clipped) {

@@ -1,13 +1,16 @@
 #pragma once
 // The interface pass: every drawn graphic in UiSystem::draw_list order
-// (camera-space canvases, then overlay ones, each in its sorting order),
+// (canvases in rising sorting order, camera-space under overlay at a tie),
 // images from their geometry and texts as glyph quads from the shared atlas,
-// clipped by their rect masks. Quads go into one buffer and are drawn in as
+// clipped by their rect masks, and last the frame of the menus' keyboard
+// focus while it shows (ui/navigation.h). Quads go into one buffer and are drawn in as
 // few batches as the order allows: a batch ends only where the image texture
 // or the clip changes, since glyphs sample their own texture unit.
 //
-// Camera-space canvases are drawn flat over the scene like overlay ones; no
-// scene object sits between their elements yet.
+// Widgets of camera-space canvases are drawn flat, where their camera sees
+// the canvas plane (the same pixels as the layout); the 3D models among them
+// are drawn in their turn by the scene pass's draw_models(), each run of
+// them depth-tested on its own (ui/canvas.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_pass.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -33,9 +37,10 @@ public:
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
 
-    // fonts may be null: texts are then skipped.
+    // fonts may be null: texts are then skipped. The scene pass draws the
+    // models of camera-space canvases.
     void draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
-              FrameStats& stats);
+              ScenePass& scene, MeshCache& meshes, const SceneLook& look, FrameStats& stats);
 
     const GlyphAtlas& atlas() const { return atlas_; }
 
@@ -50,6 +55,11 @@ private:
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
         uint32_t first = 0, count = 0;
+        int models = -1;  // a run of models: its index in model_runs_
+    };
+    struct ModelRun {
+        const Camera* camera = nullptr;
+        std::vector<ScenePass::Model> models;
     };
     struct Layout {
         std::weak_ptr<Object> owner;
@@ -66,6 +76,11 @@ private:
     };
 
     bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
+    void add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale);
+    // The keyboard focus's frame: a light ring inside a dark one, over everything.
+    void add_focus_ring(const Rect& screen_box, Vec2 scale);
+    void push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]);
+    void restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
     void add_text(const Text& text, Vec2 scale, FontSet& fonts);
     const std::vector<TextLine>& layout_of(const Text& text);
@@ -85,6 +100,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::vector<ModelRun> model_runs_;
     std::unordered_map<const Text*, Layout> layouts_;
     uint64_t frame_ = 0;
 };

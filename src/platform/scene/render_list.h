@@ -3,7 +3,8 @@
 // on layers the camera renders, opaque ones first (by queue, sorting order,
 // then near to far) and transparent ones after (by sorting order, queue,
 // then far to near). Objects deeper in the hierarchy order break ties, so
-// the list is the same every frame.
+// the list is the same every frame. Meshes under a canvas are left out: the
+// interface draws them (ui/canvas.h).
 #include <vector>
 
 #include "platform/scene/camera.h"

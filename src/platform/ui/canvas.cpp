@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/world.h"
 
@@ -39,6 +40,63 @@ const Canvas* Canvas::sorting_canvas() const {
     for (GameObject* g = game_object(); g; g = g->parent_object())
         if (auto* c = g->get_component<Canvas>(); c && (c->override_sorting || c->is_root())) return c;
     return this;
+}
+
+bool Canvas::renders_in_camera_space() const {
+    const Canvas* r = root();
+    if (r->render_mode != RenderMode::ScreenSpaceCamera) return false;
+    Camera* cam = r->camera.get();
+    return cam && cam->is_active_and_enabled();
+}
+
+Mat4 Canvas::plane_to_world() const {
+    if (!renders_in_camera_space()) return Mat4(1.0f);
+    const Camera& cam = *root()->camera;
+    const Vec2 screen = screen_size();
+    const float d = clampf(root()->plane_distance, cam.near_clip, cam.far_clip);
+    const Vec3 o = cam.screen_to_world_point({0, 0, d}, screen);
+    const Vec3 x = cam.screen_to_world_point({1, 0, d}, screen) - o;
+    const Vec3 y = cam.screen_to_world_point({0, 1, d}, screen) - o;
+    const Vec3 z = cam.transform().forward() * glm::length(y);
+    Mat4 m(1.0f);
+    m[0] = Vec4(x, 0);
+    m[1] = Vec4(y, 0);
+    m[2] = Vec4(z, 0);
+    m[3] = Vec4(o, 1);
+    return m;
+}
+
+std::optional<Mat4> camera_space_matrix(const GameObject* go) {
+    if (!go) return std::nullopt;
+    // The nearest element at or above the object, and the plain transforms below it.
+    const GameObject* element = go;
+    Mat4 below(1.0f);
+    while (element && !element->get_component<RectTransform>()) {
+        below = element->transform().local_matrix() * below;
+        element = element->parent_object();
+    }
+    if (!element) return std::nullopt;
+    const RectTransform* rt = element->get_component<RectTransform>();
+    const Canvas* canvas = rt->canvas();
+    if (!canvas || !canvas->renders_in_camera_space()) return std::nullopt;
+    const Canvas* root = canvas->root();
+
+    // Depth follows the elements' z positions and scales down from the root,
+    // in screen pixel lengths, as x and y do through the layout.
+    float z = 0, z_scale = root->scale_factor();
+    std::vector<const GameObject*> chain;
+    for (const GameObject* g = element; g && g != root->game_object(); g = g->parent_object()) chain.push_back(g);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        z += (*it)->transform().local_position().z * z_scale;
+        z_scale *= (*it)->transform().local_scale().z;
+    }
+    const Affine2 a = rt->local_to_screen();
+    Mat4 layout(1.0f);
+    layout[0] = Vec4(a.x_axis, 0, 0);
+    layout[1] = Vec4(a.y_axis, 0, 0);
+    layout[2] = Vec4(0, 0, z_scale, 0);
+    layout[3] = Vec4(a.origin, z, 1);
+    return root->plane_to_world() * layout * below;
 }
 
 }  // namespace zel

@@ -7,6 +7,39 @@
 //
 // A canvas below another canvas lays out like any element; with
 // override_sorting it sorts its subtree on its own order.
+//
+// Camera space. A root canvas in ScreenSpaceCamera mode with a live, enabled
+// camera is laid out exactly as an overlay one (so hit tests are the same)
+// but stands on a plane plane_distance world units in front of that camera,
+// filling its view: a screen pixel of the layout is where the camera sees
+// the plane. Its widgets draw as before; the difference is for 3D models
+// (MeshRenderers) placed under its elements: they are drawn by the
+// interface, not the scene, in their place among the widgets (after what
+// comes before them in the hierarchy, under what comes after), lit by the
+// scene's lights, depth-tested among themselves (each run of models that
+// follow each other in the hierarchy clears the depth once), clipped by the
+// rect masks above them, with no fog, whatever layers the camera renders.
+// Their world matrix is camera_space_matrix(): the element they sit under
+// places, turns and scales them (a panel popping in carries its model), one
+// local unit is one canvas unit, and local -z comes towards the camera, so a
+// model 100 units across under a 1280 x 720 canvas spans 100 / 720 of the
+// screen's height. Particles and trails under such a canvas are still drawn
+// by the scene at their own transforms. Without a camera (or with it
+// switched off) the canvas draws as an overlay, and so do the models under
+// it: not at all.
+//
+// Depth is real: a model 1102 canvas units in front of the plane (the shop's
+// condition panel) stands 1102 x (world units per canvas unit) nearer the
+// camera. Through a perspective camera whose view holds 720 canvas units,
+// that is more than the plane's whole distance at any distance, so such a
+// canvas wants an orthographic camera of its own: depth above the main
+// camera, clear_flags Nothing and culling_mask 0 (it draws nothing of the
+// scene), and a plane_distance beyond the model's z in world units.
+//
+// Order: canvases draw in rising sorting order whatever their mode; at the
+// same order overlay canvases draw over camera-space ones.
+#include <optional>
+
 #include "platform/object.h"
 #include "platform/scene/camera.h"
 #include "platform/ui/rect_transform.h"
@@ -46,7 +79,18 @@ public:
     const Canvas* sorting_canvas() const;
     int effective_sorting_order() const { return sorting_canvas()->sorting_order; }
 
+    // Drawing through the camera now (see above); asked of the root canvas.
+    bool renders_in_camera_space() const;
+    // From layout space (screen pixels x, y from the bottom left, and z in
+    // the same pixel lengths, + away from the camera) to the world, at the
+    // plane; the identity when not in camera space.
+    Mat4 plane_to_world() const;
+
     void awake() override;
 };
+
+// The world matrix of an object under a camera-space canvas's element
+// (see above); empty when it is under no element of one.
+std::optional<Mat4> camera_space_matrix(const GameObject* go);
 
 }  // namespace zel

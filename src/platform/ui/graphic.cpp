@@ -19,9 +19,11 @@ bool Graphic::is_drawn() const {
     return canvas() != nullptr;
 }
 
-std::optional<Rect> Graphic::clip_rect() const {
+std::optional<Rect> Graphic::clip_rect() const { return clip_rect_of(game_object()); }
+
+std::optional<Rect> clip_rect_of(const GameObject* go) {
     std::optional<Rect> clip;
-    for (GameObject* g = game_object(); g; g = g->parent_object()) {
+    for (const GameObject* g = go; g; g = g->parent_object()) {
         auto* mask = g->get_component<RectMask>();
         if (!mask || !mask->enabled()) continue;
         auto* rt = g->get_component<RectTransform>();

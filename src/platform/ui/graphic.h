@@ -46,6 +46,10 @@ private:
     Color tint_ = Color::white();
 };
 
+// The part of the screen the rect masks at and above go leave to it; empty
+// when nothing clips it.
+std::optional<Rect> clip_rect_of(const GameObject* go);
+
 // Clips the graphics below it to its own screen rectangle, for drawing and
 // for hit tests (a scroll view's viewport).
 class RectMask : public Component {

@@ -66,6 +66,17 @@ void Toggle::set_is_on(bool on) {
     if (on == is_on_) return;
     set_is_on_without_notify(on);
     on_value_changed.invoke(is_on_);
+    if (on)
+        if (ToggleGroup* g = group_.get()) g->turned_on(this);
+}
+
+void Toggle::set_group(ToggleGroup* g) {
+    if (g == group_.get()) return;
+    if (ToggleGroup* old = group_.get()) old->leave(this);
+    group_ = g;
+    if (!g) return;
+    g->join(this);
+    if (is_on_) g->turned_on(this);
 }
 
 void Toggle::set_is_on_without_notify(bool on) {
@@ -84,7 +95,35 @@ void Toggle::show_graphic() {
 
 void Toggle::on_pointer_click(const PointerEventData&) {
     if (!is_active_and_enabled() || !interactable()) return;
+    if (is_on_ && group_ && !group_->allow_switch_off) return;
     set_is_on(!is_on_);
+}
+
+std::vector<Toggle*> ToggleGroup::active_toggles() const {
+    std::vector<Toggle*> out;
+    for (auto& m : members_)
+        if (Toggle* t = m.get(); t && t->is_on()) out.push_back(t);
+    return out;
+}
+
+void ToggleGroup::set_all_off() {
+    for (Toggle* t : active_toggles()) t->set_is_on(false);
+}
+
+void ToggleGroup::join(Toggle* t) {
+    std::erase_if(members_, [](const Ref<Toggle>& m) { return !m; });
+    members_.emplace_back(t);
+}
+
+void ToggleGroup::leave(Toggle* t) {
+    std::erase_if(members_, [t](const Ref<Toggle>& m) { return !m || m.get() == t; });
+}
+
+void ToggleGroup::turned_on(Toggle* t) {
+    // A listener may have turned it off again meanwhile; then nothing to do.
+    if (!t->is_on()) return;
+    for (Toggle* other : active_toggles())
+        if (other != t) other->set_is_on(false);
 }
 
 }  // namespace zel

@@ -26,6 +26,9 @@ class Selectable : public Component,
 public:
     bool interactable() const { return interactable_; }
     void set_interactable(bool on);
+    // Whether the keyboard and controller focus of the menus may land here
+    // (ui/navigation.h); sliders are left out.
+    bool navigable = true;
 
     // The graphic tinted by the state; the graphic on the same object when
     // none is set.
@@ -60,9 +63,19 @@ public:
     void on_pointer_click(const PointerEventData&) override;
 };
 
+class ToggleGroup;
+
+// On or off, flipped by a click. In a group, turning one on turns the
+// others off (each told through its own on_value_changed, after the
+// change), and a click on the one that is on leaves it on unless the group
+// allows switching all off.
 class Toggle : public Selectable, public PointerClickHandler {
 public:
     UiEvent<bool> on_value_changed;
+
+    ToggleGroup* group() const { return group_.get(); }
+    // Joining while on turns the group's other toggles off; null leaves it.
+    void set_group(ToggleGroup* g);
 
     // The check mark: enabled while on, disabled while off.
     Graphic* graphic() const { return graphic_.get(); }
@@ -79,7 +92,26 @@ public:
 private:
     void show_graphic();
     Ref<Graphic> graphic_;
+    Ref<ToggleGroup> group_;
     bool is_on_ = true;
+};
+
+class ToggleGroup : public Component {
+public:
+    bool allow_switch_off = false;
+
+    // The live members that are on, in the order they joined.
+    std::vector<Toggle*> active_toggles() const;
+    bool any_on() const { return !active_toggles().empty(); }
+    // Turns every member off, allowed or not (each is told).
+    void set_all_off();
+
+private:
+    friend class Toggle;
+    void join(Toggle* t);
+    void leave(Toggle* t);
+    void turned_on(Toggle* t);
+    std::vector<Ref<Toggle>> members_;
 };
 
 }  // namespace zel

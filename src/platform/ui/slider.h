@@ -12,6 +12,7 @@ enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, To
 
 class Slider : public Selectable, public DragHandler {
 public:
+    Slider() { navigable = false; }
     UiEvent<float> on_value_changed;
 
     float min_value() const { return min_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/scene/renderer.h"
 #include "platform/ui/layout.h"
 
 namespace zel {
@@ -66,7 +67,7 @@ struct Batch {
     int sorting_order;
     bool overlay;
     size_t first_seen;
-    std::vector<Graphic*> graphics;
+    std::vector<std::pair<Graphic*, MeshRenderer*>> items;
 };
 
 void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
@@ -74,8 +75,7 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
     if (auto* canvas = go->get_component<Canvas>()) {
         if (!canvas->enabled()) return;  // a switched-off canvas hides all it holds
         if (batch < 0) {
-            batches.push_back({canvas, canvas->sorting_order,
-                               canvas->render_mode == RenderMode::ScreenSpaceOverlay, batches.size(), {}});
+            batches.push_back({canvas, canvas->sorting_order, !canvas->renders_in_camera_space(), batches.size(), {}});
             batch = static_cast<int>(batches.size() - 1);
         } else if (canvas->override_sorting) {
             const Batch& outer = batches[batch];
@@ -84,9 +84,14 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
         }
     }
     if (batch >= 0)
-        for (auto& c : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->destroyed() && g->is_active_and_enabled())
-                batches[batch].graphics.push_back(g);
+        for (auto& c : go->components()) {
+            if (c->destroyed()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_active_and_enabled())
+                batches[batch].items.push_back({g, nullptr});
+            else if (auto* m = dynamic_cast<MeshRenderer*>(c.get());
+                     m && !batches[batch].overlay && m->mesh && m->is_drawn())
+                batches[batch].items.push_back({nullptr, m});
+        }
     for (size_t i = 0; i < go->children().size(); ++i) collect(go->children()[i].get(), batch, batches);
 }
 
@@ -128,13 +133,13 @@ std::vector<UiDrawItem> UiSystem::draw_list(const World& w) {
     std::vector<Batch> batches;
     for (GameObject* root : w.roots()) collect(root, -1, batches);
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.overlay != b.overlay) return b.overlay;
         if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
+        if (a.overlay != b.overlay) return b.overlay;
         return a.first_seen < b.first_seen;
     });
     std::vector<UiDrawItem> out;
     for (auto& b : batches)
-        for (Graphic* g : b.graphics) out.push_back({g, b.root, b.sorting_order});
+        for (auto [g, m] : b.items) out.push_back({g, b.root, b.sorting_order, m});
     return out;
 }
 
@@ -142,14 +147,14 @@ std::vector<Graphic*> UiSystem::raycast_all(const World& w, Vec2 screen) {
     std::vector<Graphic*> hits;
     auto list = draw_list(w);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->graphic->raycast_target && it->graphic->hit(screen)) hits.push_back(it->graphic);
+        if (it->graphic && it->graphic->raycast_target && it->graphic->hit(screen)) hits.push_back(it->graphic);
     return hits;
 }
 
 Graphic* UiSystem::raycast(const World& w, Vec2 screen) {
     auto list = draw_list(w);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->graphic->raycast_target && it->graphic->hit(screen)) return it->graphic;
+        if (it->graphic && it->graphic->raycast_target && it->graphic->hit(screen)) return it->graphic;
     return nullptr;
 }
 
@@ -189,6 +194,10 @@ void UiSystem::before_frame(World& w) {
     rebuild_layouts(w);
     for (const PointerEvent& e : w.input().pointer_events()) dispatch(w, e);
     for (const WheelEvent& e : w.input().wheel_events()) dispatch_wheel(w, e);
+    if (navigation_enabled)
+        nav_.step(w, editing() != nullptr);
+    else
+        nav_.hide();
 }
 
 void UiSystem::dispatch_wheel(const World& w, const WheelEvent& e) {

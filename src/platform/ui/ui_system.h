@@ -4,8 +4,9 @@
 // pointer handlers their events, as game-engine interface toolkits do:
 //
 // - The target is the topmost raycast-target graphic under the pointer:
-//   higher canvas sorting order first (overlay canvases over camera-space
-//   ones), then later in the hierarchy.
+//   higher canvas sorting order first (at the same order overlay canvases
+//   over camera-space ones), then later in the hierarchy. Drawing follows
+//   the same order, back to front.
 // - Down goes to the first object from the target up its ancestors that
 //   handles it (else the press goes to the first that handles clicks); Up
 //   goes to the object that took the press; Click follows only when the
@@ -18,6 +19,9 @@
 // - A wheel turn (Input::wheel_events()) goes to the nearest scroll handler
 //   from the target under it up its ancestors.
 //
+// - Then the arrows, Enter and Space move and use the menus' focus
+//   (navigation.h).
+//
 // Each pointer id (finger, mouse button) is followed on its own. Call
 // install() once per world before the first frame.
 #include <map>
@@ -28,13 +32,19 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/navigation.h"
 
 namespace zel {
 
+class MeshRenderer;
+
+// One thing the interface draws: a graphic, or a 3D model under a canvas
+// that renders in camera space (see canvas.h), then graphic is null.
 struct UiDrawItem {
     Graphic* graphic;
     const Canvas* canvas;  // the root canvas (render mode, camera)
     int sorting_order;     // the order it sorts by (its canvas's, or a nested override)
+    MeshRenderer* model = nullptr;
 };
 
 class GridLayout;
@@ -51,7 +61,7 @@ public:
     void after_update(World& w) override;
 
     // Transient lists: the pointers hold until objects are next destroyed.
-    // Every drawn graphic, back to front.
+    // Every drawn graphic (and model of a camera-space canvas), back to front.
     static std::vector<UiDrawItem> draw_list(const World& w);
     // The raycast targets under a screen point, topmost first.
     static std::vector<Graphic*> raycast_all(const World& w, Vec2 screen);
@@ -66,12 +76,25 @@ public:
     bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
     bool is_dragging(int pointer_id) const;
 
+    // Keyboard and controller focus of the menus (navigation.h); the
+    // renderer draws the highlight.
+    Navigation& navigation() { return nav_; }
+    const Navigation& navigation() const { return nav_; }
+    // Off: arrows, Enter and Space are left alone and no focus shows.
+    bool navigation_enabled = true;
+
+    // The text field taking the keyboard now, or null; kept by InputField.
+    GameObject* editing() const { return editing_.get(); }
+    void set_editing(GameObject* field) { editing_ = field; }
+
     // Grids that are live, kept by GridLayout itself.
     void add_grid(GridLayout* grid);
     void remove_grid(GridLayout* grid);
 
 private:
     std::vector<Ref<GridLayout>> grids_;
+    Ref<GameObject> editing_;
+    Navigation nav_;
     struct PointerState {
         Vec2 position{0, 0};
         bool has_position = false;

@@ -6,7 +6,7 @@
 
 #include "ads/IAdsGoogle.h"
 #include "ads/IAdsVungle.h"
-#include "game/ads_fixture.h"
+#include "game/ads/ads_fixture.h"
 
 namespace {
 

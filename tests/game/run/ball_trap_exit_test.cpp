@@ -2,7 +2,7 @@
 // leaves it after the invincibility is over: leaving counts as touching.
 #include <gtest/gtest.h>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 #include "platform/physics.h"
 #include "run/BallView.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/run_fixture.h"
+#include "game/run/run_fixture.h"
 #include "platform/interpolation.h"
 
 using runtest::RunTest;

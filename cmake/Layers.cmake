@@ -1,0 +1,143 @@
+# One static library per layer folder, and the check that keeps includes
+# pointing down. Two guards, because each misses what the other catches:
+#
+#  - at build time, every library compiles against its own include root
+#    (build/layers/<folder>/), which holds links to the src/ folders that
+#    library may see and nothing else, so "screens/FailView.h" included from
+#    run/ is simply not found;
+#  - at configure time, zelvrin_check_layers() reads every include of every
+#    layer and stops with the file, the include and the rule broken. It also
+#    covers what a folder link cannot: the window pieces inside platform/
+#    and app/, and relative paths ("../screens/...").
+#
+# Libraries, tests and benchmarks reach a layer's headers by linking its
+# library: each library hands its include root to whoever links it.
+
+set(ZELVRIN_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+
+# The sources of one layer: its folder recursively, less the pieces that
+# belong to the window (platform/render, platform/audio, app/window) and
+# main.cpp, which is the program's.
+function(zelvrin_layer_sources out folder)
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  if(folder STREQUAL "window")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS
+      ${src}/platform/render/*.cpp ${src}/platform/audio/*.cpp ${src}/app/window/*.cpp)
+  else()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${src}/${folder}/*.cpp)
+    if(folder STREQUAL "platform")
+      list(FILTER files EXCLUDE REGEX "^${src}/platform/(render|audio)/")
+    elseif(folder STREQUAL "app")
+      list(FILTER files EXCLUDE REGEX "^${src}/app/(window/|main\\.cpp$)")
+    endif()
+  endif()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# build/layers/<name>/ with one link per folder seen; stale links go.
+function(zelvrin_include_root out name)
+  set(root ${ZELVRIN_LAYER_ROOTS}/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(GLOB old LIST_DIRECTORIES true ${root}/*)
+  foreach(link IN LISTS old)
+    get_filename_component(seen ${link} NAME)
+    if(IS_SYMLINK ${link} AND NOT seen IN_LIST ARGN)
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  foreach(seen IN LISTS ARGN)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${seen})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${seen} ${root}/${seen} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# zelvrin_layer(<folder> [SEES <folders below>...] [LINKS <libraries>...])
+# Makes zelvrin_<folder> when the folder has sources; the library sees its
+# own folder and the folders named after SEES.
+function(zelvrin_layer folder)
+  cmake_parse_arguments(L "" "" "SEES;LINKS" ${ARGN})
+  zelvrin_layer_sources(files ${folder})
+  if(NOT files)
+    return()
+  endif()
+  set(target zelvrin_${folder})
+  add_library(${target} STATIC ${files})
+  if(folder STREQUAL "window")
+    # The window's pieces sit in platform/ and app/, which it sees anyway.
+    set(sees ${L_SEES})
+  else()
+    set(sees ${L_SEES} ${folder})
+  endif()
+  zelvrin_include_root(root ${folder} ${sees})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  if(L_LINKS)
+    target_link_libraries(${target} PUBLIC ${L_LINKS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZELVRIN_CHECKED_LAYERS ${folder})
+  set_property(GLOBAL PROPERTY ZELVRIN_LAYER_SEES_${folder} ${sees})
+endfunction()
+
+# Where an include found in <file> lands: the layer folder it names, or
+# empty when it is not one of ours. Relative includes are resolved first.
+function(zelvrin_include_target out file include)
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  get_filename_component(dir ${file} DIRECTORY)
+  set(path)
+  if(EXISTS ${dir}/${include})
+    get_filename_component(path ${dir}/${include} ABSOLUTE)
+  elseif(EXISTS ${src}/${include})
+    get_filename_component(path ${src}/${include} ABSOLUTE)
+  endif()
+  set(${out} "" PARENT_SCOPE)
+  if(path AND path MATCHES "^${src}/")
+    file(RELATIVE_PATH rel ${src} ${path})
+    set(${out} ${rel} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Stops the configure with every include that points up or sideways.
+function(zelvrin_check_layers)
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  get_property(layers GLOBAL PROPERTY ZELVRIN_CHECKED_LAYERS)
+  set(broken)
+  foreach(folder IN LISTS layers)
+    if(folder STREQUAL "window")
+      continue()
+    endif()
+    get_property(sees GLOBAL PROPERTY ZELVRIN_LAYER_SEES_${folder})
+    list(JOIN sees ", " seen_text)
+    file(GLOB_RECURSE files ${src}/${folder}/*.h ${src}/${folder}/*.cpp)
+    if(folder STREQUAL "platform")
+      list(FILTER files EXCLUDE REGEX "^${src}/platform/(render|audio)/")
+    elseif(folder STREQUAL "app")
+      list(FILTER files EXCLUDE REGEX "^${src}/app/(window/|main\\.cpp$)")
+    endif()
+    foreach(file IN LISTS files)
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${line}")
+        zelvrin_include_target(rel ${file} ${include})
+        if(NOT rel)
+          continue()
+        endif()
+        string(REGEX MATCH "^[^/]+" to ${rel})
+        set(why)
+        if(NOT to IN_LIST sees)
+          set(why "${to}/ is not below ${folder}/, which may include ${seen_text}")
+        elseif(rel MATCHES "^platform/(render|audio)/|^app/window/")
+          set(why "the window pieces build above every layer, into zelvrin_window")
+        endif()
+        if(why)
+          file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${file})
+          list(APPEND broken "  ${where}: #include \"${include}\": ${why}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(broken)
+    list(JOIN broken "\n" text)
+    message(FATAL_ERROR "Includes that point up a layer (the order is in docs/ARCHITECTURE.md):\n${text}\n")
+  endif()
+endfunction()

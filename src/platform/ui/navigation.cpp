@@ -1,0 +1,196 @@
+#include "platform/ui/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace zel {
+namespace {
+
+bool is_under(const GameObject* go, const GameObject* ancestor) {
+    for (const GameObject* g = go; g; g = g->parent_object())
+        if (g == ancestor) return true;
+    return false;
+}
+
+// The topmost raycast target under p in an already built draw list.
+Graphic* hit_in(const std::vector<UiDrawItem>& list, Vec2 p) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->graphic && it->graphic->raycast_target && it->graphic->hit(p)) return it->graphic;
+    return nullptr;
+}
+
+// The scroll view whose content holds go, if any.
+ScrollView* scroll_view_of(const GameObject* go) {
+    for (const GameObject* g = go->parent_object(); g; g = g->parent_object())
+        if (auto* sv = g->get_component<ScrollView>(); sv && sv->is_active_and_enabled() && sv->content &&
+                                                        is_under(go, sv->content->game_object()))
+            return sv;
+    return nullptr;
+}
+
+void collect(GameObject* go, std::vector<Selectable*>& out) {
+    if (!go->active_in_hierarchy() || go->destroyed()) return;
+    for (auto* s : go->get_components<Selectable>())
+        if (s->is_active_and_enabled() && s->interactable() && s->navigable) out.push_back(s);
+    for (size_t i = 0; i < go->children().size(); ++i) collect(go->children()[i].get(), out);
+}
+
+bool reading_order(Vec2 a, Vec2 b) {
+    // Rows within a pixel or two of each other read as one row.
+    if (std::fabs(a.y - b.y) > 2) return a.y > b.y;
+    return a.x < b.x;
+}
+
+}  // namespace
+
+std::vector<Navigation::Candidate> Navigation::candidates(World& w) {
+    std::vector<Selectable*> all;
+    for (GameObject* root : w.roots()) collect(root, all);
+    const std::vector<UiDrawItem> list = UiSystem::draw_list(w);
+    const Vec2 screen = w.input().screen_size();
+    std::vector<Candidate> out;
+    for (Selectable* s : all) {
+        auto* rt = s->game_object()->get_component<RectTransform>();
+        if (!rt) continue;
+        const Rect box = rt->screen_rect();
+        if (box.width < 1 || box.height < 1) continue;
+        const Vec2 centre = box.center();
+        Vec2 probe = centre;
+        bool in_view = true;
+        ScrollView* sv = scroll_view_of(s->game_object());
+        const GameObject* must_hit = s->game_object();
+        if (sv) {
+            auto* view_rt = (sv->viewport ? sv->viewport.get() : sv->game_object()->get_component<RectTransform>());
+            const Rect view = view_rt->screen_rect();
+            probe = glm::clamp(centre, view.min() + Vec2(1), view.max() - Vec2(1));
+            in_view = view.contains(centre);
+            must_hit = sv->game_object();
+        }
+        if (probe.x < 0 || probe.y < 0 || probe.x > screen.x || probe.y > screen.y) continue;
+        Graphic* hit = hit_in(list, probe);
+        if (!hit || !is_under(hit->game_object(), must_hit)) continue;
+        out.push_back({s, centre, in_view});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Candidate& a, const Candidate& b) { return reading_order(a.centre, b.centre); });
+    return out;
+}
+
+std::vector<Selectable*> Navigation::reachable(World& w) {
+    std::vector<Selectable*> out;
+    for (const Candidate& c : candidates(w)) out.push_back(c.selectable);
+    return out;
+}
+
+void Navigation::set_focus(Selectable* s, bool visible) {
+    focused_ = s;
+    visible_ = visible && s;
+    if (!s) return;
+    if (ScrollView* sv = scroll_view_of(s->game_object()))
+        sv->reveal(s->game_object()->get_component<RectTransform>(), 4);
+}
+
+std::optional<Rect> Navigation::highlight() const {
+    if (!visible()) return std::nullopt;
+    auto* rt = focused_->game_object()->get_component<RectTransform>();
+    if (!rt) return std::nullopt;
+    Rect r = rt->screen_rect();
+    const float o = kHighlightOutset;
+    return Rect(r.x - o, r.y - o, r.width + 2 * o, r.height + 2 * o);
+}
+
+void Navigation::activate(Selectable* s) {
+    GameObject* go = s->game_object();
+    PointerEventData d;
+    d.pointer_id = -1;
+    d.position = d.press_position = s->game_object()->get_component<RectTransform>()->screen_center();
+    d.pointer_enter = d.pointer_press = go;
+    d.eligible_for_click = true;
+    // Every handler on the control's object, as the pointer would reach them.
+    auto each = [&](auto call) {
+        std::vector<Component*> comps;
+        for (auto& c : go->components())
+            if (!c->destroyed() && c->is_active_and_enabled()) comps.push_back(c.get());
+        for (Component* c : comps) call(c);
+    };
+    each([&](Component* c) {
+        if (auto* h = dynamic_cast<PointerDownHandler*>(c); h && h->accepts_pointer_down()) h->on_pointer_down(d);
+    });
+    each([&](Component* c) {
+        if (auto* h = dynamic_cast<PointerUpHandler*>(c); h && h->accepts_pointer_up()) h->on_pointer_up(d);
+    });
+    each([&](Component* c) {
+        if (auto* h = dynamic_cast<PointerClickHandler*>(c); h && h->accepts_pointer_click()) h->on_pointer_click(d);
+    });
+}
+
+void Navigation::move(World&, Vec2 dir, const std::vector<Candidate>& all) {
+    const Candidate* from = nullptr;
+    for (const Candidate& c : all)
+        if (c.selectable == focused_.get()) from = &c;
+    if (!from) return;
+    const Candidate* best = nullptr;
+    float best_score = 0;
+    for (const Candidate& c : all) {
+        if (&c == from) continue;
+        const Vec2 d = c.centre - from->centre;
+        const float along = glm::dot(d, dir);
+        if (along <= 1) continue;
+        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2 * across;
+        if (!best || score < best_score) {
+            best = &c;
+            best_score = score;
+        }
+    }
+    if (best) set_focus(best->selectable, true);
+}
+
+void Navigation::step(World& w, bool editing) {
+    const Input& in = w.input();
+    if (!in.pointer_events().empty()) visible_ = false;
+    if (editing) return;
+
+    Vec2 dir{0, 0};
+    if (in.key_repeated(Key::Up)) dir = {0, 1};
+    else if (in.key_repeated(Key::Down)) dir = {0, -1};
+    else if (in.key_repeated(Key::Left)) dir = {-1, 0};
+    else if (in.key_repeated(Key::Right)) dir = {1, 0};
+    const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
+    if (dir == Vec2(0) && !visible()) return;
+
+    const std::vector<Candidate> all = candidates(w);
+    auto in_reach = [&](const Selectable* s) {
+        return s && std::any_of(all.begin(), all.end(), [&](const Candidate& c) { return c.selectable == s; });
+    };
+    auto first = [&]() -> Selectable* {
+        for (const Candidate& c : all)
+            if (c.in_view) return c.selectable;
+        return all.empty() ? nullptr : all.front().selectable;
+    };
+
+    // A control that left reach hands the focus on; a press meant for it
+    // must not fall on the new one.
+    bool handed_on = false;
+    if (visible() && !in_reach(focused_.get())) {
+        Selectable* next = first();
+        set_focus(next, next != nullptr);
+        handed_on = true;
+    }
+    if (dir != Vec2(0)) {
+        if (!visible()) {
+            Selectable* at = in_reach(focused_.get()) ? focused_.get() : first();
+            set_focus(at, at != nullptr);
+        } else {
+            move(w, dir, all);
+        }
+        return;
+    }
+    if (submit && visible() && !handed_on) activate(focused_.get());
+}
+
+}  // namespace zel

@@ -1,0 +1,35 @@
+#pragma once
+// The trap colour palettes of the tube skins, and the colour segments take.
+#include <array>
+
+#include "platform/math.h"
+
+namespace TrapPalette {
+
+using zel::Color;
+
+inline constexpr std::array<Color, 12> kFirst{
+    Color::rgb255(255, 170, 12), Color::rgb255(104, 42, 238), Color::rgb255(227, 43, 85),
+    Color::rgb255(26, 209, 218), Color::rgb255(31, 130, 249), Color::rgb255(76, 201, 36),
+    Color::rgb255(202, 38, 227), Color::rgb255(53, 146, 90),  Color::rgb255(255, 95, 0),
+    Color::rgb255(47, 1, 27),    Color::rgb255(255, 70, 184), Color::rgb255(132, 65, 74),
+};
+
+// The first palette without its dark entries, for the tube skins on which
+// those would vanish.
+inline constexpr std::array<Color, 9> kSecond{
+    Color::rgb255(255, 170, 12), Color::rgb255(104, 42, 238), Color::rgb255(227, 43, 85),
+    Color::rgb255(26, 209, 218), Color::rgb255(31, 130, 249), Color::rgb255(76, 201, 36),
+    Color::rgb255(202, 38, 227), Color::rgb255(255, 95, 0),   Color::rgb255(255, 70, 184),
+};
+
+// The trap colour that segments take when they set themselves up
+// (MainView::m_trapColor); the run screen draws a new one per chunk.
+inline Color current = Color::rgb255(255, 235, 4);
+
+// Tube skins whose traps take the second palette.
+bool IsSecondPalette(int tunnelInd);
+// A colour of the palette of that tube skin, drawn with r from [0, 1].
+Color Pick(int tunnelInd, float r);
+
+}  // namespace TrapPalette
