@@ -111,6 +111,11 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     camera->field_of_view = 62;
     camera->near_clip = 0.1f;
     camera->far_clip = 400;
+    // The far end of the window melts into the tube's colour well before the
+    // last segment, so the traps revealed ahead come out of a haze instead
+    // of appearing half-way down a tube that goes on without them.
+    camera->fog_start = 24;
+    camera->fog_end = 120;
 
     auto* light = zel::GameObject::create(names::kLight, &rig->transform());
     light->transform().set_local_euler_angles({35, 0, 0});
