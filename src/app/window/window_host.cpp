@@ -60,7 +60,7 @@ public:
 private:
     void close();
     bool create_window(Size size);
-    void fit_in_frame(Size wanted, const SDL_Rect& usable);
+    void fit_in_frame();
     void set_vsync();
     void set_icon();
     void poll_events();
@@ -99,6 +99,14 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     bool screenshot_wanted_ = false;
     bool reset_clock_ = false;
+    // The size asked for, until the window manager's frame is known.
+    struct FrameFit {
+        Size wanted;
+        SDL_Rect usable;
+        int tries = 0;
+    };
+    static constexpr int kFrameFitTries = 120;  // frames
+    std::optional<FrameFit> frame_fit_;
 };
 
 bool WindowHost::open() {
@@ -147,7 +155,7 @@ bool WindowHost::open() {
             return false;
         }
     }
-    if (!options_.fullscreen) fit_in_frame(wanted, bounds);
+    if (!options_.fullscreen) frame_fit_ = FrameFit{{options_.window_w, options_.window_h}, bounds};
     SDL_GL_MakeCurrent(window_, gl_);
     set_vsync();
     set_icon();
@@ -170,17 +178,33 @@ bool WindowHost::open() {
     return true;
 }
 
-// The window manager's frame is known only once the window is up: a window
-// that fits the usable area with it stays, one whose title bar or edges
-// would leave the screen shrinks (keeping its shape) and is centred again.
-void WindowHost::fit_in_frame(Size wanted, const SDL_Rect& usable) {
+// The window manager's frame is known only once it has framed the window,
+// some events after the window is up: a window that fits the usable area
+// with it stays, one whose title bar or edges would leave the screen shrinks
+// (keeping its shape) and is centred again. Done once, when the frame shows,
+// or given up after a while (no window manager, no frame).
+void WindowHost::fit_in_frame() {
+    if (!frame_fit_) return;
+    const Size wanted = frame_fit_->wanted;
+    const SDL_Rect usable = frame_fit_->usable;
+    if (usable.w <= 0 || usable.h <= 0 || ++frame_fit_->tries > kFrameFitTries) {
+        frame_fit_.reset();
+        return;
+    }
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (usable.w <= 0 || usable.h <= 0) return;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        frame_fit_.reset();  // this platform cannot tell
+        return;
+    }
+    if (top + left + bottom + right == 0) return;  // not framed yet
+    frame_fit_.reset();
     const Size frame{left + right, top + bottom};
     const Size now = screen_size();
-    if (now.w + frame.w <= usable.w && now.h + frame.h <= usable.h) return;
+    // Some window managers squeeze a window that does not fit into the
+    // usable area, which loses its shape; others let it hang off the edge.
     const Size fitted = fit_window_size(wanted, {usable.w, usable.h}, frame);
+    if (now.w == fitted.w && now.h == fitted.h) return;
+    if (now.w == wanted.w && now.h == wanted.h && now.w + frame.w <= usable.w && now.h + frame.h <= usable.h) return;
     zel::log::warning("window: with its frame (" + std::to_string(frame.w) + "x" + std::to_string(frame.h) +
                       ") the window does not fit the display; using " + std::to_string(fitted.w) + "x" +
                       std::to_string(fitted.h));
@@ -267,6 +291,7 @@ int WindowHost::run() {
     while (running_) {
         poll_events();
         if (!running_) break;
+        fit_in_frame();
         if (background_.in_background() && !scripted) {
             // An app off the screen gets no frames; wait for it to come back.
             SDL_WaitEventTimeout(nullptr, 100);
