@@ -13,7 +13,7 @@
 #include <new>
 #include <string>
 
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"

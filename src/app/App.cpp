@@ -69,7 +69,12 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
-    if (options_.autoplay) bot_ = std::make_unique<Bot>();
+    if (options_.autoplay) {
+        // Without --play the bot starts from the menu, run after run.
+        BotOptions bot;
+        bot.replay = !options_.play;
+        bot_ = std::make_unique<Bot>(bot);
+    }
     if (options_.play) {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
@@ -196,7 +201,7 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
         while (runner.before_frame(app)) {
             app.frame(dt);
             if (!afterFrame()) {
-                runner.end_by_quit();
+                runner.game_quit();
                 break;
             }
         }

@@ -139,17 +139,4 @@ bool Bot::level_start(zel::World& w, MainView& view) {
     return true;
 }
 
-void Bot::menu_scene(zel::World& w) {
-    view_.reset();
-    if (!options_.replay || last_game_tp_ != 0 || !GameManager::Exists()) return;
-    const double now = w.clock().time;
-    if (menu_seen_at_ < 0) menu_seen_at_ = now;
-    if (now - menu_seen_at_ < 1.0) return;
-    menu_seen_at_ = -1;
-    // The menu has no start button of its own yet: start the run the way
-    // its button will, through the game manager.
-    zel::log::info("bot: another endless run");
-    GameManager::Instance().initGame(0);
-}
-
 }  // namespace app

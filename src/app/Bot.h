@@ -12,7 +12,9 @@
 // - After a crash in the endless run it presses the fail panel's revive
 //   button while there is one, then takes the prize wheel (spin, double,
 //   home) or goes home, whichever pays more on average.
-// - Back in the menu after an endless run it starts another one, when told to.
+// - On the menu, when told to replay, it presses the start button (closing
+//   whatever page or dialog lies over it first, see BotMenu.h): after the
+//   boot and after each endless run, not after a level.
 //
 //   app::Bot bot;
 //   for (;;) { bot.before_frame(world, dt); world.frame(dt); }
@@ -51,7 +53,8 @@ struct BotOptions {
     // False: the hand holds the touch area but never drags, as a player who
     // only watches; the ball meets whatever lies at its angle.
     bool steer = true;
-    // In the menu after an endless run: start another endless run.
+    // On the menu (after the boot or an endless run): start an endless run
+    // with the menu's start button.
     bool replay = false;
     // The fastest a person drags, pixels per second.
     float drag_pixels_per_second = 1500;
@@ -147,6 +150,7 @@ private:
     bool went_home_ = false;
     int last_game_tp_ = -1;
     double menu_seen_at_ = -1;
+    std::string menu_waiting_for_;  // logged once per reason
     uint64_t no_turn_until_step_ = 0;  // the hand has just taken hold: drags count from this step on
 
     Stats stats_;

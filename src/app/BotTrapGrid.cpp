@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace bot {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg = kPi / 180.0f;
+using zel::kPi;
+constexpr float kDeg = zel::kDegToRad;
 
 struct BinTable {
     std::array<float, kBins> c{}, s{};

@@ -18,7 +18,7 @@
 namespace app {
 namespace bot_unit {
 
-inline constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+inline constexpr float kDeg = zel::kDegToRad;
 inline constexpr const char* kMenuScene = "MainMenuView";
 // The wheel pays 166.875 gems a spin on average and the double pays it again.
 inline constexpr int kWheelAverageWithDouble = 334;

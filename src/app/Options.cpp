@@ -43,7 +43,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     cli.add_option("--ads", ads, "Ad stand-ins: offline, instant or local")
         ->check(CLI::IsMember({"offline", "instant", "local"}));
     cli.add_option("--play", play, "Start a game at once: endless, or a level 1 to 50");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play: the --play game, or run after run from the menu");
     cli.add_flag("--validate-levels", o.validate_levels, "Play all 50 levels with the bot and report each");
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
@@ -96,7 +96,6 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         o.window_w = w;
         o.window_h = h;
     }
-    if (o.autoplay && !o.play) o.play = 0;
     return r;
 }
 

@@ -157,6 +157,12 @@ void Parser::error(int line, std::string message) {
 }
 
 ParseResult Parser::finish() {
+    // One wait is bounded, and so is their sum: no script runs for ever.
+    double total = 0;
+    if (result_.scenario)
+        for (const Command& c : result_.scenario->commands) total += c.seconds;
+    if (total > kMaxTotalSeconds)
+        error(0, "the script waits " + fmt(total) + " s in all, more than " + fmt(kMaxTotalSeconds));
     if (truncated_) result_.errors.push_back({0, "more faults follow; mend these first"});
     if (!result_.errors.empty()) result_.scenario.reset();
     return std::move(result_);
@@ -217,8 +223,9 @@ bool Parser::command(Command& c, const std::vector<Word>& w, std::string& why) {
     auto key = [&](const Word& word) {
         auto k = key_from_name(word.text);
         if (!k) {
-            why = "'" + word.text + "' is not a key; the keys are";
-            for (const KeyName& n : kKeys) why += std::string(" ") + std::string(n.name);
+            std::string keys;
+            for (const KeyName& n : kKeys) keys.append(" ").append(n.name);
+            why = "'" + word.text + "' is not a key; the keys are" + keys;
         }
         c.key = k.value_or(zel::Key::Escape);
         return k.has_value();
@@ -411,14 +418,20 @@ ParseResult load(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) return fail("cannot read the script: no such file");
-    if (!std::filesystem::is_regular_file(status)) return fail("cannot read the script: not a regular file");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("cannot read the script: " + ec.message());
-    if (size > kMaxFileBytes)
-        return fail("the script is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    // A pipe is fine too (a script made on the fly); devices and folders are not.
+    const bool pipe = std::filesystem::is_fifo(status);
+    if (!pipe && !std::filesystem::is_regular_file(status))
+        return fail("cannot read the script: not a regular file or a pipe");
+    if (!pipe) {
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) return fail("cannot read the script: " + ec.message());
+        if (size > kMaxFileBytes)
+            return fail("the script is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot read the script");
-    // One byte more than allowed, so a file that grew since the size check is caught.
+    // One byte more than allowed, so a pipe or a file that grew since the
+    // size check is caught by parse's own bound.
     std::string text(kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));

@@ -37,8 +37,10 @@ inline constexpr size_t kMaxFileBytes = 1 << 20;
 inline constexpr size_t kMaxLineBytes = 4096;
 inline constexpr size_t kMaxCommands = 100000;
 inline constexpr double kMaxSeconds = 3600;     // one wait or hold
+inline constexpr double kMaxTotalSeconds = 86400;  // every wait and hold together
 inline constexpr double kMaxPixel = 16384;      // the largest window the host opens
 inline constexpr size_t kMaxShotName = 128;
+inline constexpr size_t kMaxDumpBytes = 64 << 20;  // all the dumps of one run
 
 enum class Op { Wait, Tap, Press, Move, Release, Key, Hold, ExpectActive, ExpectInactive, ExpectText, ExpectProfile,
                 Dump, Shot };
@@ -75,7 +77,7 @@ struct ParseResult {
 inline constexpr size_t kMaxReportedErrors = 20;
 
 ParseResult parse(std::string_view text, std::string file_label = "script");
-// Reads the file (a regular file of at most kMaxFileBytes) and parses it.
+// Reads the file (a regular file or a pipe, at most kMaxFileBytes) and parses it.
 ParseResult load(const std::filesystem::path& path);
 
 // "zelvrin: FILE:LINE: message", one line per error.

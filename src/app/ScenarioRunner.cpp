@@ -56,10 +56,21 @@ bool fits(const zel::GameObject* o, const std::vector<std::string_view>& parts) 
 
 bool alive(const zel::GameObject* o) { return o && !o->destroyed() && !o->destroy_pending(); }
 
+// Siblings may share a name, so a path that stands for several objects says
+// how many.
 std::string list_paths(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, size_t>> distinct;
+    for (const std::string& p : paths) {
+        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& d) { return d.first == p; });
+        if (it == distinct.end()) distinct.emplace_back(p, 1);
+        else ++it->second;
+    }
     std::string s;
-    for (size_t i = 0; i < paths.size() && i < kPathsShown; ++i) s += (i ? ", " : "") + paths[i];
-    if (paths.size() > kPathsShown) s += " and " + std::to_string(paths.size() - kPathsShown) + " more";
+    for (size_t i = 0; i < distinct.size() && i < kPathsShown; ++i) {
+        s += (i ? ", " : "") + distinct[i].first;
+        if (distinct[i].second > 1) s += " (" + std::to_string(distinct[i].second) + " objects of this path)";
+    }
+    if (distinct.size() > kPathsShown) s += " and " + std::to_string(distinct.size() - kPathsShown) + " more";
     return s;
 }
 
@@ -96,6 +107,29 @@ std::string object_path(const zel::GameObject* o) {
     std::string path;
     for (; o; o = o->parent_object()) path = o->name() + (path.empty() ? "" : "/" + path);
     return path;
+}
+
+std::optional<zel::Vec2> reachable_centre(zel::World& w, const zel::GameObject* control, std::string* why) {
+    auto say = [&](std::string s) {
+        if (why) *why = std::move(s);
+        return std::nullopt;
+    };
+    const auto centre = zel::widget_center(control);
+    if (!centre) return say(object_path(control) + " is not an interface control (it has no rectangle)");
+    const zel::Vec2 p{std::round(centre->x), std::round(centre->y)};
+    const zel::Vec2 screen = w.input().screen_size();
+    std::ostringstream at;
+    at << "(" << p.x << ", " << screen.y - p.y << ")";
+    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y)
+        return say(object_path(control) + " is off the screen, its centre at " + at.str());
+    // The press must reach the control itself, as a finger would: not a
+    // page or a mask lying over it.
+    const zel::Graphic* hit = zel::UiSystem::raycast(w, p);
+    const zel::GameObject* over = hit ? hit->game_object() : nullptr;
+    for (const zel::GameObject* up = over; up; up = up->parent_object())
+        if (up == control) return p;
+    if (!over) return say("nothing at " + object_path(control) + "'s centre " + at.str() + " takes the pointer");
+    return say(object_path(control) + " is covered by " + object_path(over) + " at " + at.str());
 }
 
 NameLookup find_by_name(zel::World& w, std::string_view name) {
@@ -142,7 +176,8 @@ nlohmann::ordered_json dump_object(const zel::GameObject& o, zel::Vec2 screen) {
             j["sprite"] = im->sprite()->name;
         if (const auto* s = dynamic_cast<const zel::Selectable*>(c.get())) j["interactable"] = s->interactable();
         if (const auto* t = dynamic_cast<const zel::Toggle*>(c.get())) j["isOn"] = t->is_on();
-        if (const auto* s = dynamic_cast<const zel::Slider*>(c.get())) j["value"] = s->value();
+        if (const auto* s = dynamic_cast<const zel::Slider*>(c.get()))
+            j["value"] = std::round(s->value() * 10000.0) / 10000.0;
     }
     if (!types.empty()) j["components"] = std::move(types);
     if (!o.children().empty()) {
@@ -189,6 +224,21 @@ bool ScenarioRunner::before_frame(App& app) {
     }
     ++frames_;
     return true;
+}
+
+void ScenarioRunner::game_quit() {
+    if (done_) return;
+    done_ = true;
+    // Waits left over have nothing to act on; anything else was meant to
+    // look at or touch a game that is gone.
+    const size_t first = step_ < steps_.size() ? next_ - 1 : next_;
+    for (size_t i = first; i < script_.commands.size(); ++i) {
+        const Command& c = script_.commands[i];
+        if (c.op == Op::Wait) continue;
+        failed_ = true;
+        fail(c, "the game has quit; this and the commands after it did not run");
+        return;
+    }
 }
 
 bool ScenarioRunner::fail(const Command& c, const std::string& found) {
@@ -242,25 +292,10 @@ bool ScenarioRunner::tap(App& app, const Command& c) {
         if (!found.inactive.empty()) return fail(c, "it is inactive (" + list_paths(found.inactive) + ")");
         return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     }
-    zel::GameObject* target = found.object;
-    const auto centre = zel::widget_center(target);
-    if (!centre) return fail(c, object_path(target) + " is not an interface control (it has no rectangle)");
-    const zel::Vec2 p{std::round(centre->x), std::round(centre->y)};
-    const zel::Vec2 screen = w.input().screen_size();
-    std::ostringstream at;
-    at << "(" << p.x << ", " << screen.y - p.y << ")";
-    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y)
-        return fail(c, object_path(target) + " is off the screen, its centre at " + at.str());
-    // The press must reach the control itself, as a finger would: not a
-    // page or a mask lying over it.
-    zel::Graphic* hit = zel::UiSystem::raycast(w, p);
-    const zel::GameObject* over = hit ? hit->game_object() : nullptr;
-    const zel::GameObject* up = over;
-    while (up && up != target) up = up->parent_object();
-    if (!up) {
-        if (!over) return fail(c, "nothing at " + object_path(target) + "'s centre " + at.str() + " takes the pointer");
-        return fail(c, object_path(target) + " is covered by " + object_path(over) + " at " + at.str());
-    }
+    std::string why;
+    const auto centre = reachable_centre(w, found.object, &why);
+    if (!centre) return fail(c, why);
+    const zel::Vec2 p = *centre;
     zel::Input& in = w.input();
     steps_.push_back({[&in, p](App&) { zel::push_pointer_down(in, p); }});
     steps_.push_back({[&in, p](App&) { zel::push_pointer_up(in, p); }});
@@ -299,12 +334,13 @@ bool ScenarioRunner::pointer(App& app, const Command& c) {
 bool ScenarioRunner::expect_object(App& app, const Command& c) {
     zel::World& w = app.world();
     const NameLookup found = find_by_name(w, c.name);
-    if (found.active.empty() && found.inactive.empty())
-        return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
+    // Not shown: hidden, or not there at all (a closed dialog is destroyed).
     if (c.op == Op::ExpectInactive) {
         if (found.active.empty()) return true;
         return fail(c, "found it active: " + list_paths(found.active));
     }
+    if (found.active.empty() && found.inactive.empty())
+        return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     if (found.active.size() > 1) return fail(c, "'" + c.name + "' fits several objects: " + list_paths(found.active));
     if (found.active.empty()) return fail(c, "found it inactive: " + list_paths(found.inactive));
     if (c.op == Op::ExpectActive) return true;
@@ -349,7 +385,11 @@ bool ScenarioRunner::dump(App& app, const Command& c) {
     j["scene"] = w.scene_name();
     j["time"] = std::round(w.clock().time * 1000.0) / 1000.0;
     j["object"] = dump_object(*found.object, w.input().screen_size());
-    out() << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    dumped_ += line.size();
+    if (dumped_ > scenario::kMaxDumpBytes)
+        return fail(c, "the dumps have passed " + std::to_string(scenario::kMaxDumpBytes >> 20) + " MiB; dump less");
+    out() << line << std::endl;
     return true;
 }
 

@@ -17,8 +17,13 @@
 // to the right, any number of levels apart: "Fail/SaveBtn" is the SaveBtn
 // somewhere under an object called Fail, "Canvas/Fail/Card/SaveBtn" its
 // whole path. Among the active objects the name must fit exactly one; with
-// none active it fits the inactive ones (so `expect ... inactive` can see
-// them), and a name that fits nothing fails the command.
+// none active it fits the inactive ones, and a name that fits nothing fails
+// the command, except `expect NAME inactive`, which holds for any name that
+// no shown object fits (a closed dialog is destroyed, not hidden).
+//
+// The quit question ("Quit Zelvrin?") is asked in the game in both hosts,
+// so a script answers it with TipsDialog/sure or TipsDialog/close; when the
+// game quits, the scenario ends (game_quit).
 //
 // A command that cannot be carried out, or an expect that does not hold,
 // writes "FILE:LINE: <what was asked>: <what was found>" to the error
@@ -62,11 +67,12 @@ public:
     // frame's input. False when the scenario is over, passed or failed.
     bool before_frame(App& app);
 
+    // The game closed itself (the quit question answered yes): the scenario
+    // ends with that frame, passed when nothing but waits was left, else
+    // failed at the first command that could not run.
+    void game_quit();
+
     [[nodiscard]] bool passed() const { return done_ && !failed_; }
-    // The player quit the game (the quit question's yes): the scenario ends
-    // there, passed unless something failed before, and the commands left
-    // are not run.
-    void end_by_quit() { done_ = true; }
     [[nodiscard]] bool failed() const { return failed_; }
     // 0 passed, 1 failed, -1 still running.
     [[nodiscard]] int exit_code() const { return !done_ ? -1 : failed_ ? 1 : 0; }
@@ -107,6 +113,7 @@ private:
     zel::Vec2 pointer_at_{0, 0};  // engine screen coordinates
     int press_line_ = 0;
     uint64_t frames_ = 0;
+    size_t dumped_ = 0;  // bytes of dump lines written
     std::vector<std::string> shots_, skipped_shots_;
 };
 
@@ -118,6 +125,10 @@ struct NameLookup {
     std::vector<std::string> inactive;   // paths of the inactive matches
 };
 NameLookup find_by_name(zel::World& w, std::string_view name);
+// Where a press on the control lands as a finger's would: its centre, in
+// engine screen coordinates, when the topmost interface graphic there is the
+// control or inside it. Empty otherwise, with `why` saying what is in the way.
+std::optional<zel::Vec2> reachable_centre(zel::World& w, const zel::GameObject* control, std::string* why = nullptr);
 // The object's path from its root, names joined by '/'.
 std::string object_path(const zel::GameObject* o);
 // The object's subtree as dump writes it.

@@ -48,4 +48,21 @@ Vec3 euler_from_quat(const Quat& qin) {
     return {wrap_degrees(glm::degrees(x)), wrap_degrees(glm::degrees(y)), wrap_degrees(glm::degrees(z))};
 }
 
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt) {
+    smooth_time = std::max(0.0001f, smooth_time);
+    if (dt <= 0) return current;
+    const float omega = 2.0f / smooth_time;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
 }  // namespace zel

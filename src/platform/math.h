@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numbers>
 
 namespace zel {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegToRad = kPi / 180.0f;
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
@@ -53,5 +57,10 @@ inline float clampf(float v, float lo, float hi) { return std::min(hi, std::max(
 inline float clamp01(float v) { return clampf(v, 0.0f, 1.0f); }
 // An angle in degrees brought into [0, 360).
 float wrap_degrees(float degrees);
+
+// Moves current towards target as a critically damped spring that takes
+// about smooth_time seconds; velocity is the caller's state between calls.
+// Never overshoots the target.
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt);
 
 }  // namespace zel

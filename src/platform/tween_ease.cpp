@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace zel {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The usual overshoot of the back curves (about 10%).
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;

@@ -12,46 +12,80 @@
 #include "run/RunScreen.h"
 #include "engine/base/Singleton.h"
 
+// Main thread only. Every field below is the run's, reset by initGame() and
+// read by the run screen, the panels and the host; the profile is the save
+// store's.
 class GameManager : public Util::Singleton<GameManager> {
 public:
-    static constexpr int kRoadSkinPrice = 500;
+    static constexpr int kRoadSkinPrice = 500;  // gems per tube skin
 
+    // The run screen of the scene now running; null outside the run scene
+    // (the screen registers itself when it starts and leaves on destroy).
     zel::Ref<RunScreen> m_MainView;
+    // The ball is moving: from startGame() or a revive to endGame().
     bool m_isGameStart = false;
+    // This run has been revived at least once (m_gamesavePoints counts).
     bool m_isGameReStart = false;
+    // 0 the endless run, 1..50 the level; set by initGame().
     int32_t m_gameTp = 0;
+    // Points of this run: one per point gate passed (addPoin).
     int32_t m_gamePoints = 0;
+    // The part of m_gamePoints made after the first revive.
     int32_t m_gamesavePoints = 0;
+    // Gems picked up in this run (addScore); they reach the profile only
+    // when the player goes home from the fail panel.
     int32_t m_gameScore = 0;
-    UserInfo* m_UserInfo = nullptr;  // the save store's live profile
+    // The save store's live profile; set by Init() as the manager is made,
+    // so it is valid whenever the manager exists (a fresh profile when
+    // nothing was stored).
+    UserInfo* m_UserInfo = nullptr;
+    // Point gates passed in a level, for its progress bar (flushPoint).
     int32_t m_passMissionInd = 0;
+    // Revives taken in this run through the fail panel.
     int32_t m_restartCount = 0;
+    // Crashes are ignored while true (a revive's two seconds, set by the run screen).
     bool m_isWudi = false;
 
     // Reads the saved profile and parses every script.
     void Init() override;
+    // Points m_UserInfo at the store's profile again (after it was reloaded).
     void LoadData();
 
+    // Resets the run's fields for game type tp, prepares its token queue and
+    // switches to the run scene at the end of the frame.
     void initGame(int tp);
+    // The first touch: the ball moves and the run's music plays.
     void startGame(int tp);
+    // A revive: the ball moves again, invincible for two seconds.
     void reStartGame();
+    // Books the run (best score, experience, achievements, a level won) and
+    // saves; a second call for the same run does nothing but stop the music.
     void endGame(bool isWin);
     // Leaves a run in progress (the pause panel's way home): books it as a
     // lost run, as endGame does, but stages nothing on the run screen.
     void quitGame();
+    // val gems picked up.
     void addScore(int val);
+    // val points.
     void addPoin(int val);
+    // Adds (or, negative, spends) gems of the profile; false, changing
+    // nothing, when the balance would go below zero.
     [[nodiscard]] bool addCoin(int addVal);
+    // Experience points, capped at the profile's LvExpMax.
     void addLvExp(int exp);
+    // Buys tube skin ind for kRoadSkinPrice unless owned; false for an
+    // unknown skin or too few gems.
     [[nodiscard]] bool buyRoadSkin(int ind);
     // Saves the profile; false when it could not reach disk (it stays live
     // and the next save tries again, see SaveDataManager::SaveDate).
     bool OnPause();
+    // The next token of the run's queue (endless runs draw new chunks).
     MissionData getMissionData();
     std::vector<MissionData> priaseMissData(const std::string& str);
     std::string GetBallReLockJinduStr(int ind);
     std::string GetBallReLockStr(int ind);
 
+    // The live profile; valid whenever the manager exists (see m_UserInfo).
     UserInfo& user() { return *m_UserInfo; }
     // Read position of the token queue.
     int32_t missionInd() const { return static_cast<int32_t>(m_queue.missionInd()); }

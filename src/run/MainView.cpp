@@ -7,6 +7,7 @@
 #include "ads/AdControl.h"
 #include "ads/IAdsManager.h"
 #include "engine/ResourcesLoad.h"
+#include "engine/util/UiSetters.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene/camera.h"
@@ -26,19 +27,6 @@
 namespace {
 
 GameManager& gm() { return GameManager::Instance(); }
-
-void setActive(const zel::Ref<zel::GameObject>& obj, bool on) {
-    if (zel::GameObject* o = obj.get()) o->set_active(on);
-}
-
-template <class W>
-void setActive(const zel::Ref<W>& widget, bool on) {
-    if (W* w = widget.get()) w->game_object()->set_active(on);
-}
-
-void setText(const zel::Ref<zel::Text>& label, std::string text) {
-    if (zel::Text* t = label.get()) t->set_text(std::move(text));
-}
 
 int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
 

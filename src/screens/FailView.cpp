@@ -5,12 +5,15 @@
 #include "ads/IAdsManager.h"
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
+#include "engine/util/UiSetters.h"
 #include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/saturating.h"
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
+#include "effects/Noise_UI.h"
+#include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
 #include "screens/widgets/ToastView.h"
 
@@ -20,10 +23,6 @@ void setButtonSprite(zel::Button* button, const std::string& path) {
     if (!button) return;
     if (auto* image = button->game_object()->get_component<zel::Image>())
         image->set_sprite(ResourcesLoad::Load<zel::Sprite>(path));
-}
-
-void setActive(zel::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
 }
 
 }  // namespace
@@ -73,6 +72,7 @@ void FailView::levelUp() {
     if (m_zhuanPanBg) m_zhuanPanBg->game_object()->set_active(false);
     raiseLevel(GameManager::Instance().user());
     setActive(m_lvEf.get(), true);
+    if (m_lvTxt) PopRewardEff::Play(m_lvTxt->game_object());
 }
 
 void FailView::clickSave() {
@@ -84,8 +84,20 @@ void FailView::clickSave() {
     AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
 }
 
+namespace {
+// A video that brought nothing shakes the button that asked for it, when the
+// panel carries a shake there, so the press is not met with stillness.
+void shakeRefused(zel::Component* button) {
+    if (!button || !button->is_active_and_enabled()) return;
+    if (auto* shake = button->game_object()->get_component<Noise_UI>()) shake->Shake();
+}
+}  // namespace
+
 void FailView::onReviveResult(bool result) {
-    if (!result) return;
+    if (!result) {
+        shakeRefused(m_saveBtn.get());
+        return;
+    }
     // A video that ends after the player has left the panel (for the wheel,
     // or through a revive from an earlier tap) must not restart a run that
     // is not waiting on this panel.
@@ -112,7 +124,11 @@ void FailView::clickLvAds() {
 }
 
 void FailView::onLevelUpResult(bool result) {
-    if (!result) return;
+    if (!result) {
+        zel::GameObject* lvAds = m_lvAds.get();
+        shakeRefused(lvAds ? lvAds->get_component<zel::Button>() : nullptr);
+        return;
+    }
     levelUp();
     const UserInfo& u = GameManager::Instance().user();
     if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));

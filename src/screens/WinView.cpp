@@ -10,6 +10,7 @@
 #include "progress/AchieveManager.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
+#include "screens/widgets/PopRewardEff.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ void WinView::clickZhuan() {
 void WinView::EndZhuan() {
     const int32_t prize = m_coins[static_cast<size_t>(m_gift)];
     payPrize(prize);
-    if (zel::GameObject* bg = m_addBg.get()) bg->set_active(true);
+    if (zel::GameObject* bg = m_addBg.get()) {
+        bg->set_active(true);
+        PopRewardEff::Play(bg);
+    }
     end = prize;
     if (m_addVal) m_addVal->set_text(std::to_string(prize));
     invoke("addEfEnd", kPrizeShownSeconds, [this] { addEfEnd(); });
@@ -90,6 +94,7 @@ void WinView::clickDblGet() {
     hideButton(m_dblBtn.get());
     const int32_t prize = m_coins[static_cast<size_t>(m_gift)];
     end = 2 * prize;
+    PopRewardEff::Play(m_addBg.get());
     startCountUp(JumpNumberDb());
     AudioManager::PlayEffectAudio(std::string(SoundIds::rewarded), false, false);
     payPrize(prize);

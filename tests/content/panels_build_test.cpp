@@ -7,6 +7,7 @@
 #include "content/panels/Panels.h"
 #include "content/procedural/Icons.h"
 #include "game/screens/fail_panel_fixture.h"
+#include "screens/widgets/PopRewardEff.h"
 
 namespace {
 
@@ -198,4 +199,69 @@ TEST_F(BuiltPanelTest, TheMaskTakesTapsOffTheRunBelow) {
     failPanel_->set_active(false);
     tapCorner();
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(BuiltPanelTest, BothPanelsShowTheBalanceAndTheWheelsPrizePopsAsItIsPaid) {
+    user().Gold = 40;
+    crash(20, 9);
+    zel::GameObject* failBalance = findIn(failPanel_, "GemBalance/GemBalanceTxt");
+    ASSERT_NE(failBalance, nullptr);
+    frame();
+    EXPECT_EQ(failBalance->get_component<zel::Text>()->text(), "40");
+
+    ASSERT_TRUE(tap(failPart(kZhuanPanBtn)));
+    zel::GameObject* wheelBalance = findIn(winPanel_, "GemBalance/GemBalanceTxt");
+    ASSERT_NE(wheelBalance, nullptr);
+    ASSERT_TRUE(tap(winPart(kZhuanBtn)));
+    seconds(5.1);
+    const int prize = WinView::m_coins[static_cast<size_t>(wheel().m_gift)];
+    EXPECT_EQ(wheelBalance->get_component<zel::Text>()->text(), std::to_string(40 + prize));
+    EXPECT_EQ(failBalance->get_component<zel::Text>()->text(), std::to_string(40 + prize));
+    // The prize card bounces in: past 1.2 within its first quarter second.
+    float peak = 0;
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        peak = std::max(peak, winPart(kAddBg)->transform().local_scale().x);
+    }
+    EXPECT_GT(peak, 1.2f);
+    seconds(1);
+    EXPECT_FLOAT_EQ(winPart(kAddBg)->transform().local_scale().x, 1);
+    ASSERT_TRUE(tap(winPart(kDblBtn)));
+    EXPECT_EQ(wheelBalance->get_component<zel::Text>()->text(), std::to_string(40 + 2 * prize));
+}
+
+TEST_F(BuiltPanelTest, ALevelUpPopsTheLevelNumber) {
+    user().Lv = 1;
+    user().LvExp = 90;
+    user().LvExpMax = 100;
+    crash(10, 0);
+    zel::GameObject* lv = failPart(kLvTxt);
+    ASSERT_NE(lv->get_component<PopRewardEff>(), nullptr);
+    float peak = 0;
+    for (int i = 0; i < 45; ++i) {  // the pop takes 0.6 s
+        frame();
+        peak = std::max(peak, lv->transform().local_scale().x);
+    }
+    EXPECT_GT(peak, 1.25f);
+    EXPECT_FLOAT_EQ(lv->transform().local_scale().x, 1);
+}
+
+TEST_F(BuiltPanelTest, AVideoThatBringsNothingShakesItsButtonForASecond) {
+    crash(10, 0);
+    struct Case {
+        const char* button;
+        void (FailView::*result)(bool);
+    };
+    for (const Case& c : {Case{kSaveBtn, &FailView::onReviveResult}, Case{kLvAdsBtn, &FailView::onLevelUpResult}}) {
+        SCOPED_TRACE(c.button);
+        auto* image = failPart(c.button)->get_component<zel::Image>();
+        (fail().*c.result)(false);
+        ASSERT_NE(image->material(), nullptr);
+        EXPECT_EQ(image->material()->shader, zel::ui_shader::kShake);
+        seconds(0.5);
+        EXPECT_GT(image->material()->get_float("_ShakeStrength"), 1.0f);
+        seconds(0.6);
+        EXPECT_EQ(image->material(), nullptr);
+    }
+    EXPECT_TRUE(failPanel_->active_in_hierarchy());
 }

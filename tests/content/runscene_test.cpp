@@ -263,3 +263,32 @@ TEST_F(RunSceneTest, AnHourOfEndlessRunOnTheRealTrack) {
     EXPECT_LE(lateObjects, peakObjects + 40);
     EXPECT_LE(lateTweens, peakTweens + 4);
 }
+
+TEST_F(RunSceneTest, EveryPointTakenFloatsUpAsAPlusOneAndGoes) {
+    ASSERT_NE(startRun(0), nullptr);
+    zel::GameObject* hud = world->find(names::kHud);
+    ASSERT_NE(hud, nullptr);
+    auto floats = [&] {
+        int n = 0;
+        for (const auto& c : hud->children()) n += c->name() == "PointFloat" && !c->destroyed();
+        return n;
+    };
+    EXPECT_EQ(floats(), 0);
+    gm->addPoin(1);
+    frames(1);
+    ASSERT_EQ(floats(), 1);
+    zel::Transform* t = hud->transform().find("PointFloat");
+    EXPECT_EQ(t->find("Label")->game_object()->get_component<zel::Text>()->text(), "+1");
+    // It starts above the ball, in the lower half of the screen.
+    const zel::Vec2 at = t->game_object()->get_component<zel::RectTransform>()->screen_center();
+    EXPECT_LT(at.y, world->input().screen_size().y / 2);
+    gm->addPoin(1);
+    frames(1);
+    EXPECT_EQ(floats(), 2);
+    // A third before the first has faded takes the oldest's place.
+    gm->addPoin(2);
+    frames(1);
+    EXPECT_EQ(floats(), 2);
+    frames(static_cast<int>(1.3f / kDt));
+    EXPECT_EQ(floats(), 0);
+}

@@ -260,12 +260,14 @@ TEST_F(RunBot, ALongEndlessRunKeepsItsObjectsTweensAndRoutines) {
     ASSERT_GT(first.objects, 0u);
     ASSERT_GT(late.objects, 0u);
     EXPECT_GE(a->bot()->stats().games, 1);
-    // Gems and trap turns come and go: a handful more at a peak is noise.
-    EXPECT_LE(late.objects, first.objects + 8);
-    EXPECT_LE(late.components, first.components + 16);
+    // Gems and trap turns come and go, and so do the floating points (at
+    // most two, three objects and one sequence each) and a level-up's pop,
+    // which late runs reach more often: a handful more at a peak is noise.
+    EXPECT_LE(late.objects, first.objects + 12);
+    EXPECT_LE(late.components, first.components + 24);
     EXPECT_LE(late.calls, first.calls + 2);
     EXPECT_LE(late.routines, first.routines + 1);
-    EXPECT_LE(late.tweens, first.tweens + 4);
+    EXPECT_LE(late.tweens, first.tweens + 7);
 }
 
 }  // namespace

@@ -3,59 +3,16 @@
 // real screens by the headless program.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "platform/world.h"
+#include "support/run_script.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using app::scenario::Op;
-
-namespace {
-
-struct ScriptRun {
-    int exit_code = -1;
-    std::string out, err;
-};
-
-// The headless program over a fresh data folder, playing `script`.
-ScriptRun run_script(const TempDir& dir, const std::string& script, const std::string& args = "") {
-    const fs::path file = dir.path() / "scenario.txt";
-    std::ofstream(file, std::ios::binary) << script;
-    const fs::path err = dir.path() / "stderr.txt";
-    const std::string cmd = std::string(ZELVRIN_BINARY) + " --headless --data-dir '" + (dir.path() / "data").string() +
-                            "' --script '" + file.string() + "' " + args + " 2>'" + err.string() + "'";
-    ScriptRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
-}
-
-std::vector<nlohmann::json> json_lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // The language
@@ -160,8 +117,13 @@ TEST(ScenarioParse, BoundsAnUntrustedFile) {
     EXPECT_EQ(r.errors.back().line, 0);
 
     EXPECT_FALSE(app::scenario::parse(std::string(app::scenario::kMaxFileBytes + 1, '#')).scenario);
+    std::string forever;
+    for (int i = 0; i < 25; ++i) forever += "wait 3600\n";
+    const auto long_wait = app::scenario::parse(forever);
+    ASSERT_EQ(long_wait.errors.size(), 1u);
+    EXPECT_NE(long_wait.errors[0].message.find("90000 s in all"), std::string::npos) << long_wait.errors[0].message;
     TempDir dir;
-    EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file"), std::string::npos);
+    EXPECT_NE(app::scenario::load(dir.path()).errors.at(0).message.find("not a regular file or a pipe"), std::string::npos);
     EXPECT_NE(app::scenario::load(dir.path() / "none.txt").errors.at(0).message.find("no such file"),
               std::string::npos);
 }
@@ -258,6 +220,14 @@ TEST(ScenarioRun, FaultsExitWithTheirCodeAndLine) {
     }
 }
 
+TEST(ScenarioRun, RefusesOptionsThatFightTheScript) {
+    for (const char* args : {"--seconds 3", "--screenshot x.png", "--validate-levels", "--shot-dir /no/such/folder"}) {
+        TempDir dir;
+        EXPECT_EQ(run_script(dir, "wait 1\n", args).exit_code, 2) << args;
+        EXPECT_FALSE(fs::exists(dir.path() / "data")) << args;
+    }
+}
+
 TEST(ScenarioRun, LoadingScreenToTheMenu) {
     TempDir dir;
     const ScriptRun r = run_script(dir,
@@ -265,23 +235,63 @@ TEST(ScenarioRun, LoadingScreenToTheMenu) {
                                    "expect Title text \"Zelvrin\"\n"
                                    "expect LoadBar active\n"
                                    "wait 10\n"
-                                   "expect LoadBar inactive\n"  // gone with its scene: no such object
-                                   "\n");
+                                   "expect LoadBar inactive\n"  // gone with its scene
+                                   "expect StartButton active\n"
+                                   "expect profile Gold 0\n"
+                                   "expect LoadBar active\n");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("scenario.txt:5: expect LoadBar inactive: no object is called 'LoadBar' in the scene "
+    EXPECT_NE(r.err.find("scenario.txt:8: expect LoadBar active: no object is called 'LoadBar' in the scene "
                          "MainMenuView"),
               std::string::npos)
         << r.err;
 
     TempDir again;
-    const ScriptRun menu = run_script(again, "wait 10.5\nexpect MainMenuView active\nexpect profile Gold 0\n");
+    const ScriptRun menu = run_script(again, "wait 10.5\nexpect StartButton active\n");
     ASSERT_EQ(menu.exit_code, 0) << menu.err;
     const auto lines = json_lines(menu.out);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["scene"], "MainMenuView");
     EXPECT_EQ(lines[0]["frames"], 631);  // the first frame builds the loading scene, then 10.5 s
-    EXPECT_EQ(lines[0]["script"]["commands"], 3);
+    EXPECT_EQ(lines[0]["script"]["commands"], 2);
     EXPECT_EQ(lines[0]["script"]["passed"], true);
+}
+
+// The quit question is the game's own dialog headless too, so a script
+// answers it; a quit ends the scenario.
+TEST(ScenarioRun, TheQuitQuestionIsAnsweredByTaps) {
+    const std::string ask = "wait 10.5\nkey Escape\nwait 0.5\nexpect TipsDialog active\n";
+    TempDir keep;
+    const ScriptRun kept = run_script(keep, ask + "tap TipsDialog/close\nwait 0.5\nexpect TipsDialog inactive\n" +
+                                                "expect StartButton active\n");
+    EXPECT_EQ(kept.exit_code, 0) << kept.err;
+
+    TempDir quit;
+    const ScriptRun last = run_script(quit, ask + "tap TipsDialog/sure\nwait 1\n");  // a wait has nothing to miss
+    EXPECT_EQ(last.exit_code, 0) << last.err;
+    EXPECT_EQ(json_lines(last.out).size(), 1u);
+
+    TempDir early;
+    const ScriptRun cut = run_script(early, ask + "tap TipsDialog/sure\nwait 1\nexpect StartButton active\n");
+    EXPECT_EQ(cut.exit_code, 1);
+    EXPECT_NE(cut.err.find("scenario.txt:7: expect StartButton active: the game has quit"), std::string::npos)
+        << cut.err;
+}
+
+// From the menu's start button into a run, and home again from the fail panel.
+TEST(ScenarioRun, MenuToARunAndBack) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "wait 10.5\n"
+                                   "tap StartButton\n"
+                                   "wait 1\n"
+                                   "expect Hud active\n"
+                                   "wait 12\n"
+                                   "expect Fail active\n"
+                                   "tap Fail/BackBtn\n"
+                                   "wait 1\n"
+                                   "expect StartButton active\n"
+                                   "expect profile AchieveInfos[11] 1\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 // A lost endless run, the fail panel and the prize wheel, by taps alone.
@@ -350,4 +360,35 @@ TEST(ScenarioRun, KeysAndThePointerStartALevel) {
         EXPECT_EQ(lines[0]["scene"], "MainMenuView") << start;
         EXPECT_EQ(lines[0]["gameTp"], 1) << start;
     }
+}
+
+// The menu with the keyboard alone: the arrows frame the start area, then
+// the bar's buttons; Enter opens the settings, whose sound switch takes
+// Enter too and saves at once; Escape closes the page and the focus is back
+// on the button that opened it, one step from the shop.
+TEST(ScenarioRun, TheMenuByKeysAlone) {
+    TempDir dir;
+    const ScriptRun r = run_script(dir,
+                                   "wait 10.5\n"
+                                   "key Down\n"   // shows the frame on the start area
+                                   "key Down\n"   // the shop below it
+                                   "key Right\n"  // the settings
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Settings active\n"
+                                   "key Left\n"  // from the close button to the sound switch
+                                   "key Space\n"
+                                   "wait 0.2\n"
+                                   "expect profile SoundState false\n"
+                                   "key Escape\n"
+                                   "wait 0.6\n"
+                                   "expect Settings inactive\n"
+                                   "key Left\n"
+                                   "key Enter\n"
+                                   "wait 0.6\n"
+                                   "expect Shop active\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::stringstream prefs;
+    prefs << std::ifstream(dir.path() / "data" / "prefs.json").rdbuf();
+    EXPECT_NE(prefs.str().find("\\\"SoundState\\\":false"), std::string::npos) << prefs.str();
 }

@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const sc::ParseResult r = sc::parse(text);
     FUZZ_CHECK(r.scenario.has_value() == r.errors.empty());
-    FUZZ_CHECK(r.errors.size() <= sc::kMaxReportedErrors);
-    for (size_t i = 1; i < r.errors.size(); ++i) FUZZ_CHECK(r.errors[i - 1].line <= r.errors[i].line);
+    // At most the reported number with a line each, in line order, and then
+    // perhaps one note for the whole file that more follow.
+    size_t lined = r.errors.size();
+    if (lined > 0 && r.errors.back().line == 0) --lined;
+    FUZZ_CHECK(lined <= sc::kMaxReportedErrors);
+    for (size_t i = 1; i < lined; ++i) FUZZ_CHECK(r.errors[i - 1].line <= r.errors[i].line);
     if (!r.scenario) return 0;
     FUZZ_CHECK(r.scenario->commands.size() <= sc::kMaxCommands);
     int last = 0;

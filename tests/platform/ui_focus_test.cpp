@@ -99,13 +99,52 @@ TEST_F(Focus, SkipsWhatCannotBeClickedAndStaysOnThePageOnTop) {
     EXPECT_EQ(focused(), "Yes");
     EXPECT_EQ(walk({Key::Right, Key::Right, Key::Up, Key::Left}), "NoNoNoYes");
 
-    // Closing it hands the focus back to the page below, and an Enter in
-    // that frame clicks nothing.
+    // Closing it hands the focus back to the control it came from on the
+    // page below, and an Enter in that frame clicks nothing.
     log.clear();
     top->game_object()->set_active(false);
     key(Key::Enter);
-    EXPECT_EQ(focused(), "A");
+    EXPECT_EQ(focused(), "D");
     EXPECT_TRUE(log.empty());
+
+    // Two pages deep, and back out one at a time.
+    top->game_object()->set_active(true);
+    frame();
+    EXPECT_EQ(focused(), "Yes");
+    auto* second = GameObject::create("Second")->add_component<Canvas>();
+    second->sorting_order = 20;
+    box("Mask2", {0, 0, 1280, 720}, &second->transform());
+    button("Ok", {600, 100, 100, 60}, &second->transform());
+    frame();
+    EXPECT_EQ(focused(), "Ok");
+    second->game_object()->set_active(false);
+    frame();
+    EXPECT_EQ(focused(), "Yes");
+    top->game_object()->set_active(false);
+    frame();
+    EXPECT_EQ(focused(), "D");
+    EXPECT_EQ(walk({Key::Up}), "A");
+
+    // A focused control destroyed hands the focus on as well.
+    destroy(b["A"]->game_object());
+    frame(2);
+    EXPECT_EQ(focused(), "C");
+
+    // A page whose controls come a few frames after its mask: the focus
+    // waits for them, though not for ever.
+    top->game_object()->set_active(true);
+    yes->transform().set_local_scale({0, 0, 0});
+    no->transform().set_local_scale({0, 0, 0});
+    frame(20);
+    EXPECT_EQ(focused(), "-");
+    yes->transform().set_local_scale({1, 1, 1});
+    frame();
+    EXPECT_EQ(focused(), "Yes");
+    yes->transform().set_local_scale({0, 0, 0});
+    frame(70);
+    yes->transform().set_local_scale({1, 1, 1});
+    frame();
+    EXPECT_EQ(focused(), "-");
     (void)yes;
     (void)no;
 }

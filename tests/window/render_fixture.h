@@ -15,7 +15,7 @@
 #include "platform/render/gl_driver_pin.h"
 #include "platform/log.h"
 #include "platform/math.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/world.h"
 
 namespace render_test {

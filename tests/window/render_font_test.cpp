@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/render/font.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/ui/text.h"
 
 using namespace zel;

@@ -155,6 +155,49 @@ TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
 
+// F3 shows the frame-rate counter over a level waiting for its first touch
+// (a still picture) and hides it again.
+TEST(WindowRun, F3ShowsAndHidesTheFrameRate) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--play", "1", "--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    auto shot = [&](int n, bool toggle) {
+        if (toggle) x.tap_key(win, "F3");
+        x.tap_key(win, "F12");
+        const fs::path p = dir.path() / ("screenshot-000" + std::to_string(n) + ".png");
+        EXPECT_TRUE(wait_for_file(p, 20)) << game.output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return read_png(p);
+    };
+    // The first frames may still show the camera's default background.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Image plain = shot(1, false);
+    const Image counted = shot(2, true);
+    const Image hidden = shot(3, true);
+    ASSERT_TRUE(plain.ok() && counted.ok() && hidden.ok());
+    // Pixels of the top-left corner where the label sits (left of the level
+    // bar's badge) unlike the plain shot's.
+    auto changed = [&](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < 34; ++y)
+            for (int x0 = 0; x0 < 118; ++x0)
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(img.at(x0, y)[k] - plain.at(x0, y)[k]) > 60) {
+                        ++n;
+                        break;
+                    }
+        return n;
+    };
+    EXPECT_GT(changed(counted), 60);
+    EXPECT_LT(changed(hidden), 5);
+    ASSERT_TRUE(x.request_close(win));
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+}
+
 // A phone kills an app in the background at will: going there saves. A
 // level waits for its first touch, so nothing else saves before the kill.
 TEST(WindowRun, GoingToTheBackgroundSaves) {
@@ -246,6 +289,45 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
+}
+// A press held for a quarter of a second, some fifteen frames, with the
+// settings page open: the page closes and that is all. Were the key seen
+// held in each of those frames, the menu's rule would close the page and
+// then ask to quit.
+TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
+        << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Both the settings card and the quit question are the dark card colour
+    // across the middle of the window.
+    auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
+    // The settings button, right of the middle on the bottom bar, in canvas
+    // units (230, 137 up) at this window's scale.
+    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries)
+        opened = x.click(win, static_cast<int>(240 + 230 * scale), static_cast<int>(320 - 137 * scale)) &&
+                 until(5, [&] { return card() > 0.3; });
+    ASSERT_TRUE(opened) << "the settings page did not open\n" << game.output();
+
+    ASSERT_TRUE(x.tap_key(win, "Escape", 250));
+    EXPECT_TRUE(until(5, [&] { return card() < 0.1; })) << "the page stayed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LT(card(), 0.1) << "the same press asked to quit";
+    EXPECT_TRUE(game.running()) << game.output();
 }
 #endif
 

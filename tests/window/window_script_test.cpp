@@ -51,3 +51,15 @@ TEST(WindowScript, AFailedExpectationExitsOneWithItsLine) {
     EXPECT_EQ(r.exit_code, 1) << r.output;
     EXPECT_NE(r.output.find("s.txt:2: expect Fail active: found it inactive"), std::string::npos) << r.output;
 }
+
+TEST(WindowScript, TheQuitQuestionIsTheGamesOwnDialog) {
+    const auto prefix = display_prefix();
+    if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
+    TempDir dir;
+    const fs::path script = dir.path() / "quit.txt";
+    std::ofstream(script) << "wait 10.5\nkey Escape\nwait 0.5\nexpect TipsDialog active\ntap TipsDialog/sure\n";
+    const auto r =
+        run_game(*prefix, "--window 640x360 --script '" + script.string() + "' --data-dir '" + dir.str() + "'", 90);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("\"passed\":true"), std::string::npos) << r.output;
+}

@@ -96,7 +96,7 @@ bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
     return sent;
 }
 
-bool XDriver::tap_key(unsigned long window, const std::string& key_name) {
+bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hold_ms) {
     if (!display_) return false;
     const KeySym sym = XStringToKeysym(key_name.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
@@ -112,7 +112,7 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const bool down = send_key(window, code, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
     return send_key(window, code, false) && down;
 }
 

@@ -20,8 +20,9 @@ public:
     // A mapped top-level window that stands over parent (a dialog of it),
     // waiting up to timeout seconds; 0 when none showed.
     unsigned long find_dialog(unsigned long parent, double timeout_seconds);
-    // A key by its X name ("F12", "Escape", "Left"): pressed, then released.
-    bool tap_key(unsigned long window, const std::string& key_name);
+    // A key by its X name ("F12", "Escape", "Left"): pressed, held for
+    // hold_ms (an ordinary press lasts about 100 ms), then released.
+    bool tap_key(unsigned long window, const std::string& key_name, int hold_ms = 100);
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/standins/AdStage.h"
+#include "engine/util/UiSetters.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -64,17 +65,8 @@ zel::Text* makeText(const std::string& name, zel::Transform* parent, const Box& 
     return t;
 }
 
-// Only on change: a new string makes the renderer lay the text out again.
-void setText(zel::Text* t, const std::string& s) {
-    if (t && t->text() != s) t->set_text(s);
-}
-
 void setColor(zel::Graphic* g, Color c) {
     if (g && !(g->get_color() == c)) g->set_color(c);
-}
-
-void setActive(zel::GameObject* go, bool on) {
-    if (go && go->active_self() != on) go->set_active(on);
 }
 
 // Where a banner of each position sits: the anchor, which is also its pivot,

@@ -21,13 +21,14 @@
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
 #include "content/menu/QuitQuestion.h"
+#include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/clipboard.h"
 #include "platform/interpolation.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_driver_pin.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 
 namespace app::window {
@@ -308,27 +309,10 @@ int WindowHost::run() {
 
         activity_->update(app_->world().clock().unscaled_time);
         feed_input();
-        if (runner && !runner->before_frame(*app_)) {
-            exit_code = runner->exit_code();
-            if (runner->passed()) {
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (runner && !runner->before_frame(*app_)) break;
         app_->frame(dt);
         ask_pending_question();
-        if (activity_->quit_requested()) {
-            if (runner) {
-                runner->end_by_quit();
-                exit_code = runner->exit_code();
-                auto report = app_->report();
-                report["script"] = runner->summary();
-                std::cout << report.dump() << std::endl;
-            }
-            break;
-        }
+        if (activity_->quit_requested()) break;
 
         if (options_.screenshot && app_->frames() >= shot_frame) {
             exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
@@ -353,8 +337,20 @@ int WindowHost::run() {
     // The host goes away before the game's switch-off, so that nothing of
     // the shutdown rumbles or asks questions through a closing window.
     SetHostActivity(nullptr);
+    if (!runner) {
+        app_->shutdown();
+        return exit_code;
+    }
+    // The game quit, or the window was closed, before the script ended.
+    runner->game_quit();
+    nlohmann::ordered_json report;
+    if (runner->passed()) report = app_->report();
     app_->shutdown();
-    return exit_code;
+    if (!runner->passed()) return runner->exit_code();
+    report["script"] = runner->summary();
+    report["saved"] = app_->progress_saved();
+    std::cout << report.dump() << std::endl;
+    return app_->progress_saved() ? 0 : kExitUnsaved;
 }
 
 void WindowHost::poll_events() {
@@ -445,6 +441,11 @@ void WindowHost::enter_background(bool background) {
 }
 
 void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
+    // A desktop key only: the game never sees it.
+    if (code == SDL_SCANCODE_F3) {
+        if (down && !repeat) ShowFPS::Toggle(app_->world());
+        return;
+    }
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();

@@ -2,6 +2,7 @@
 #include "content/panels/PanelKit.h"
 #include "content/panels/Panels.h"
 #include "run/motion/Roata1AnimationZ2.h"
+#include "effects/Noise_UI.h"
 #include "screens/FailView.h"
 
 namespace {
@@ -18,6 +19,13 @@ const Color kGold = Color::rgb255(255, 214, 90);
 template <class Fn>
 void bind(zel::Button* button, FailView* view, Fn fn) {
     button->on_click.add_listener([view, fn] { (view->*fn)(); }, view);
+}
+
+// The shake the view plays on a video button when the video brought nothing.
+void shakeOnRefusal(zel::Button* button) {
+    auto* shake = button->game_object()->add_component<Noise_UI>();
+    shake->graphic = button->game_object()->get_component<zel::Image>();
+    shake->intensity = 1.5f;
 }
 
 constexpr float kCardWidth = 640;
@@ -113,6 +121,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
 
     zel::Button* save = ImageButton(kSaveBtn, card, {0, -32}, {320, 116}, panel_art::kReviveButton);
     bind(save, view, &FailView::clickSave);
+    shakeOnRefusal(save);
     view->m_saveBtn = save;
 
     constexpr float kRowY = -166, kRound = 104;
@@ -120,6 +129,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
                                      Color::rgb255(60, 170, 240));
     Picture("Icon", &lvAds->transform(), {0, 0}, {60, 60}, panel_art::kLevelUpIcon)->raycast_target = false;
     bind(lvAds, view, &FailView::clickLvAds);
+    shakeOnRefusal(lvAds);
     view->m_lvAds = lvAds->game_object();
 
     zel::Button* entry = ImageButton(kZhuanPanBtn, card, {0, kRowY}, {kRound, kRound}, panel_art::kRoundButton,
@@ -152,5 +162,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     auto* fit = root->add_component<FailCardFit>();
     fit->card.reset(cardImage);
     fit->revive.reset(save->game_object());
+    // The balance the run's gems are paid into on the way home.
+    GemBalance(&root->transform());
     return root;
 }

@@ -2,6 +2,7 @@
 
 #include "content/panels/PanelArt.h"
 #include "platform/tween.h"
+#include "screens/widgets/CoinView.h"
 
 namespace panel_kit {
 
@@ -50,6 +51,22 @@ zel::Button* ImageButton(const std::string& name, zel::Transform* parent, zel::V
     zel::GameObject* obj = Element(name, parent, pos, size);
     AddImage(obj, sprite, color);
     return obj->add_component<zel::Button>();
+}
+
+zel::Text* GemBalance(zel::Transform* parent) {
+    // Over the run HUD's gem counter, in its place and size, and opaque, so
+    // the dimmed counter under the mask does not show through.
+    zel::Image* pill = Picture("GemBalance", parent, {-120, -50}, {180, 60}, "", zel::Color{0.08f, 0.1f, 0.18f, 0.96f});
+    pill->set_sprite(panel_art::Card(180, 60));
+    zel::RectTransform* rt = pill->rect_transform();
+    rt->set_anchors({1, 1}, {1, 1});
+    rt->set_anchored_position({-120, -50});
+    pill->raycast_target = false;
+    Picture("Gem", &pill->transform(), {-58, 0}, {44, 44}, panel_art::kGem)->raycast_target = false;
+    zel::Text* label = Label("GemBalanceTxt", &pill->transform(), {22, 0}, {120, 50}, "0",
+                             {.size = 34, .color = zel::Color::rgb255(255, 214, 90), .bold = true});
+    pill->game_object()->add_component<CoinView>()->m_Txt = label;
+    return label;
 }
 
 zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,

@@ -37,6 +37,10 @@ zel::Text* Label(const std::string& name, zel::Transform* parent, zel::Vec2 pos,
 zel::Button* ImageButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
                          const std::string& sprite, zel::Color color = zel::Color::white());
 
+// The player's gem balance in the top right corner of parent: a dark pill
+// with the gem and a label that a CoinView keeps up to date. Returns the label.
+zel::Text* GemBalance(zel::Transform* parent);
+
 // A bar that shows a value from 0 to 1 and takes no input: a background, and
 // a fill that the value stretches from the left.
 zel::Slider* ProgressBar(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,

@@ -84,6 +84,8 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     view->m_dblBtn = dbl;
     zel::Button* home = ImageButton(kHomeBtn, card, {142, -262}, {250, 94}, panel_art::kHomeButton);
     bind(home, view, &WinView::clickHome);
+    // Rises as the prize is paid, and again for the double.
+    GemBalance(&root->transform());
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
+#include "platform/math.h"
 #include "run/AppConst.h"
 
 using paint::fract;
@@ -15,7 +16,7 @@ namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 64;
 constexpr int kPatternCount = 17;
-constexpr float kPi = 3.14159265358979f;
+using zel::kPi;
 
 float lines(float x, float half_width) { return 1.0f - smooth(half_width, half_width + 0.03f, tri(x)); }
 

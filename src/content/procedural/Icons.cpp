@@ -5,6 +5,7 @@
 
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
+#include "platform/math.h"
 #include "run/AppConst.h"
 
 using paint::mix;
@@ -15,7 +16,7 @@ using zel::Vec3;
 namespace icons {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using zel::kPi;
 // Samples per pixel along each axis: the patterns have hard edges.
 constexpr int kSub = 3;
 

@@ -4,10 +4,12 @@
 #include <map>
 #include <tuple>
 
+#include "platform/math.h"
+
 namespace meshkit {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using zel::kPi;
 
 uint32_t vert(zel::Mesh& m, const zel::Vec3& p, const zel::Vec3& n, const zel::Vec2& uv) {
     m.positions.push_back(p);

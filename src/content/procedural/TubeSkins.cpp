@@ -2,6 +2,7 @@
 
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
+#include "platform/math.h"
 
 using paint::fract;
 using paint::mix;
@@ -13,7 +14,7 @@ namespace {
 
 // Big enough that the wall right beside the camera does not show its texels.
 constexpr int kSize = 512;
-constexpr float kPi = 3.14159265358979f;
+using zel::kPi;
 
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 

@@ -23,6 +23,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
+#include "screens/widgets/CoinView.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
     zel::Text* coin = content::make_text(names::kCoinTxt, &gems->transform(), Place::at({0.5f, 0.5f}, {24, 0}, {140, 50}),
                                          "0", 34, Color::white());
     coin->font_style = zel::FontStyle::Bold;
+    // Follows the balance, which a purchase in the shop changes under it.
+    coin->game_object()->add_component<CoinView>()->m_Txt = coin;
     zel::Image* best = pill("BestBg", {0, 0.5f}, 130, menu_art::kTrophyIcon, menu_kit::kGold);
     zel::Text* bestTxt = content::make_text(names::kBestTxt, &best->transform(), Place::at({0.5f, 0.5f}, {24, 0}, {140, 50}),
                                             "0", 34, Color::white());

@@ -11,6 +11,7 @@
 #include "content/menu/MenuContent.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/Panels.h"
+#include "content/scenes/PointFloaters.h"
 #include "content/scenes/RunSceneNames.h"
 #include "content/segments/Geometry.h"
 #include "platform/resources.h"
@@ -129,6 +130,7 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
 
 void buildHud(zel::Transform* canvas, MainView& view) {
     auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
+    hud->game_object()->add_component<PointFloaters>()->ball = view.m_ballObjRoot;
 
     view.m_scoreTxt.reset(content::shadowed_text(names::kScoreTxt, &hud->transform(),
                                        Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 
 namespace zel::render {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/scene/particle_system.h"
+#include "platform/scene/skeleton.h"
 #include "platform/scene/trail_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/world.h"
@@ -54,8 +55,12 @@ uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;     // start, 1 / (end - start); 0 switches the fog off
 uniform float u_rim;
 uniform float u_specular;
+uniform int u_clip_on;
+uniform vec4 u_clip;          // min x, min y, max x, max y in the world's xy plane
 out vec4 o_color;
 void main() {
+    if (u_clip_on == 1 && (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w))
+        discard;
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
     vec3 rgb = base.rgb;
     vec3 to_eye = u_eye - v_world;
@@ -127,7 +132,7 @@ bool ScenePass::init(const GlApi& gl) {
           loc("u_texture"),   loc("u_color"),         loc("u_emission"),    loc("u_lit"),
           loc("u_blend"),     loc("u_eye"),           loc("u_ambient"),     loc("u_light_count"),
           loc("u_light_vec"), loc("u_light_color"),   loc("u_fog_color"),   loc("u_fog_range"),
-          loc("u_rim"),       loc("u_specular")};
+          loc("u_rim"),       loc("u_specular"),      loc("u_clip_on"),     loc("u_clip")};
     gl.GenVertexArrays(1, &dyn_vao_);
     gl.GenBuffers(1, &dyn_vbo_);
     gl.GenBuffers(1, &dyn_ebo_);
@@ -162,7 +167,25 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
         item.material = r->shared_material().get();
         item.queue = item.material ? item.material->render_queue() : kRenderQueueGeometry;
         item.order = next_order_++;
-        if (dynamic_cast<ParticleSystem*>(r)) {
+        if (auto* anim = dynamic_cast<SkeletonAnimation*>(r)) {
+            // One item per slot, in slot order: the same depth, rising order.
+            item.kind = Kind::SkeletonSlot;
+            item.blends = item.late = true;
+            item.depth = glm::dot(r->world_bounds().center() - eye, forward);
+            const auto& slots = anim->skeleton.slots;
+            for (size_t i = 0; i < slots.size(); ++i) {
+                const RegionAttachment* region = slots[i].region();
+                if (!region || !region->renderer_object) continue;
+                const AtlasPage* page = region->renderer_object->page.get();
+                Item slot = item;
+                slot.slot = static_cast<int>(i);
+                if (page && page->renderer_object) slot.material = page->renderer_object.get();
+                slot.queue = slot.material ? slot.material->render_queue() : kRenderQueueTransparent;
+                slot.order = next_order_++;
+                items_.push_back(slot);
+            }
+            continue;
+        } else if (dynamic_cast<ParticleSystem*>(r)) {
             item.kind = Kind::Particles;
         } else if (dynamic_cast<TrailRenderer*>(r)) {
             item.kind = Kind::Trail;
@@ -266,6 +289,30 @@ void ScenePass::add_trail(Item& item, const TrailRenderer& trail, const Vec3& ey
     item.index_count = static_cast<uint32_t>(dyn_indices_.size()) - item.first_index;
 }
 
+void ScenePass::add_slot(Item& item, const SkeletonAnimation& anim) {
+    item.first_index = static_cast<uint32_t>(dyn_indices_.size());
+    const Slot& slot = anim.skeleton.slots[static_cast<size_t>(item.slot)];
+    const RegionAttachment* region = slot.region();
+    const auto corners = anim.slot_corners(slot);
+    if (region && corners) {
+        const Color& k = anim.skeleton.color;
+        const Color tint{k.r * slot.color.r * region->color.r, k.g * slot.color.g * region->color.g,
+                         k.b * slot.color.b * region->color.b, k.a * slot.color.a * region->color.a};
+        if (tint.a > 0) {
+            uint8_t col[4];
+            pack_color(tint, col);
+            const auto base = static_cast<uint32_t>(dyn_vertices_.size());
+            for (int i = 0; i < 4; ++i)
+                dyn_vertices_.push_back(make_vertex((*corners)[static_cast<size_t>(i)],
+                                                    {region->uvs[static_cast<size_t>(i * 2)],
+                                                     region->uvs[static_cast<size_t>(i * 2 + 1)]},
+                                                    col));
+            for (uint32_t q : {0u, 1u, 2u, 0u, 2u, 3u}) dyn_indices_.push_back(base + q);
+        }
+    }
+    item.index_count = static_cast<uint32_t>(dyn_indices_.size()) - item.first_index;
+}
+
 void ScenePass::build_dynamic(const Camera& camera, const Vec3& eye) {
     dyn_vertices_.clear();
     dyn_indices_.clear();
@@ -275,6 +322,8 @@ void ScenePass::build_dynamic(const Camera& camera, const Vec3& eye) {
             add_particles(item, static_cast<const ParticleSystem&>(*item.renderer), right, up);
         else if (item.kind == Kind::Trail)
             add_trail(item, static_cast<const TrailRenderer&>(*item.renderer), eye);
+        else if (item.kind == Kind::SkeletonSlot)
+            add_slot(item, static_cast<const SkeletonAnimation&>(*item.renderer));
     }
 }
 
@@ -386,6 +435,16 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
             gl.CullFace(cull == 1 ? GL_FRONT : GL_BACK);
         }
         state.cull = cull;
+    }
+
+    const int clip_on = m && m->has_property("_MinX") ? 1 : 0;
+    if (clip_on) {
+        gl.Uniform4f(u_.clip, m->get_float("_MinX"), m->get_float("_MinY"), m->get_float("_MaxX"),
+                     m->get_float("_MaxY"));
+    }
+    if (clip_on != state.clip_on) {
+        gl.Uniform1i(u_.clip_on, clip_on);
+        state.clip_on = clip_on;
     }
 
     int lit = item.kind == Kind::Mesh && !is_unlit(m) ? 1 : 0;

@@ -19,14 +19,21 @@
 // or "UI" is not lit; one containing "Additive" adds its light. Material
 // properties read: "_Color", "_MainTex" with its offset and scale,
 // "_EmissionColor" (lit only) and "_Cull" (0 off, 1 front, 2 back; the
-// default is back).
+// default is back). A material that has "_MinX" clips what it draws to the
+// world-space rectangle "_MinX".."_MaxX" x "_MinY".."_MaxY" (the xy plane;
+// unset bounds read 0), as a mask over particles in an interface does.
+//
+// Skeletons (scene/skeleton.h) draw one textured quad per slot with a region,
+// in slot order, tinted by the skeleton's, the slot's and the attachment's
+// colours; each slot uses its atlas page's material, or the renderer's when
+// the page has none. They blend like particles.
 #include <cstdint>
 #include <vector>
 
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/renderer.h"
 
@@ -34,6 +41,7 @@ namespace zel {
 class World;
 class GameObject;
 class ParticleSystem;
+class SkeletonAnimation;
 class TrailRenderer;
 }  // namespace zel
 
@@ -64,7 +72,7 @@ public:
                      FrameStats& stats);
 
 private:
-    enum class Kind : uint8_t { Mesh, Particles, Trail };
+    enum class Kind : uint8_t { Mesh, Particles, Trail, SkeletonSlot };
     enum class Blend : uint8_t { Opaque, Alpha, Additive };
     struct Item {
         zel::Renderer* renderer;  // the scene component, not this backend
@@ -78,11 +86,12 @@ private:
         // The item's share of the dynamic buffer (particles, trails).
         uint32_t first_index = 0;
         uint32_t index_count = 0;
+        int slot = -1;  // the skeleton slot this item draws
         const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
     };
     struct Uniforms {
         GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, lit, blend, eye, ambient,
-            light_count, light_vec, light_color, fog_color, fog_range, rim, specular;
+            light_count, light_vec, light_color, fog_color, fog_range, rim, specular, clip_on, clip;
     };
     struct DrawState {
         GLuint texture = UINT32_MAX;
@@ -90,6 +99,7 @@ private:
         Blend blend = Blend::Opaque;
         bool blend_set = false;
         int lit = -1;
+        int clip_on = -1;
     };
 
     void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward, bool under_canvas);
@@ -97,6 +107,7 @@ private:
     void build_dynamic(const Camera& camera, const Vec3& eye);
     void add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up);
     void add_trail(Item& item, const TrailRenderer& trail, const Vec3& eye);
+    void add_slot(Item& item, const SkeletonAnimation& anim);
     void upload_dynamic(const GlApi& gl);
     void set_camera_uniforms(const GlApi& gl, const World& w, const Camera& camera, float aspect,
                              const SceneLook& look);

@@ -18,14 +18,30 @@ in vec2 a_uv;
 in vec4 a_color;
 in float a_glyph;
 uniform vec4 u_to_ndc;
+uniform int u_effect;  // 0 none, 1 shake, 2 rect hole
+uniform vec4 u_fx;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_glyph;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+// Smooth value noise in [0, 1]: the shake wanders instead of flickering.
+float noise(float t) {
+    float i = floor(t);
+    float f = fract(t);
+    return mix(hash(i), hash(i + 1.0), f * f * (3.0 - 2.0 * f));
+}
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_glyph = a_glyph;
-    gl_Position = vec4(a_position * u_to_ndc.xy + u_to_ndc.zw, 0.0, 1.0);
+    vec2 p = a_position;
+    if (u_effect == 1) {
+        // Every vertex of the graphic moves together: it shakes, it does not warp.
+        float t = u_fx.y * 24.0;
+        vec2 n = vec2(noise(t), noise(t + 57.0)) * 2.0 - 1.0;
+        p += n * u_fx.x * u_fx.z;
+    }
+    gl_Position = vec4(p * u_to_ndc.xy + u_to_ndc.zw, 0.0, 1.0);
 }
 )";
 
@@ -37,13 +53,27 @@ in vec4 v_color;
 in float v_glyph;
 uniform sampler2D u_image;
 uniform sampler2D u_atlas;
+uniform int u_effect;
+uniform vec4 u_fx;
+uniform vec3 u_to_canvas_x;
+uniform vec3 u_to_canvas_y;
 out vec4 o_color;
 void main() {
     vec4 image = texture(u_image, v_uv);
     float coverage = texture(u_atlas, v_uv).r;
     o_color = mix(image, vec4(1.0, 1.0, 1.0, coverage), v_glyph) * v_color;
+    if (u_effect == 2) {
+        vec3 f = vec3(gl_FragCoord.xy, 1.0);
+        vec2 q = vec2(dot(u_to_canvas_x, f), dot(u_to_canvas_y, f));
+        vec2 d = abs(q - u_fx.xy) - u_fx.zw;
+        // Negative inside the hole; the mask comes back over two canvas units.
+        o_color.a *= smoothstep(0.0, 2.0, max(d.x, d.y));
+    }
 }
 )";
+
+// A full shake moves a graphic this far, per 720 pixels of screen height.
+constexpr float kShakePixelsAt720 = 10.0f;
 
 // Italic faces are drawn by slanting the upright ones this far per unit up.
 constexpr float kItalicSlant = 0.2f;
@@ -72,6 +102,10 @@ bool UiPass::init(const GlApi& gl) {
     u_to_ndc_ = program_.uniform(gl, "u_to_ndc");
     u_image_ = program_.uniform(gl, "u_image");
     u_atlas_ = program_.uniform(gl, "u_atlas");
+    u_effect_ = program_.uniform(gl, "u_effect");
+    u_fx_ = program_.uniform(gl, "u_fx");
+    u_to_canvas_x_ = program_.uniform(gl, "u_to_canvas_x");
+    u_to_canvas_y_ = program_.uniform(gl, "u_to_canvas_y");
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vbo_);
     gl.GenBuffers(1, &ebo_);
@@ -142,20 +176,50 @@ bool UiPass::begin_graphic(const Graphic& g, GLuint texture, Vec2 scale) {
     bool clipped = false;
     int clip[4] = {0, 0, 0, 0};
     if (!clip_of(g.game_object(), scale, clipped, clip)) return false;
+    Batch b;
+    const Effect effect = effect_of(g, scale, b);
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    const bool fits = cur && cur->models < 0 && cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
+    // A graphic with an effect has its own uniforms, so it never shares.
+    const bool fits = cur && cur->models < 0 && effect == Effect::None && cur->effect == Effect::None &&
+                      cur->clipped == clipped && (!clipped || same_clip(cur->clip, clip)) &&
                       (texture == 0 || cur->texture == 0 || cur->texture == texture);
     if (fits) {
         if (texture) cur->texture = texture;
         return true;
     }
-    Batch b;
     b.texture = texture;
     b.clipped = clipped;
     std::copy(clip, clip + 4, b.clip);
     b.first = static_cast<uint32_t>(indices_.size());
     batches_.push_back(b);
     return true;
+}
+
+UiPass::Effect UiPass::effect_of(const Graphic& g, Vec2 scale, Batch& b) {
+    const Material* m = g.material().get();
+    if (!m) return Effect::None;
+    if (m->shader == ui_shader::kShake) {
+        b.effect = Effect::Shake;
+        b.fx[0] = m->get_float("_ShakeStrength");
+        b.fx[1] = m->get_float("_ProgressRate");
+        b.fx[2] = kShakePixelsAt720 * g.canvas()->root()->screen_size().y * scale.y / 720.0f;
+        return b.effect;
+    }
+    if (m->shader == ui_shader::kRectHole) {
+        const RectTransform* rt = g.canvas()->root()->game_object()->get_component<RectTransform>();
+        auto to_canvas = rt ? rt->local_to_screen().inverse() : std::nullopt;
+        if (!to_canvas) return Effect::None;
+        const Vec4 centre = m->get_vector("_Center");
+        b.effect = Effect::RectHole;
+        b.fx[0] = centre.x, b.fx[1] = centre.y;
+        b.fx[2] = m->get_float("_SliderX"), b.fx[3] = m->get_float("_SliderY");
+        // Framebuffer pixels are screen pixels times scale.
+        const Affine2& a = *to_canvas;
+        b.to_canvas_x[0] = a.x_axis.x / scale.x, b.to_canvas_x[1] = a.y_axis.x / scale.y, b.to_canvas_x[2] = a.origin.x;
+        b.to_canvas_y[0] = a.x_axis.y / scale.x, b.to_canvas_y[1] = a.y_axis.y / scale.y, b.to_canvas_y[2] = a.origin.y;
+        return b.effect;
+    }
+    return Effect::None;
 }
 
 void UiPass::push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
@@ -301,6 +365,65 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
     }
 }
 
+void UiPass::add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& fonts) {
+    if (label.text.empty() || label.style.font_size <= 0) return;
+    Batch none;
+    Batch* cur = batches_.empty() ? nullptr : &batches_.back();
+    if (!cur || cur->clipped || cur->effect != Effect::None || cur->models >= 0) {
+        none.first = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(none);
+    }
+    if (label.style.shadow.a > 0) add_label_run(label, label.style.shadow, {1, -1}, screen, scale, fonts);
+    if (label.style.color.a > 0) add_label_run(label, label.style.color, {0, 0}, screen, scale, fonts);
+}
+
+void UiPass::add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 screen, Vec2 scale,
+                           FontSet& fonts) {
+    FontFace& face = fonts.face(label.style.bold ? FaceStyle::Bold : FaceStyle::Regular);
+    const int face_id = &face == &fonts.face(FaceStyle::Regular) ? 0 : 1;
+    const float px = static_cast<float>(label.style.font_size) * scale.y;
+    if (px < 1.0f) return;
+    const int baked = baked_size(px);
+    const float k = px / static_cast<float>(baked);  // framebuffer pixels per baked pixel
+    const auto atlas_size = static_cast<float>(atlas_.size());
+    Vertex v{};
+    pack_color(color, v.color);
+    v.glyph = 1;
+    // Top-left screen origin to the framebuffer's bottom-left one.
+    const float left = std::round(label.rect.x * scale.x + shift.x);
+    float top = std::round((screen.y - label.rect.y) * scale.y + shift.y);
+    const float line = px * Text::kLineHeight;
+    const std::string_view s = label.text;
+    size_t i = 0;
+    while (i <= s.size()) {
+        const size_t end = std::min(s.find('\n', i), s.size());
+        const std::string_view row = s.substr(i, end - i);
+        const float baseline = std::round(top - (line - (face.ascent_em() + face.descent_em()) * px) * 0.5f -
+                                          face.ascent_em() * px);
+        float pen = left;
+        for (size_t j = 0; j < row.size();) {
+            const uint32_t cp = next_code_point(row, j);
+            const GlyphSlot* g = atlas_.glyph(face, face_id, baked, cp);
+            if (g && g->w > 0) {
+                const float x0 = std::round(pen + static_cast<float>(g->x0) * k);
+                const float y1 = baseline - static_cast<float>(g->y0) * k;
+                const float x1 = x0 + static_cast<float>(g->w) * k;
+                const float y0 = y1 - static_cast<float>(g->h) * k;
+                const float u0 = static_cast<float>(g->x) / atlas_size, u1 = static_cast<float>(g->x + g->w) / atlas_size;
+                const float vt = static_cast<float>(g->y) / atlas_size, vb = static_cast<float>(g->y + g->h) / atlas_size;
+                Vertex q[4] = {v, v, v, v};
+                const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+                const float us[4] = {u0, u1, u1, u0}, vs[4] = {vb, vb, vt, vt};
+                for (int c = 0; c < 4; ++c) q[c].x = xs[c], q[c].y = ys[c], q[c].u = us[c], q[c].v = vs[c];
+                push_quad(q[0], q[1], q[2], q[3]);
+            }
+            pen += face.advance_em(cp) * px;
+        }
+        top -= line;
+        i = end + 1;
+    }
+}
+
 void UiPass::upload_atlas(const GlApi& gl) {
     const int s = atlas_.size();
     gl.ActiveTexture(GL_TEXTURE1);
@@ -342,7 +465,7 @@ void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
 
 void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
-    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0) {
+    if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0 || cur->effect != Effect::None) {
         Batch b;
         b.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(b);
@@ -401,6 +524,11 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
             }
         }
     }
+    if (const auto* gui = w.system<ImmediateGui>(); gui && fonts) {
+        const Vec2 screen = w.input().screen_size();
+        const Vec2 scale{static_cast<float>(fb_w) / screen.x, static_cast<float>(fb_h) / screen.y};
+        for (const GuiLabel& label : gui->labels()) add_label(label, screen, scale, *fonts);
+    }
     stats.glyphs_baked += static_cast<int>(atlas_.glyph_count() - glyphs_before);
     if (const UiSystem* ui = w.system<UiSystem>())
         if (auto box = ui->navigation().highlight()) {
@@ -437,7 +565,9 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         gl.Uniform4f(u_to_ndc_, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f, -1.0f);
         gl.Uniform1i(u_image_, 0);
         gl.Uniform1i(u_atlas_, 1);
+        gl.Uniform1i(u_effect_, 0);
         bool scissor = false;
+        bool effect_set = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             const Batch& b = batches_[i];
             if (b.models >= 0) {
@@ -458,6 +588,13 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
             } else if (scissor) {
                 gl.Disable(GL_SCISSOR_TEST);
                 scissor = false;
+            }
+            if (b.effect != Effect::None || effect_set) {
+                gl.Uniform1i(u_effect_, static_cast<int>(b.effect));
+                gl.Uniform4f(u_fx_, b.fx[0], b.fx[1], b.fx[2], b.fx[3]);
+                gl.Uniform3f(u_to_canvas_x_, b.to_canvas_x[0], b.to_canvas_x[1], b.to_canvas_x[2]);
+                gl.Uniform3f(u_to_canvas_y_, b.to_canvas_y[0], b.to_canvas_y[1], b.to_canvas_y[2]);
+                effect_set = b.effect != Effect::None;
             }
             gl.BindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white(gl));
             gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - b.first), GL_UNSIGNED_INT,

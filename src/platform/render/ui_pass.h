@@ -7,6 +7,16 @@
 // few batches as the order allows: a batch ends only where the image texture
 // or the clip changes, since glyphs sample their own texture unit.
 //
+// A graphic with a material of one of the ui_shader names (ui/graphic.h)
+// draws in a batch of its own with that effect: the shake moves its vertices
+// by a noise of "_ProgressRate" scaled by "_ShakeStrength"; the rect hole
+// clears the fragments inside "_Center" +- ("_SliderX", "_SliderY") of its
+// root canvas, with a soft edge two canvas units wide. Other materials draw
+// the default way.
+//
+// The immediate-mode labels of the frame (ui/immediate_gui.h) draw last,
+// over every canvas, each with its shadow.
+//
 // Widgets of camera-space canvases are drawn flat, where their camera sees
 // the canvas plane (the same pixels as the layout); the 3D models among them
 // are drawn in their turn by the scene pass's draw_models(), each run of
@@ -21,9 +31,10 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_cache.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/scene_pass.h"
 #include "platform/ui/image.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/text.h"
 
 namespace zel {
@@ -50,11 +61,16 @@ private:
         uint8_t color[4];
         float glyph;  // 1 samples the glyph atlas' coverage, 0 the image
     };
+    enum class Effect : int { None = 0, Shake = 1, RectHole = 2 };
     struct Batch {
         GLuint texture = 0;  // 0 until an image names one
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
         uint32_t first = 0, count = 0;
+        Effect effect = Effect::None;
+        float fx[4] = {0, 0, 0, 0};  // shake: strength, progress, pixels; hole: centre, half sizes
+        // Framebuffer pixel -> root canvas units, as two rows (hole only).
+        float to_canvas_x[3] = {0, 0, 0}, to_canvas_y[3] = {0, 0, 0};
         int models = -1;  // a run of models: its index in model_runs_
     };
     struct ModelRun {
@@ -76,6 +92,8 @@ private:
     };
 
     bool begin_graphic(const Graphic& g, GLuint texture, Vec2 scale);
+    // The effect of the graphic's material, with its uniforms; None for none.
+    static Effect effect_of(const Graphic& g, Vec2 scale, Batch& b);
     void add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale);
     // The keyboard focus's frame: a light ring inside a dark one, over everything.
     void add_focus_ring(const Rect& screen_box, Vec2 scale);
@@ -83,12 +101,15 @@ private:
     void restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
     void add_text(const Text& text, Vec2 scale, FontSet& fonts);
+    void add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& fonts);
+    void add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 screen, Vec2 scale, FontSet& fonts);
     const std::vector<TextLine>& layout_of(const Text& text);
     void push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
     void upload_atlas(const GlApi& gl);
 
     GlProgram program_;
     GLint u_to_ndc_ = -1, u_image_ = -1, u_atlas_ = -1;
+    GLint u_effect_ = -1, u_fx_ = -1, u_to_canvas_x_ = -1, u_to_canvas_y_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t vbo_bytes_ = 0, ebo_bytes_ = 0;
     GLuint atlas_tex_ = 0;

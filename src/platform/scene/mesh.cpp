@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace zel {
 
 bool Bounds::contains(const Vec3& p) const {
@@ -67,8 +69,6 @@ bool Mesh::valid() const {
 void Mesh::set_color(const Color& c) { colors.assign(positions.size(), c); }
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Appends vertices and faces; each face is given the side it must face and
 // gets the winding that makes it so.

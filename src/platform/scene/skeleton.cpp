@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "platform/time.h"
 
 namespace zel {
 namespace {
-
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 BoneTimeline::Key sample(const BoneTimeline& tl, float t) {
     if (tl.keys.empty()) return {};

@@ -37,7 +37,13 @@ std::optional<Rect> clip_rect_of(const GameObject* go) {
 bool Graphic::hit(Vec2 screen) const {
     if (!rect_transform()->contains_screen_point(screen)) return false;
     auto clip = clip_rect();
-    return !clip || clip->contains(screen);
+    if (clip && !clip->contains(screen)) return false;
+    for (const auto& c : game_object()->components()) {
+        auto* filter = dynamic_cast<const RaycastFilter*>(c.get());
+        if (filter && component_alive(c.get()) && c->enabled() && !filter->is_raycast_location_valid(screen))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace zel

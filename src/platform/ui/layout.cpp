@@ -149,25 +149,6 @@ float rubber(float overshoot, float view_size) {
     if (view_size <= 0) return 0;
     return (1 - 1 / (std::fabs(overshoot) * 0.55f / view_size + 1)) * view_size * (overshoot < 0 ? -1.0f : 1.0f);
 }
-
-// Moves current towards target like a critically damped spring that takes
-// about smooth_time to arrive; velocity carries over between frames.
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt) {
-    smooth_time = std::max(0.0001f, smooth_time);
-    const float omega = 2 / smooth_time;
-    const float x = omega * dt;
-    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
 }  // namespace
 
 bool ScrollView::bounds(Rect& cb, Rect& vb) const {

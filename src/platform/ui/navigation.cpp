@@ -161,7 +161,9 @@ void Navigation::step(World& w, bool editing) {
     else if (in.key_repeated(Key::Left)) dir = {-1, 0};
     else if (in.key_repeated(Key::Right)) dir = {1, 0};
     const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
-    if (dir == Vec2(0) && !visible()) return;
+    // visible_ rather than visible(): a focused control that was destroyed
+    // (its page rebuilt, the scene switched) hands the focus on too.
+    if (dir == Vec2(0) && !visible_) return;
 
     const std::vector<Candidate> all = candidates(w);
     auto in_reach = [&](const Selectable* s) {
@@ -176,10 +178,35 @@ void Navigation::step(World& w, bool editing) {
     // A control that left reach hands the focus on; a press meant for it
     // must not fall on the new one.
     bool handed_on = false;
-    if (visible() && !in_reach(focused_.get())) {
-        Selectable* next = first();
-        set_focus(next, next != nullptr);
+    if (visible_ && !in_reach(focused_.get())) {
         handed_on = true;
+        // Back to the control a closed page was opened from, when it is in
+        // reach again; else onwards, remembering where it came from.
+        Selectable* back = nullptr;
+        std::erase_if(back_stack_, [](const Ref<Selectable>& r) { return !r; });
+        for (size_t i = back_stack_.size(); i-- > 0 && !back;) {
+            if (!in_reach(back_stack_[i].get())) continue;
+            back = back_stack_[i].get();
+            back_stack_.resize(i);
+        }
+        if (!back && focused_) {
+            if (back_stack_.size() >= kBackStackDepth) back_stack_.erase(back_stack_.begin());
+            back_stack_.emplace_back(focused_.get());
+        }
+        if (Selectable* next = back ? back : first()) {
+            set_focus(next, true);
+            waiting_since_ = -1;
+        } else {
+            // A page popping in shows its controls a few frames after its
+            // mask covers the ones below: wait for them a little.
+            focused_ = nullptr;
+            const double now = w.clock().unscaled_time;
+            if (waiting_since_ < 0) waiting_since_ = now;
+            if (now - waiting_since_ > kHandOnWait) {
+                visible_ = false;
+                waiting_since_ = -1;
+            }
+        }
     }
     if (dir != Vec2(0)) {
         if (!visible()) {

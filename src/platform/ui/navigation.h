@@ -21,8 +21,12 @@
 // had it if still in reach, else on the first in reading order (top row
 // first, then left to right) among those in view; that first press does not
 // move it. Any pointer event hides it. While it shows, a focused control
-// that leaves reach (its page closed) hands the focus to the first in
-// reading order, or the focus hides when none is left.
+// that leaves reach (a page opened over it, its own page closed, itself
+// destroyed, the scene switched) hands the focus on: back to the control
+// it last came away from that way when that one is in reach again (closing
+// a page returns to the button that opened it), else to the first in
+// reading order; when there is none, it waits kHandOnWait seconds for one
+// to come (a page's pop-in) before it hides.
 //
 // Moving: to the control whose centre lies most nearly in the pressed
 // direction: among those ahead (more than a pixel along it), the least
@@ -44,6 +48,8 @@ struct UiDrawItem;
 class Navigation {
 public:
     static constexpr float kHighlightOutset = 5;  // pixels around the control
+    static constexpr double kHandOnWait = 1;      // seconds
+    static constexpr size_t kBackStackDepth = 8;  // pages opened over pages
 
     void step(World& w, bool editing);
 
@@ -51,7 +57,10 @@ public:
     bool visible() const { return visible_ && focused_; }
     // Moves the focus there (shown or not); null clears it.
     void set_focus(Selectable* s, bool visible);
-    void hide() { visible_ = false; }
+    void hide() {
+        visible_ = false;
+        waiting_since_ = -1;
+    }
 
     // The focused controls's screen box grown by kHighlightOutset, while the
     // focus shows.
@@ -72,6 +81,8 @@ private:
 
     Ref<Selectable> focused_;
     bool visible_ = false;
+    double waiting_since_ = -1;
+    std::vector<Ref<Selectable>> back_stack_;
 };
 
 }  // namespace zel

@@ -7,12 +7,6 @@
 
 void HelpPager::start() { ShowPage(0); }
 
-void HelpPager::update() {
-    const zel::Input& in = world().input();
-    if (in.key_pressed(zel::Key::Right)) Next();
-    if (in.key_pressed(zel::Key::Left)) Prev();
-}
-
 void HelpPager::ShowPage(int index) {
     if (m_pages.empty()) return;
     const int last = static_cast<int>(m_pages.size()) - 1;

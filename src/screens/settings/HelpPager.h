@@ -1,7 +1,8 @@
 #pragma once
-// Turns the help pages: one page shown at a time, the previous and next
-// buttons, a swipe across the card, or the left and right keys. Each turn
-// reports the page to the help view, which moves its dot.
+// Turns the help pages: one page shown at a time, by the previous and next
+// buttons (which the keyboard reaches through the menu focus) or a swipe
+// across the page. Each turn reports the page to the help view, which moves
+// its dot.
 #include <vector>
 
 #include "platform/object.h"
@@ -20,7 +21,6 @@ public:
     zel::Ref<zel::Button> m_prev, m_next;
 
     void start() override;
-    void update() override;
 
     // Clamped to the pages there are.
     void ShowPage(int index);

@@ -3,6 +3,7 @@
 #include "platform/scene/particle_system.h"
 #include "platform/scene/skeleton.h"
 #include "platform/tween.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 
 namespace PageFx {
@@ -27,6 +28,8 @@ void ClosePieces(zel::GameObject& panel, const CloseRules& rules) {
         if (rules.destroyTexts) zel::destroy(text->game_object());
         else tw.fade(*text, 0, kFadeSeconds);
     }
+    if (rules.clearInputs)
+        for (zel::InputField* field : panel.get_components_in_children<zel::InputField>()) field->set_text("");
     for (zel::SkeletonAnimation* anim : panel.get_components_in_children<zel::SkeletonAnimation>()) {
         tw.to(
             anim, [anim] { return anim->alpha(); }, [anim](float a) { anim->set_alpha(a); }, 0.0f, kFadeSeconds);

@@ -12,6 +12,7 @@ zel::Image* ParentImage(const zel::GameObject& panel);
 struct CloseRules {
     bool destroyParticleObjects = true;  // false: only the particle-system components go
     bool destroyTexts = true;            // false: text labels fade like images
+    bool clearInputs = true;             // false: input fields keep their text
 };
 
 // Steps 1 to 5 of a close over the panel's active objects, the panel's own

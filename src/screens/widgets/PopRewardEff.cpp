@@ -13,3 +13,9 @@ void PopRewardEff::start() {
         .append(tw.scale(t, {1.15f, 1.15f, 1}, 0.13f))
         .append(tw.scale(t, {1, 1, 1}, 0.17f));
 }
+
+void PopRewardEff::Play(zel::GameObject* obj) {
+    if (!obj) return;
+    for (PopRewardEff* old : obj->get_components<PopRewardEff>()) zel::destroy(old);
+    obj->add_component<PopRewardEff>();
+}

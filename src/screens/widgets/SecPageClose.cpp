@@ -50,7 +50,7 @@ void TrdPageClose::start() {
 void TrdPageClose::onClick() {
     zel::GameObject* panel = TrdPage.get();
     if (!panel) return;
-    PageFx::ClosePieces(*panel, {.destroyParticleObjects = false, .destroyTexts = false});
+    PageFx::ClosePieces(*panel, {.destroyParticleObjects = false, .destroyTexts = false, .clearInputs = false});
     auto& tw = zel::tweens(world());
     zel::Sequence seq = tw.sequence(panel);
     seq.append(tw.scale(panel->transform(), kClosedScale, kShrinkSeconds));

@@ -4,6 +4,7 @@
 
 #include "platform/scene/particle_system.h"
 #include "platform/scene/skeleton.h"
+#include "platform/ui/input_field.h"
 #include "run/GameManager.h"
 #include "screens/widgets/CoinView.h"
 #include "screens/widgets/PopRewardEff.h"
@@ -25,6 +26,7 @@ protected:
     // skeleton and a close button.
     struct Page {
         zel::Ref<zel::GameObject> root, panel, label, particles, close;
+        zel::Ref<zel::InputField> field;
         zel::Ref<zel::Image> mask, panelImage;
         zel::Ref<zel::SkeletonAnimation> skeleton;
     };
@@ -41,6 +43,8 @@ protected:
         p.particles = zel::GameObject::create("Sparks", &p.panel->transform());
         p.particles->add_component<zel::ParticleSystem>();
         p.skeleton = zel::GameObject::create("Figure", &p.panel->transform())->add_component<zel::SkeletonAnimation>();
+        p.field = element("Name", {0, -100}, p.panel.get())->add_component<zel::InputField>();
+        p.field->set_text("Zel");
         p.close = element("close", {250, 150}, p.panel.get());
         p.close->add_component<zel::Button>();
         return p;
@@ -124,6 +128,7 @@ TEST_F(PagesTest, SecCloseRemovesLabelsAndParticlesAtOnceFadesTheRestAndDropsThe
     ASSERT_TRUE(zel::tap_widget(*world_, p.close.get()));
     EXPECT_FALSE(p.label);
     EXPECT_FALSE(p.particles);
+    EXPECT_EQ(p.field->text(), "");
     ASSERT_TRUE(p.root);
     seconds(0.17);
     EXPECT_NEAR(p.panelImage->get_color().a, 0, 1e-4f);
@@ -146,6 +151,7 @@ TEST_F(PagesTest, TrdCloseFadesLabelsKeepsParticleObjectsAndDropsThePage) {
     ASSERT_TRUE(p.label);
     ASSERT_TRUE(p.particles);
     EXPECT_EQ(p.particles->get_component<zel::ParticleSystem>(), nullptr);
+    EXPECT_EQ(p.field->text(), "Zel");
     seconds(0.17);
     EXPECT_NEAR(p.label->get_component<zel::Text>()->get_color().a, 0, 1e-4f);
     EXPECT_NEAR(sx(p.panel.get()), 0.5f, 1e-3f);

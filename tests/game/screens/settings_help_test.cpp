@@ -197,13 +197,23 @@ TEST_F(Help, ThePagerTurnsWithinThePagesAndReportsEachTurn) {
     EXPECT_EQ(current(*p.help), 2);
     EXPECT_FALSE(p.pager->m_next->interactable());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(p.pager->m_pages[static_cast<size_t>(i)]->active_self(), i == 2);
+}
 
-    world->input().push_key(zel::Key::Left, true);
-    world->frame(kDt);
-    world->frame(kDt);
-    world->input().push_key(zel::Key::Left, false);
-    world->frame(kDt);
-    EXPECT_EQ(p.pager->Index(), 1) << "one page per press of the key";
+TEST_F(Help, ASwipeWiderThanTheThresholdTurnsOnePage) {
+    Page p = makeHelp(3);
+    const struct {
+        float dx;
+        int index;
+    } swipes[] = {{-40, 0}, {-100, 1}, {-300, 2}, {-100, 2}, {100, 1}, {50, 1}};
+    for (const auto& s : swipes) {
+        SCOPED_TRACE(s.dx);
+        zel::PointerEventData e;
+        e.press_position = {400, 300};
+        e.position = {400 + s.dx, 300};
+        p.pager->on_begin_drag(e);
+        p.pager->on_end_drag(e);
+        EXPECT_EQ(p.pager->Index(), s.index);
+    }
 }
 
 TEST_F(Help, ClosingTakesTheWholePageAway) {

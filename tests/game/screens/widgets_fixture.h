@@ -1,7 +1,6 @@
 #pragma once
-// A world with the interface system and a root canvas, the sounds the
-// widgets play registered as long silent clips, and every process-wide
-// service reset around each test.
+// A fresh process with a world, the interface system and a root canvas,
+// and the sounds the widgets play registered as long silent clips.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,16 +18,16 @@
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "support/fresh_process.h"
 
 namespace widgettest {
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public FreshProcessTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        reset();
-        zel::install_prefs(zel::Prefs{});
+        FreshProcessTest::SetUp();
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);
         for (const char* id : {"button", "ButtonTAp"})
@@ -39,12 +38,7 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        reset();
-    }
-    static void reset() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        AudioManager::ResetForTests();
+        FreshProcessTest::TearDown();
     }
 
     void frame(float dt = kFrame) { world_->frame(dt); }

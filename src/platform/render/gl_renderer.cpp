@@ -1,4 +1,4 @@
-#include "platform/render/renderer.h"
+#include "platform/render/gl_renderer.h"
 
 #include <algorithm>
 #include <cstring>

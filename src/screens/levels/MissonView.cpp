@@ -1,0 +1,86 @@
+#include "screens/levels/MissonView.h"
+
+#include <string>
+
+#include "engine/AudioManager.h"
+#include "engine/ResourcesLoad.h"
+#include "platform/log.h"
+#include "platform/scene/camera.h"
+#include "platform/ui/selectable.h"
+#include "run/GameManager.h"
+#include "screens/MainMenuView.h"
+#include "screens/levels/MissonItemView.h"
+
+namespace {
+
+constexpr const char* kItemPrefab = "Prefab/Shop/missonItem";
+
+void setSprite(zel::Image* image, const std::string& path) {
+    if (image) image->set_sprite(ResourcesLoad::Load<zel::Sprite>(path));
+}
+
+}  // namespace
+
+void MissonView::start() { loadGride(1); }
+
+void MissonView::on_enable() {
+    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::layer_mask({"UI"});
+}
+
+void MissonView::on_disable() {
+    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+}
+
+void MissonView::setTab(int tab, bool shown) {
+    const bool first = tab == 1;
+    setSprite(first ? m_topBtnA.get() : m_topBtnB.get(), shown ? "Texture/Ui/menu/bg_4" : "Texture/Ui/menu/bg_5");
+    const std::string label = first ? "Texture/Ui/menu/ziti_4" : "Texture/Ui/menu/ziti_5";
+    setSprite(first ? m_topBtnTxtA.get() : m_topBtnTxtB.get(), shown ? label : label + (first ? "_4" : "_5"));
+}
+
+void MissonView::loadGride(int ind) {
+    if (ind == m_showPage) return;
+    if (m_showPage == 1 || m_showPage == 2) setTab(m_showPage, false);
+    m_showPage = ind;
+    // Any tab but the first shows the second table.
+    setTab(ind == 1 ? 1 : 2, true);
+
+    const bool first = ind == 1;
+    const int total = first ? kLevelCount : kSecondTabCount;
+    const UserInfo& u = GameManager::Instance().user();
+    int won = 0;
+    for (int n = 1; n <= total; ++n) {
+        const int flag = first ? (static_cast<size_t>(n) < u.ChaPass.size() ? u.ChaPass[n] : 0)
+                               : (static_cast<size_t>(n) < u.ThmPass.size() ? u.ThmPass[n] : 0);
+        won += flag == 1;
+    }
+
+    if (zel::GameObject* grid = m_shopItemBg.get()) {
+        while (grid->transform().child_count() > 0) {
+            zel::GameObject* old = grid->transform().child(0)->game_object();
+            old->set_active(false);
+            old->transform().set_parent(nullptr, false);
+            zel::destroy(old);
+        }
+        if (auto prefab = ResourcesLoad::Load<PrefabAsset>(kItemPrefab)) {
+            for (int n = 1; n <= total; ++n) {
+                zel::GameObject* obj = prefab->Instantiate(&grid->transform());
+                if (!obj) continue;
+                obj->set_name("Item_" + std::to_string(n));
+                obj->transform().set_local_scale({1, 1, 1});
+                obj->transform().set_local_position({1, 1, 1});
+                if (auto* item = obj->get_component<MissonItemView>()) item->m_ind = n;
+            }
+        } else {
+            zel::log::error(std::string("level select: no level template at ") + kItemPrefab);
+        }
+    }
+    if (m_jinduTxt) m_jinduTxt->set_text(std::to_string(won) + " / " + std::to_string(total));
+    if (m_jindu) m_jindu->set_value(static_cast<float>(won) / static_cast<float>(total));
+}
+
+void MissonView::clickBack() {
+    MainMenuView::m_showPage = 0;
+    game_object()->set_active(false);
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+}

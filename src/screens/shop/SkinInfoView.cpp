@@ -1,0 +1,27 @@
+#include "screens/shop/SkinInfoView.h"
+
+#include <string>
+
+#include "ads/AdControl.h"
+#include "engine/ResourcesLoad.h"
+#include "run/GameManager.h"
+#include "screens/shop/ShopView.h"
+
+void SkinInfoView::showView() {
+    const int64_t gold = GameManager::Instance().user().Gold;
+    if (m_jinduTxt) m_jinduTxt->set_text(std::to_string(gold) + " / " + std::to_string(kPrice));
+    if (m_buyImage)
+        m_buyImage->set_sprite(ResourcesLoad::Load<zel::Sprite>(gold < kPrice ? "Texture/Ui/menu/ui_anniu_zhuans_2"
+                                                                              : "Texture/Ui/menu/ui_anniu_zhuans"));
+    if (m_skinView) m_skinView->set_sprite(ResourcesLoad::Load<zel::Sprite>("Texture/Ui/shop/Tube" + std::to_string(m_ballInd)));
+}
+
+void SkinInfoView::clickBuy() {
+    GameManager& gm = GameManager::Instance();
+    if (!gm.buyRoadSkin(m_ballInd)) return;
+    // Saved at once, so a game killed now neither loses the tube nor gets the gems back.
+    gm.OnPause();
+    game_object()->set_active(false);
+    if (ShopView* shop = m_shopView.get()) shop->reflushItemBuyTp(3, m_ballInd);
+    AdControl::Instance().ShowAd("4", [] {}, [] {});
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The purchase panel of a tube that is not owned yet: the tube's picture,
+// the gem balance against the price, and the buy button, greyed while the
+// balance is short.
+#include <cstdint>
+
+#include "platform/object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+class ShopView;
+
+class SkinInfoView : public zel::Component {
+public:
+    static constexpr int32_t kPrice = 500;
+
+    zel::Ref<zel::Image> m_buyImage;
+    zel::Ref<zel::Image> m_skinView;
+    int32_t m_ballInd = 1;  // the tube offered
+    zel::Ref<zel::Text> m_jinduTxt;
+    zel::Ref<ShopView> m_shopView;
+
+    void showView();
+    // Buys tube m_ballInd; with too few gems nothing changes and the panel stays.
+    void clickBuy();
+};

@@ -1,0 +1,285 @@
+// The shop and level-select pages as the menu builds them: the names a
+// script reaches them by, the buttons wired to their views, every picture
+// they ask for, and a card that fits the window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "content/UiBuild.h"
+#include "content/menu/MenuPages.h"
+#include "content/menu/ShopArt.h"
+#include "content/menu/ShopNames.h"
+#include "engine/AudioManager.h"
+#include "engine/EventsMgr.h"
+#include "engine/base/Singleton.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/layers.h"
+#include "platform/ui/ui.h"
+#include "run/AppConst.h"
+#include "run/GameManager.h"
+#include "run/TunnelView.h"
+#include "screens/MainMenuView.h"
+#include "screens/levels/MissonView.h"
+#include "screens/shop/BallInfoView.h"
+#include "screens/shop/ShopView.h"
+#include "screens/widgets/AddBtnPressComponent.h"
+#include "screens/widgets/OnButtonPressed.h"
+
+namespace {
+
+namespace names = shop_names;
+
+class ShopPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        zel::install_prefs(zel::Prefs{});
+        RegisterContent();
+        world_ = std::make_unique<zel::World>();
+        zel::UiSystem::install(*world_);
+        auto* cam = zel::GameObject::create("Main Camera");
+        cam->set_tag("MainCamera");
+        cam->add_component<zel::Camera>();
+    }
+    void TearDown() override {
+        world_.reset();
+        MainMenuView::m_showPage = 0;
+        reset();
+    }
+    static void reset() {
+        Util::SingletonRegistry::resetAll();
+        EventsMgr::ResetForTests();
+        AudioManager::ResetForTests();
+    }
+    void build(zel::Vec2 screen = {1280, 720}) {
+        world_->input().set_screen_size(screen);
+        canvas_ = content::make_canvas("Canvas");
+        menu_ = zel::GameObject::create("MainMenuView")->add_component<MainMenuView>();
+        shop_ = content::BuildShopPage(*canvas_->game_object(), *menu_);
+        levels_ = content::BuildLevelsPage(*canvas_->game_object());
+        frames(2);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world_->frame(1.0f / 60);
+    }
+    zel::GameObject* find(zel::GameObject* root, const std::string& path) {
+        zel::Transform* t = root->transform().find(path);
+        EXPECT_NE(t, nullptr) << root->name() << "/" << path;
+        return t ? t->game_object() : nullptr;
+    }
+    bool tap(zel::GameObject* root, const std::string& path) {
+        zel::GameObject* obj = find(root, path);
+        return obj && zel::tap_widget(*world_, obj);
+    }
+    static std::string card(const std::string& name) { return std::string(names::kCard) + "/" + name; }
+    static std::string item(int n) { return card(std::string(names::kScroll) + "/" + names::kGrid + "/Item_" + std::to_string(n)); }
+
+    std::unique_ptr<zel::World> world_;
+    zel::Canvas* canvas_ = nullptr;
+    MainMenuView* menu_ = nullptr;
+    zel::GameObject* shop_ = nullptr;
+    zel::GameObject* levels_ = nullptr;
+};
+
+TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
+    build();
+    for (zel::GameObject* page : {shop_, levels_}) {
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->active_self());
+        EXPECT_EQ(page->transform().parent(), &canvas_->transform());
+        for (auto* image : page->get_components_in_children<zel::Image>(true))
+            EXPECT_EQ(image->game_object()->layer(), zel::layer_from_name("UI")) << image->game_object()->name();
+    }
+    // Every control clicks and shrinks when pressed, the grids' items too.
+    for (zel::GameObject* root : {shop_, levels_, find(shop_, names::kBallInfo), find(shop_, names::kSkinInfo)})
+        EXPECT_NE(root->get_component<AddBtnPressComponent>(), nullptr) << root->name();
+    for (zel::GameObject* page : {shop_, levels_})
+        for (auto* button : page->get_components_in_children<zel::Button>(true))
+            EXPECT_NE(button->game_object()->get_component<OnButtonPressed>(), nullptr) << button->game_object()->name();
+    for (const char* prefab : {names::kShopItemPrefab, names::kLevelItemPrefab}) {
+        zel::GameObject* obj = zel::Resources::instantiate(prefab);
+        ASSERT_NE(obj, nullptr) << prefab;
+        EXPECT_NE(obj->get_component<OnButtonPressed>(), nullptr) << prefab;
+        EXPECT_EQ(obj->layer(), zel::layer_from_name("UI")) << prefab;
+    }
+    EXPECT_EQ(shop_->name(), "Shop");
+    EXPECT_EQ(levels_->name(), "Levels");
+    EXPECT_EQ(shop_->get_component<ShopView>()->m_MainMenuView.get(), menu_);
+}
+
+TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
+    build();
+    GameManager::Instance().user().Gold = 700;
+    shop_->set_active(true);
+    frames(30);
+    auto* view = shop_->get_component<ShopView>();
+    ASSERT_EQ(view->m_showPage, 1);
+    EXPECT_EQ(find(shop_, card(std::string(names::kScroll) + "/" + names::kGrid))->transform().child_count(), 52u);
+    ASSERT_TRUE(tap(shop_, card(names::kTabC)));
+    EXPECT_EQ(view->m_showPage, 3);
+    frames(2);
+    ASSERT_TRUE(tap(shop_, item(6)));
+    zel::GameObject* skinInfo = find(shop_, names::kSkinInfo);
+    ASSERT_TRUE(skinInfo->active_self());
+    frames(30);
+    ASSERT_TRUE(tap(skinInfo, card(names::kBuy)));
+    EXPECT_EQ(GameManager::Instance().user().BallCBuyTp[6], 1);
+    EXPECT_FALSE(skinInfo->active_self());
+    ASSERT_TRUE(tap(shop_, item(7)));
+    frames(30);
+    ASSERT_TRUE(tap(skinInfo, card(names::kClose)));
+    EXPECT_FALSE(skinInfo->active_self());
+
+    ASSERT_TRUE(tap(shop_, card(names::kTabA)));
+    frames(2);
+    ASSERT_TRUE(tap(shop_, item(5)));
+    zel::GameObject* ballInfo = find(shop_, names::kBallInfo);
+    ASSERT_TRUE(ballInfo->active_self());
+    auto* info = ballInfo->get_component<BallInfoView>();
+    EXPECT_EQ(info->m_tiaojianTxt->text(), "Get150Score");
+    ASSERT_NE(info->m_ballObj.get(), nullptr);
+    EXPECT_EQ(info->m_ballObj->name(), "Ball_05");
+    EXPECT_EQ(info->m_Canvas.get(), canvas_);
+    frames(30);
+    ASSERT_TRUE(tap(ballInfo, card(names::kSure)));
+    EXPECT_FALSE(ballInfo->active_self());
+
+    ASSERT_TRUE(tap(shop_, card(names::kBack)));
+    EXPECT_FALSE(shop_->active_self());
+}
+
+TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
+    build();
+    zel::SceneRegistry::add("MainView", [](zel::World&) {});
+    levels_->set_active(true);
+    frames(30);
+    auto* view = levels_->get_component<MissonView>();
+    ASSERT_EQ(view->m_showPage, 1);
+    ASSERT_TRUE(tap(levels_, card(names::kTab2)));
+    EXPECT_EQ(view->m_showPage, 2);
+    EXPECT_EQ(view->m_jinduTxt->text(), "0 / 20");
+    ASSERT_TRUE(tap(levels_, card(names::kTab1)));
+    frames(2);
+    MainMenuView::m_showPage = 1;
+    ASSERT_TRUE(tap(levels_, card(names::kBack)));
+    EXPECT_FALSE(levels_->active_self());
+    EXPECT_EQ(MainMenuView::m_showPage, 0);
+
+    levels_->set_active(true);
+    frames(30);
+    ASSERT_TRUE(tap(levels_, item(4)));
+    EXPECT_EQ(GameManager::Instance().m_gameTp, 4);
+    EXPECT_EQ(world_->scene_name(), "MainView");
+}
+
+TEST_F(ShopPages, EveryPictureThePagesAskForIsPaintedAndEachStateDiffers) {
+    const std::pair<const char*, const char*> states[] = {
+        {shop_art::kShopTabOn, shop_art::kShopTabOff},       {shop_art::kLevelTabOn, shop_art::kLevelTabOff},
+        {shop_art::kBallsLabelOn, shop_art::kBallsLabelOff}, {shop_art::kTubesLabelOn, shop_art::kTubesLabelOff},
+        {shop_art::kLevelsLabelOn, shop_art::kLevelsLabelOff}, {shop_art::kTrialsLabelOn, shop_art::kTrialsLabelOff},
+        {shop_art::kBuyButton, shop_art::kBuyButtonShort},   {shop_art::kWonFrame, shop_art::kLevelFrame},
+    };
+    for (auto [on, off] : states) {
+        SCOPED_TRACE(on);
+        auto a = shop_art::Load(on), b = shop_art::Load(off);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(a->texture()->pixels(), b->texture()->pixels());
+    }
+    for (const char* path : {shop_art::kItemFrame, shop_art::kRandom, shop_art::kLock, shop_art::kCheck,
+                             shop_art::kPriceTag, shop_art::kWonMark, shop_art::kBackButton, shop_art::kCloseButton,
+                             shop_art::kOkButton, shop_art::kModelStage}) {
+        auto s = shop_art::Load(path);
+        ASSERT_NE(s, nullptr) << path;
+        EXPECT_EQ(s->name, path);
+    }
+    // The labels are the words of their tabs, not the same picture twice.
+    EXPECT_NE(shop_art::Load(shop_art::kBallsLabelOn)->texture()->pixels(),
+              shop_art::Load(shop_art::kTubesLabelOn)->texture()->pixels());
+    EXPECT_NE(shop_art::Load(shop_art::kLevelsLabelOn)->texture()->pixels(),
+              shop_art::Load(shop_art::kTrialsLabelOn)->texture()->pixels());
+}
+
+TEST_F(ShopPages, TheCardIsWideInALandscapeWindowAndTallInAPortraitOne) {
+    struct Case {
+        zel::Vec2 screen;
+        bool tall;
+    };
+    for (const Case& c : {Case{{1280, 720}, false}, Case{{720, 1280}, true}, Case{{2560, 1080}, false}}) {
+        SCOPED_TRACE(c.screen.x);
+        build(c.screen);
+        for (zel::GameObject* page : {shop_, levels_}) {
+            page->set_active(true);
+            frames(30);
+            zel::GameObject* cardObj = find(page, names::kCard);
+            const zel::Rect r = zel::ensure_rect_transform(cardObj)->screen_rect();
+            EXPECT_EQ(r.height > r.width, c.tall) << page->name();
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.width, c.screen.x);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.y + r.height, c.screen.y);
+            // Every tab sits on the card.
+            for (const char* tab : {names::kTabA, names::kTabB, names::kTabC, names::kTab1, names::kTab2}) {
+                zel::Transform* t = cardObj->transform().find(tab);
+                if (!t) continue;
+                const zel::Rect tr = zel::ensure_rect_transform(t->game_object())->screen_rect();
+                EXPECT_GE(tr.x, r.x) << tab;
+                EXPECT_LE(tr.x + tr.width, r.x + r.width) << tab;
+            }
+            page->set_active(false);
+        }
+        world_->shutdown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu scene itself, with its preview tube and ball.
+class ShopInTheMenu : public ShopPages {
+protected:
+    void openMenu() {
+        world_->load_scene("MainMenuView");
+        frames(3);
+        menu_ = MainMenuView::Instance();
+        ASSERT_NE(menu_, nullptr);
+        shop_ = menu_->m_shopView.get();
+        ASSERT_NE(shop_, nullptr);
+    }
+    std::vector<int> previewSkins() {
+        std::vector<int> skins;
+        for (auto& seg : menu_->m_tunnels)
+            if (seg)
+                if (auto* tv = seg->get_component<TunnelView>()) skins.push_back(tv->m_textureInd);
+        return skins;
+    }
+};
+
+TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
+    UserInfo& u = GameManager::Instance().user();
+    u.BallCBuyTp[4] = 1;
+    u.BallABuyTp[3] = 1;
+    openMenu();
+    ASSERT_FALSE(previewSkins().empty());
+    for (int s : previewSkins()) EXPECT_EQ(s, 1);
+    menu_->clickShop();
+    frames(30);
+    ASSERT_TRUE(tap(shop_, item(3)));
+    ASSERT_TRUE(tap(shop_, card(names::kTabC)));
+    frames(2);
+    ASSERT_TRUE(tap(shop_, item(4)));
+    ASSERT_TRUE(tap(shop_, card(names::kBack)));
+    for (int s : previewSkins()) EXPECT_EQ(s, 4);
+    zel::Camera* cam = zel::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->background_color, AppConst::m_bgColors[4]);
+    EXPECT_EQ(menu_->m_ballInd, 3);
+    EXPECT_EQ(cam->culling_mask, zel::kAllLayers);
+}
+
+}  // namespace
