@@ -58,9 +58,14 @@ protected:
         world->input().push_pointer({zel::PointerEvent::Type::Up, at, 0});
         frames(1);
     }
-    zel::GameObject* under(zel::GameObject* root, const char* path) {
-        zel::Transform* t = root ? root->transform().find(path) : nullptr;
-        return t ? t->game_object() : nullptr;
+    // The first object of that name in root's subtree.
+    static zel::GameObject* under(zel::GameObject* root, const std::string& name) {
+        if (!root) return nullptr;
+        for (auto& c : root->children()) {
+            if (c->name() == name) return c.get();
+            if (zel::GameObject* hit = under(c.get(), name)) return hit;
+        }
+        return nullptr;
     }
 
     std::unique_ptr<zel::World> world;
@@ -115,10 +120,7 @@ TEST_F(MenuScene, TheHelpOpensOncePerTapOverTheSettings) {
     frames(20);
     ASSERT_NE(HelpView::Instance(), nullptr);
     EXPECT_EQ(HelpView::Instance()->m_Point.size(), static_cast<size_t>(names::kHelpPages));
-    int pages = 0;
-    for (size_t i = 0; i < m->m_sysSetView->transform().child_count(); ++i)
-        pages += m->m_sysSetView->transform().child(i)->game_object()->get_component<HelpPager>() != nullptr;
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(m->m_sysSetView->get_components_in_children<HelpPager>().size(), 1u);
 }
 
 TEST_F(MenuScene, TheDialogTemplatesCarryThePartsTheServiceWiresByName) {

@@ -78,7 +78,6 @@ TEST(AutoplayFromMenu, ClosesAPageBeforePressingStart) {
 // The way across the menu, one look at a time: the layer on top is closed
 // first, and the start button only when nothing lies over it.
 TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
-    using testing::EndsWith;
     TempDir dir;
     app::Options o;
     o.headless = true;
@@ -99,6 +98,11 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
         const bot::MenuMove m = bot::next_menu_move(w);
         return m.control ? app::object_path(m.control) : "waiting: " + m.waiting_for;
     };
+    // The published name of the control the bot would press next.
+    auto nextIs = [&](const std::string& name) {
+        const bot::MenuMove m = bot::next_menu_move(w);
+        return m.control && m.control == app::find_by_name(w, name).object;
+    };
     auto tap = [&](const std::string& name) {
         zel::GameObject* control = app::find_by_name(w, name).object;
         ASSERT_NE(control, nullptr) << name;
@@ -110,12 +114,12 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     EXPECT_TRUE(bot::next_menu_move(w).starts_run);
 
     tap("SettingsButton");
-    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    EXPECT_TRUE(nextIs("Settings/Back")) << next();
     tap("Settings/Help");
-    EXPECT_THAT(next(), EndsWith("/Help/Close"));
+    EXPECT_TRUE(nextIs("Help/Close")) << next();
     EXPECT_FALSE(bot::next_menu_move(w).starts_run);
     tap(next());
-    EXPECT_EQ(next(), "MainMenuView/Canvas/Settings/Back");
+    EXPECT_TRUE(nextIs("Settings/Back")) << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
 
@@ -123,7 +127,7 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     run(1.0 / 60);
     w.input().push_key(zel::Key::Escape, false);
     run(0.6);
-    EXPECT_THAT(next(), EndsWith("TipsDialog/close")) << "the quit question is on top";
+    EXPECT_TRUE(nextIs("TipsDialog/close")) << "the quit question is on top: " << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
     SetHostActivity(nullptr);

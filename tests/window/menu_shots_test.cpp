@@ -95,21 +95,21 @@ protected:
         world->input().push_pointer({zel::PointerEvent::Type::Up, at, 0});
         frames(1);
     }
+    // "Page/Control": the active Control somewhere below an object named Page.
     zel::GameObject* find(const std::string& path) {
         const size_t slash = path.find('/');
-        for (zel::GameObject* root : world->roots()) {
-            std::vector<zel::GameObject*> stack{root};
-            while (!stack.empty()) {
-                zel::GameObject* g = stack.back();
-                stack.pop_back();
-                if (!g->active_in_hierarchy()) continue;
-                if (slash == std::string::npos ? g->name() == path
-                                               : g->name() == path.substr(0, slash) &&
-                                                     g->transform().find(path.substr(slash + 1)))
-                    return slash == std::string::npos ? g : g->transform().find(path.substr(slash + 1))->game_object();
-                for (auto& c : g->children()) stack.push_back(c.get());
-            }
-        }
+        const std::string ancestor = slash == std::string::npos ? "" : path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::function<zel::GameObject*(zel::GameObject*, bool)> walk = [&](zel::GameObject* g, bool below) {
+            if (!g->active_in_hierarchy()) return static_cast<zel::GameObject*>(nullptr);
+            if (g->name() == name && (ancestor.empty() || below)) return g;
+            const bool under = below || g->name() == ancestor;
+            for (auto& c : g->children())
+                if (zel::GameObject* hit = walk(c.get(), under)) return hit;
+            return static_cast<zel::GameObject*>(nullptr);
+        };
+        for (zel::GameObject* root : world->roots())
+            if (zel::GameObject* hit = walk(root, false)) return hit;
         return nullptr;
     }
     std::vector<uint8_t> shot(const std::string& name) {

@@ -286,7 +286,11 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
     const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
-    ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
+    // A click lost to another test's window on the same display is made again.
+    for (int tries = 0; tries < 3 && game.running(); ++tries) {
+        ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
+        until(4, [&] { return !game.running(); });
+    }
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }

@@ -189,6 +189,12 @@ bool XDriver::click(unsigned long window, int x, int y) {
 
 bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {
     if (!size_of(window, w, h)) return false;
+    // Windows of other tests on the same display open at the same place; a
+    // covered window reads as whatever covers it, so it comes to the top
+    // first and is given a moment to draw there.
+    XRaiseWindow(display_, window);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     XImage* img = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                             ZPixmap);
     if (!img) return false;

@@ -11,6 +11,7 @@
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
+#include "screens/widgets/SecPageClose.h"
 
 namespace {
 
@@ -29,24 +30,27 @@ zel::Text* message(zel::Transform* root, const std::string& name) {
 }
 
 zel::GameObject* buildDialogueBox(zel::Transform* parent) {
-    Page page = MakePage(names::kDialogueBox, parent, kDialogCard);
-    zel::Transform* root = &page.root->transform();
+    Page page = MakePage(names::kDialogueBox, parent, kDialogCard, PopIn::Once);
+    zel::Transform* root = &page.panel->transform();
     message(root, "tip");
     PillButton("button", root, {-140, -110}, {240, 88}, kGreen, "OK");
     PillButton("button1", root, {140, -110}, {240, 88}, kGrey, "Cancel");
-    RoundButton("close", root, {kDialogCard.x / 2 - 24, kDialogCard.y / 2 - 24}, 76, Color::rgb255(236, 72, 84),
-                menu_art::kCloseIcon);
+    zel::Button* close = RoundButton("close", root, {kDialogCard.x / 2 - 24, kDialogCard.y / 2 - 24}, 76,
+                                     Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    close->game_object()->add_component<SecPageClose>()->SecPage.reset(page.card);
     return page.root;
 }
 
 zel::GameObject* buildTipsDialog(zel::Transform* parent) {
-    Page page = MakePage(names::kTipsDialog, parent, kDialogCard);
-    zel::Transform* root = &page.root->transform();
+    Page page = MakePage(names::kTipsDialog, parent, kDialogCard, PopIn::Once);
+    zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<TipsDialogView>();
     view->m_Content.reset(message(root, "Content"));
     zel::Button* sure = PillButton("sure", root, {140, -100}, {240, 92}, kGreen, "Yes");
     view->m_SureImg.reset(sure->game_object()->get_component<zel::Image>());
-    PillButton("close", root, {-140, -100}, {240, 92}, kGrey, "No");
+    // "close" takes the dialog away as it answers; "sure" is left to its caller.
+    zel::Button* close = PillButton("close", root, {-140, -100}, {240, 92}, kGrey, "No");
+    close->game_object()->add_component<SecPageClose>()->SecPage.reset(page.card);
     return page.root;
 }
 

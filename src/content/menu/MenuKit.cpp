@@ -4,33 +4,38 @@
 #include "content/menu/MenuArt.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
+#include "screens/widgets/AddBtnPressComponent.h"
+#include "screens/widgets/OnButtonPressed.h"
+#include "screens/widgets/SecPagePop.h"
 
 namespace menu_kit {
 
 using zel::Color;
 using zel::Vec2;
 
-namespace {
-// Wider and taller than any window, so the scaled-down mask of a page that
-// grows in still covers the screen.
-constexpr float kMaskSize = 8000;
-}  // namespace
-
-Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size) {
+Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn pop) {
     panel_art::Register();
     menu_art::Register();
     Page page;
-    page.root = panel_kit::Element(name, parent, {0, 0}, size);
-    page.mask = panel_kit::Picture("Mask", &page.root->transform(), {0, 0}, {kMaskSize, kMaskSize}, panel_art::kMask,
-                                   Color{0, 0, 0, 0.7f});
-    page.card = panel_kit::Picture("Card", &page.root->transform(), {0, 0}, size, "", kCardColor);
+    page.root = panel_kit::Stretch(name, parent);
+    page.mask = panel_kit::AddImage(page.root, panel_art::kMask, Color{0, 0, 0, 0.7f});
+    page.panel = panel_kit::Element("Panel", &page.root->transform(), {0, 0}, size);
+    page.card = panel_kit::AddImage(page.panel, "", kCardColor);
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
-    auto* pop = page.root->add_component<panel_kit::PanelPop>();
-    pop->mask.reset(page.mask);
-    pop->card.reset(page.root);
-    pop->maskAlpha = 0.7f;
+    if (pop == PopIn::EachShow) {
+        auto* p = page.root->add_component<panel_kit::PanelPop>();
+        p->mask.reset(page.mask);
+        p->card.reset(page.panel);
+        p->maskAlpha = 0.7f;
+    } else {
+        page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
+    }
+    // Every control on the page clicks when pressed, also those shown later.
+    page.root->add_component<AddBtnPressComponent>();
     return page;
 }
+
+void Pressable(zel::Button* button) { button->game_object()->add_component<OnButtonPressed>(); }
 
 zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 pos, float size, Color tint,
                          const std::string& icon) {
@@ -39,6 +44,7 @@ zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 p
     zel::Button* b = panel_kit::ImageButton(name, parent, pos, {size, size}, panel_art::kRoundButton, tint);
     if (!icon.empty())
         panel_kit::Picture("Icon", &b->transform(), {0, 0}, {size * 0.58f, size * 0.58f}, icon)->raycast_target = false;
+    Pressable(b);
     return b;
 }
 
@@ -56,6 +62,7 @@ zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 po
     }
     panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, label,
                      {.size = static_cast<int>(size.y * 0.36f), .bold = true});
+    Pressable(b);
     return b;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // Builders for the menu's pages and dialogs, in the look of the run's
-// panels. A page is a root the size of its card, holding first a dark mask
-// far larger than any screen (it darkens the scene and takes the taps
-// that miss the card) and then the card, with every control a direct child
-// of the root; growing the root in grows the whole page while the mask
-// still covers the screen.
+// panels. A page is a root over the whole screen whose image is the dark
+// mask (it takes the taps that miss the card), holding the panel: the card,
+// with the page's controls on it, so a control is found as "Page/Control".
 #include <string>
 
 #include "platform/object.h"
@@ -24,13 +22,21 @@ inline const zel::Color kGrey = zel::Color::rgb255(120, 128, 150);
 
 struct Page {
     zel::GameObject* root = nullptr;
-    zel::Image* mask = nullptr;
-    zel::Image* card = nullptr;
+    zel::Image* mask = nullptr;  // the root's image
+    zel::GameObject* panel = nullptr;
+    zel::Image* card = nullptr;  // the panel's image
 };
 
-// A page of that name and card size under parent (null: a root object),
-// shown. Each time it is shown its mask darkens and it grows in.
-Page MakePage(const std::string& name, zel::Transform* parent, zel::Vec2 size);
+enum class PopIn {
+    EachShow,  // a page the menu shows and hides: it grows in every time it is shown
+    Once,      // a template made afresh for each use: it grows in when made
+};
+
+// A page of that name and card size under parent (null: a root object).
+Page MakePage(const std::string& name, zel::Transform* parent, zel::Vec2 size, PopIn pop);
+
+// The press feedback of a button: it shrinks while held.
+void Pressable(zel::Button* button);
 
 // A round button: a tinted disc with a white icon.
 zel::Button* RoundButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, float size, zel::Color tint,

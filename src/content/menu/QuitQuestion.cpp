@@ -5,6 +5,7 @@
 #include "content/menu/MenuNames.h"
 #include "platform/object.h"
 #include "screens/dialogs/PopDialogControl.h"
+#include "screens/widgets/SecPageClose.h"
 
 namespace content {
 namespace {
@@ -17,8 +18,10 @@ struct Reply {
         if (!answer) return;
         auto a = std::move(answer);
         answer = nullptr;
+        // A no closes the dialog; its own close button animates that away when
+        // it carries a page close.
         if (!yes)
-            if (zel::GameObject* d = dialog.get()) zel::destroy(d);
+            if (zel::GameObject* d = dialog.get(); d && !d->get_component_in_children<SecPageClose>()) zel::destroy(d);
         a(yes);
     }
 };

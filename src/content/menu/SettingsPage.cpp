@@ -46,6 +46,7 @@ constexpr HelpPageText kHelpPages[names::kHelpPages] = {
 void switchRow(zel::Transform* card, float y, const char* name, const char* sprite, const char* label,
                SysSetView* view, void (SysSetView::*fn)(), zel::Ref<zel::Image>& icon) {
     zel::Button* b = panel_kit::ImageButton(name, card, {-150, y}, {128, 128}, sprite);
+    Pressable(b);
     Bind(b, view, fn);
     icon.reset(b->game_object()->get_component<zel::Image>());
     Label(std::string(name) + "Label", card, {70, y}, {300, 60}, label,
@@ -75,8 +76,8 @@ void pauseOnFocusRow(zel::Transform* card, float y) {
 }
 
 zel::GameObject* buildHelpPage(zel::Transform* parent) {
-    Page page = MakePage(names::kHelp, parent, kHelpCard);
-    zel::Transform* root = &page.root->transform();
+    Page page = MakePage(names::kHelp, parent, kHelpCard, PopIn::Once);
+    zel::Transform* root = &page.panel->transform();
     auto* help = page.card->game_object()->add_component<HelpView>();
     auto* pager = page.root->add_component<HelpPager>();
     pager->m_help.reset(help);
@@ -126,11 +127,11 @@ namespace content {
 
 zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     RegisterHelpPage();
-    Page page = MakePage(names::kSettings, &canvas.transform(), kSettingsCard);
+    Page page = MakePage(names::kSettings, &canvas.transform(), kSettingsCard, PopIn::EachShow);
     // Hidden before the view is added, so the view is first enabled when the
     // menu shows the page.
     page.root->set_active(false);
-    zel::Transform* root = &page.root->transform();
+    zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<SysSetView>();
 
     Label("Title", root, {0, 226}, {400, 64}, "Settings", {.size = 48, .color = kGold, .bold = true});

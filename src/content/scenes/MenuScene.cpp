@@ -23,6 +23,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
+#include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/CoinView.h"
 
 namespace {
@@ -94,7 +95,6 @@ zel::Button* barButton(const char* name, zel::Transform* bar, float x, Color tin
 }
 
 struct BarLabels {
-    zel::Text* coin = nullptr;
     zel::Text* best = nullptr;
 };
 
@@ -118,8 +118,8 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
     zel::Text* coin = content::make_text(names::kCoinTxt, &gems->transform(), Place::at({0.5f, 0.5f}, {24, 0}, {140, 50}),
                                          "0", 34, Color::white());
     coin->font_style = zel::FontStyle::Bold;
-    // Follows the balance, which a purchase in the shop changes under it.
-    coin->game_object()->add_component<CoinView>()->m_Txt = coin;
+    // Follows the balance as the shop spends it.
+    coin->game_object()->add_component<CoinView>()->m_Txt.reset(coin);
     zel::Image* best = pill("BestBg", {0, 0.5f}, 130, menu_art::kTrophyIcon, menu_kit::kGold);
     zel::Text* bestTxt = content::make_text(names::kBestTxt, &best->transform(), Place::at({0.5f, 0.5f}, {24, 0}, {140, 50}),
                                             "0", 34, Color::white());
@@ -137,7 +137,7 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
                    &MainMenuView::clickShop);
     menu_kit::Bind(barButton(names::kSettingsButton, dt, 230, menu_kit::kOrange, menu_art::kSettingsIcon, "Settings"),
                    v, &MainMenuView::clickSysSet);
-    return {coin, bestTxt};
+    return {bestTxt};
 }
 
 void buildFront(zel::Transform* canvas, MainMenuView& view) {
@@ -173,6 +173,8 @@ void buildMenuScene() {
 
     zel::Canvas* canvas = content::make_canvas(names::kCanvas, 0, &root->transform());
     zel::Transform* ct = &canvas->transform();
+    // Every button of the menu and its pages clicks when pressed.
+    canvas->game_object()->add_component<AddBtnPressComponent>();
     buildFront(ct, *view);
     const BarLabels labels = buildBars(ct, *view);
     view->m_missonView.reset(content::BuildLevelsPage(*canvas->game_object()));
@@ -182,13 +184,14 @@ void buildMenuScene() {
     view->m_secPage.reset(ct->find(names::kSecPage)->game_object());
     root->set_active(true);
     const UserInfo& user = GameManager::Instance().user();
-    labels.coin->set_text(std::to_string(user.Gold));
     labels.best->set_text(std::to_string(user.BestScore));
 }
 
 }  // namespace
 
 void RegisterMenuScene() {
+    panel_art::Register();
+    menu_art::Register();
     RegisterHelpPage();
     RegisterDialogTemplates();
     zel::SceneRegistry::add(names::kScene, [](zel::World&) { buildMenuScene(); });
