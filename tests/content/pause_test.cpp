@@ -207,9 +207,9 @@ TEST_F(PauseTest, TheSettingsPageSwitchShowsAndStoresTheFocusSetting) {
     auto page = [&] {
         auto* canvas = zel::GameObject::create("Canvas");
         zel::GameObject* settings = content::BuildSettingsPage(*canvas);
-        zel::Transform* t = settings->transform().find(menu_names::kPauseOnFocus);
-        if (!t) t = settings->transform().find(std::string(menu_names::kCard) + "/" + menu_names::kPauseOnFocus);
-        return t ? t->game_object()->get_component<zel::Toggle>() : nullptr;
+        for (zel::Toggle* t : settings->get_components_in_children<zel::Toggle>(true))
+            if (t->game_object()->name() == menu_names::kPauseOnFocus) return t;
+        return static_cast<zel::Toggle*>(nullptr);
     };
     zel::Toggle* toggle = page();
     ASSERT_NE(toggle, nullptr);

@@ -57,7 +57,7 @@ void switchRow(zel::Transform* card, float y, const char* name, const char* spri
 // Its state is read when the row is built and written at each flip.
 void pauseOnFocusRow(zel::Transform* card, float y) {
     constexpr float kBox = 64;
-    zel::Image* box = Picture(names::kPauseOnFocus, card, {-150, y}, {kBox, kBox}, "", Color::rgb255(24, 30, 52));
+    zel::Image* box = Picture(names::kPauseOnFocus, card, {-150, y}, {kBox, kBox}, "", Color::rgb255(78, 92, 136));
     zel::Image* check = Picture("Check", &box->transform(), {0, 0}, {kBox - 24, kBox - 24}, "", kGold);
     check->raycast_target = false;
     auto* toggle = box->game_object()->add_component<zel::Toggle>();
