@@ -160,10 +160,11 @@ void FailView::clickShare() {
     // A desktop has no share sheet: the text goes to the clipboard, to paste
     // wherever the player likes.
     GameManager& gm = GameManager::Instance();
+    const zel::RectTransform* button = m_shareBtn ? m_shareBtn->game_object()->get_component<zel::RectTransform>() : nullptr;
     if (zel::copy_to_clipboard(ShareText(gm.m_gamePoints, gm.user().BestScore))) {
-        ToastView::Show("Copied");
+        ToastView::Show("Copied", button);
     } else {
         zel::log::warning("FailView: the clipboard refused the share text");
-        ToastView::Show("Could not copy");
+        ToastView::Show("Could not copy", button);
     }
 }

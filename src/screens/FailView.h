@@ -34,6 +34,7 @@ public:
     zel::Ref<zel::GameObject> m_zhuanPan;
     zel::Ref<zel::Button> m_saveBtn;
     zel::Ref<zel::Button> m_backBtn;
+    zel::Ref<zel::Button> m_shareBtn;  // where the share's toast shows; may be none
     zel::Ref<zel::GameObject> m_lvAds;
 
     void on_enable() override;

@@ -1,11 +1,13 @@
 #pragma once
-// A short word to the player ("Copied") in a pill low in the middle of the
-// screen, for a second and a half of real time; a second word replaces the
-// first. It lives on its own surviving canvas over the scenes' (below the
-// save notice) and catches no pointer.
+// A short word to the player ("Copied") in a pill, for a second and a half
+// of real time; a second word replaces the first. It stands over the control
+// it answers (below it when there is no room above), else low in the middle
+// of the screen. It lives on its own surviving canvas over the scenes' (below
+// the save notice) and catches no pointer.
 #include <string>
 
 #include "platform/object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 class ToastView : public zel::Component {
@@ -15,7 +17,7 @@ public:
 
     // Shows text, making the toast's object on first use; null when no world
     // is current.
-    static ToastView* Show(const std::string& text);
+    static ToastView* Show(const std::string& text, const zel::RectTransform* near = nullptr);
 
     void awake() override;
     void late_update() override;
@@ -25,7 +27,8 @@ public:
     [[nodiscard]] zel::Text* text() const { return m_text.get(); }
 
 private:
-    void show(const std::string& text);
+    void show(const std::string& text, const zel::RectTransform* near);
+    void place(const zel::RectTransform* near);
 
     zel::Ref<zel::GameObject> m_pill;
     zel::Ref<zel::Text> m_text;
