@@ -46,7 +46,10 @@ void PauseView::update() {
     }
     if (AdOverlay().visible || !canPause()) return;
     const bool pressed = takePausePress(in);
-    if (pressed || (in.focus_lost() && PauseOnFocus())) pauseGame();
+    // A level still waiting for its first touch has nothing to lose to
+    // another window; a key pauses it all the same, for the way home.
+    const bool running = GameManager::Instance().m_isGameStart;
+    if (pressed || (running && in.focus_lost() && PauseOnFocus())) pauseGame();
 }
 
 void PauseView::on_disable() { giveTimeBack(); }

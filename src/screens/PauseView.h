@@ -1,8 +1,9 @@
 #pragma once
 // The run's pause, for a desktop player: Escape, P, the Pause key or a
 // controller's Start stops the world's time and shows the pause panel with
-// Resume and Home; the same keys resume. Losing the window's focus pauses too
-// while the setting "pause when the window loses focus" is on (the default).
+// Resume and Home; the same keys resume. Losing the window's focus pauses a
+// running run too while the setting "pause when the window loses focus" is on
+// (the default).
 //
 // A run can pause while it runs, and while a level waits for its first touch;
 // not on the fail panel, the wheel or after a win, and not while an ad has the

@@ -193,6 +193,13 @@ TEST_F(PauseTest, LosingTheFocusPausesWhileTheSettingIsOnAndTheSettingIsKept) {
     EXPECT_TRUE(pause->isPaused()) << "coming back leaves the choice to the player";
     press(zel::Key::Escape);
 
+    // A level waiting for its first touch has nothing to lose to another window.
+    startRun(3);
+    world->input().push_focus(false);
+    frames(1);
+    EXPECT_FALSE(pause->isPaused());
+    startRun(0);
+
     ASSERT_TRUE(PauseView::SetPauseOnFocus(false));
     world->input().push_focus(false);
     frames(1);
