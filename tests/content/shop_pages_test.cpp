@@ -11,6 +11,7 @@
 #include "content/menu/MenuPages.h"
 #include "content/menu/ShopArt.h"
 #include "content/menu/ShopNames.h"
+#include "content/procedural/Icons.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -280,6 +281,22 @@ TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
     EXPECT_EQ(cam->background_color, AppConst::m_bgColors[4]);
     EXPECT_EQ(menu_->m_ballInd, 3);
     EXPECT_EQ(cam->culling_mask, zel::kAllLayers);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShop) {
+    world_->load_scene("LoadScene");
+    frames(130);
+    ASSERT_EQ(world_->scene_name(), "LoadScene");
+    const size_t built = zel::Resources::loaded_count();
+    for (int n = 1; n <= 51; ++n) zel::Resources::load<zel::Sprite>(icons::kShopBallPrefix + std::to_string(n));
+    for (int n = 1001; n <= 1015; ++n) zel::Resources::load<zel::Sprite>(icons::kShopBallPrefix + std::to_string(n));
+    for (int n = 1; n <= 20; ++n) zel::Resources::load<zel::Sprite>(icons::kShopTubePrefix + std::to_string(n));
+    for (const char* p : shop_art::kAllPictures) zel::Resources::load<zel::Sprite>(p);
+    EXPECT_EQ(zel::Resources::loaded_count(), built) << "a picture was still to paint";
 }
 
 }  // namespace

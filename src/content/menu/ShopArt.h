@@ -41,6 +41,15 @@ inline constexpr const char* kCloseButton = "Texture/Ui/shop/close";
 inline constexpr const char* kOkButton = "Texture/Ui/shop/ok";
 inline constexpr const char* kModelStage = "Texture/Ui/shop/model_stage";
 
+// Every picture above, for painting them ahead of time.
+inline constexpr const char* kAllPictures[] = {
+    kShopTabOn,     kShopTabOff,     kLevelTabOn,    kLevelTabOff,    kBallsLabelOn,  kBallsLabelOff,
+    kTubesLabelOn,  kTubesLabelOff,  kLevelsLabelOn, kLevelsLabelOff, kTrialsLabelOn, kTrialsLabelOff,
+    kWonFrame,      kBuyButton,      kBuyButtonShort, kItemFrame,     kRandom,        kLock,
+    kCheck,         kPriceTag,       kLevelFrame,    kWonMark,        kBackButton,    kCloseButton,
+    kOkButton,      kModelStage,
+};
+
 // Registers every picture above; calling it again changes nothing.
 void Register();
 

@@ -1,15 +1,20 @@
 // The templates of the shop's and the level select's grid items, and the
 // registration of everything the two pages load by path.
+#include <string>
+#include <vector>
+
 #include "content/menu/MenuPages.h"
 #include "content/menu/ShopArt.h"
 #include "content/menu/ShopKit.h"
 #include "content/menu/ShopNames.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
+#include "content/procedural/Icons.h"
 #include "platform/resources.h"
 #include "platform/scene/layers.h"
 #include "screens/levels/MissonItemView.h"
 #include "screens/shop/ShopItemView.h"
+#include "screens/shop/ShopView.h"
 #include "screens/widgets/OnButtonPressed.h"
 
 namespace shop_kit {
@@ -81,7 +86,34 @@ zel::GameObject* buildLevelItem(zel::Transform* parent) {
     return root;
 }
 
+class ShopPictureWarmup : public zel::Component {
+public:
+    void start() override {
+        RegisterShopContent();
+        for (int n = 1; n <= ShopView::kBallCountA; ++n) paths_.push_back(icons::kShopBallPrefix + std::to_string(n));
+        for (int n = 1; n <= icons::kGroupBCount; ++n)
+            paths_.push_back(icons::kShopBallPrefix + std::to_string(icons::kGroupBOffset + n));
+        for (int n = 1; n <= ShopView::kTubeCount; ++n) paths_.push_back(icons::kShopTubePrefix + std::to_string(n));
+        for (const char* p : shop_art::kAllPictures) paths_.push_back(p);
+    }
+    void update() override {
+        if (next_ < paths_.size()) {
+            zel::Resources::load<zel::Sprite>(paths_[next_++]);
+        } else {
+            set_enabled(false);
+        }
+    }
+
+private:
+    std::vector<std::string> paths_;
+    size_t next_ = 0;
+};
+
 }  // namespace
+
+void AddShopPictureWarmup(zel::GameObject* host) {
+    if (host) host->add_component<ShopPictureWarmup>();
+}
 
 void SetUiLayer(zel::GameObject* obj) {
     static const int ui = zel::layer_from_name("UI");

@@ -21,4 +21,9 @@ void SetUiLayer(zel::GameObject* obj);
 // Registers the pictures and the two item templates; calling it again changes nothing.
 void RegisterShopContent();
 
+// Paints the pictures of the shop (every skin's, its own) ahead of time, one
+// a frame, on a component added to host: the loading screen carries it, so
+// the shop opens without a pause the first time.
+void AddShopPictureWarmup(zel::GameObject* host);
+
 }  // namespace shop_kit

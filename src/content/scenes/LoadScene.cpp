@@ -1,5 +1,6 @@
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
+#include "content/menu/ShopKit.h"
 #include "platform/scene/camera.h"
 #include "platform/world.h"
 #include "screens/AppInit.h"
@@ -13,7 +14,10 @@ void RegisterLoadScene() {
         auto* cam = zel::GameObject::create("Main Camera");
         cam->add_component<zel::Camera>()->background_color = zel::Color::rgb255(24, 26, 48);
 
-        zel::GameObject::create("AppInit")->add_component<AppInit>();
+        zel::GameObject* init = zel::GameObject::create("AppInit");
+        init->add_component<AppInit>();
+        // The shop's pictures take a while to paint; the loading screen has the time.
+        shop_kit::AddShopPictureWarmup(init);
 
         auto* canvas = make_canvas("Canvas");
         zel::Transform* root = &canvas->transform();
