@@ -194,6 +194,7 @@ TEST_F(PauseTest, LosingTheFocusPausesWhileTheSettingIsOnAndTheSettingIsKept) {
     press(zel::Key::Escape);
 
     // A level waiting for its first touch has nothing to lose to another window.
+    gm->endGame(false);
     startRun(3);
     world->input().push_focus(false);
     frames(1);
