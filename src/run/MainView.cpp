@@ -92,6 +92,13 @@ void MainView::start() {
 }
 
 void MainView::update() {
+    if (zel::time().time_scale <= 0) {
+        // A stopped clock is a paused run: nothing starts or turns, a drag
+        // held through it starts afresh, and one let go of meanwhile ends.
+        m_touchPos = {0, 0};
+        if (!world().input().pointer_down()) m_isMouseDown = false;
+        return;
+    }
     if (!gm().m_isGameStart) {
         // A desktop player without a pointer starts a level from the keys
         // or the stick, as the first touch would.

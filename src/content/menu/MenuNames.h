@@ -32,6 +32,7 @@ inline constexpr const char* kPanel = "Panel";
 inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";
+inline constexpr const char* kPauseOnFocus = "PauseOnFocus";  // a toggle, desktop only
 inline constexpr const char* kHelpButton = "Help";
 inline constexpr const char* kBack = "Back";
 
