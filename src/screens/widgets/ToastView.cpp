@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/util/OverlayCanvas.h"
 #include "platform/log.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
@@ -31,11 +31,7 @@ ToastView* ToastView::Show(const std::string& text, const zel::RectTransform* ne
             zel::log::error("ToastView: no world to show '" + text + "' in");
             return nullptr;
         }
-        auto* go = zel::GameObject::create(kObjectName);
-        go->dont_destroy_on_load();
-        go->add_component<zel::RectTransform>();
-        go->add_component<zel::Canvas>();
-        view = go->add_component<ToastView>();
+        view = CreateSurvivingOverlay<ToastView>(kObjectName);
         current().reset(view);
     }
     view->show(text, near);
@@ -43,12 +39,7 @@ ToastView* ToastView::Show(const std::string& text, const zel::RectTransform* ne
 }
 
 void ToastView::awake() {
-    auto* canvas = game_object()->get_component<zel::Canvas>();
-    if (!canvas) canvas = game_object()->add_component<zel::Canvas>();
-    canvas->sorting_order = kSortingOrder;
-    canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
-    canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    SetUpOverlayCanvas(*game_object(), kSortingOrder);
 
     auto* pill = zel::GameObject::create("ToastPill", &transform());
     pill->add_component<zel::RectTransform>()->size_delta = {kPillSize.x, kPillSize.y};
