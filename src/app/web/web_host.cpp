@@ -55,6 +55,7 @@ public:
     void back();
     void hidden(bool hidden);
     std::string locate(const std::string& name);
+    std::string frame_stats(bool reset);
 
 private:
     bool start_game();
@@ -89,6 +90,10 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     bool left_held_ = false, right_held_ = false, a_held_ = false, d_held_ = false;
     std::string scene_;
+    // The host's own share of each frame (game, drawing, mixing), and the
+    // spacing of the browser's frames, since the last reset.
+    double work_ms_ = 0, worst_ms_ = 0, stats_since_ms_ = 0;
+    uint64_t stats_frames_ = 0;
     // The saved file as last synced: a rename gives a new inode.
     ino_t saved_ino_ = 0;
     time_t saved_mtime_ = 0;
@@ -205,6 +210,27 @@ void WebHost::frame() {
         status("scene:" + scene_);
     }
     sync_if_saved();
+    const double work = emscripten_get_now() - now;
+    work_ms_ += work;
+    worst_ms_ = std::max(worst_ms_, work);
+    ++stats_frames_;
+}
+
+std::string WebHost::frame_stats(bool reset) {
+    const double now = emscripten_get_now();
+    nlohmann::json out;
+    out["frames"] = stats_frames_;
+    out["work_ms"] = stats_frames_ ? work_ms_ / static_cast<double>(stats_frames_) : 0.0;
+    out["worst_ms"] = worst_ms_;
+    out["interval_ms"] = stats_frames_ ? (now - stats_since_ms_) / static_cast<double>(stats_frames_) : 0.0;
+    out["drawable"] = {drawable_w_, drawable_h_};
+    out["screen"] = {screen_.x, screen_.y};
+    if (reset) {
+        work_ms_ = worst_ms_ = 0;
+        stats_frames_ = 0;
+        stats_since_ms_ = now;
+    }
+    return out.dump();
 }
 
 void WebHost::steer() {
@@ -438,6 +464,12 @@ EMSCRIPTEN_KEEPALIVE void zelvrin_web_hidden(int hidden) { app::web::g_host->hid
 EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_locate(const char* name) {
     static std::string answer;
     answer = app::web::g_host->locate(name);
+    return answer.c_str();
+}
+// The frame costs since the last reset, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_frame_stats(int reset) {
+    static std::string answer;
+    answer = app::web::g_host->frame_stats(reset != 0);
     return answer.c_str();
 }
 }
