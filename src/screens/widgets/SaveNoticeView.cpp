@@ -37,7 +37,7 @@ void SaveNoticeView::awake() {
     canvas->sorting_order = kSortingOrder;
     canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
     canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    canvas->screen_match = zel::ScreenMatch::ShortSide;
 
     auto* strip = zel::GameObject::create("SaveNoticeStrip", &transform());
     auto* rt = strip->add_component<zel::RectTransform>();
