@@ -282,4 +282,23 @@ TEST_F(SoundService, MusicAndEffectsAreHeardAndAMissingIdIsSilence) {
     EXPECT_EQ(log.count(zel::log::Level::Error), 0);
 }
 
+TEST_F(SoundService, MixedMusicIsCentredOnZero) {
+    AudioObject* music = AudioManager::PlayBGM("10114");
+    ASSERT_NE(music, nullptr);
+    // One whole loop of the track, as the output hears it.
+    const auto clip = ResourcesLoad::Load<zel::AudioClip>("Audio/10114");
+    const auto frames = static_cast<size_t>(clip->length() * 48000);
+    std::vector<float> buf(2 * frames);
+    output->mix(buf.data(), frames, 2, 48000);
+    double sum[2] = {0, 0};
+    double energy = 0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        sum[i % 2] += buf[i];
+        energy += static_cast<double>(buf[i]) * buf[i];
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(buf.size()));
+    ASSERT_GT(rms, 0.05) << "the music is heard";
+    for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(sum[ch] / static_cast<double>(frames), 0.0, 0.001) << "channel " << ch;
+}
+
 }  // namespace
