@@ -128,6 +128,8 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
         cpu_first = c;
     }
     cpu_last = c;
+    // Also written as it goes: a game may leave without running atexit.
+    if (frames % 30 == 0) write_report();
     if (query_ready == 1) {
         begin_query(GL_SAMPLES_PASSED, query_id);
         query_open = 1;

@@ -90,10 +90,17 @@ void main() {
             light += u_light_color[i].rgb * (max(0.0, (ndl + 0.25) / 1.25) * att);
             if (ndl > 0.0) {
                 vec3 h = normalize(l + v);
-                spec += u_light_color[i].rgb * (pow(max(dot(n, h), 0.0), 32.0) * u_specular * att);
+                // The 32nd power by squaring: pow() is an exp and a log per pixel.
+                float s1 = max(dot(n, h), 0.0);
+                float s2 = s1 * s1;
+                float s4 = s2 * s2;
+                float s8 = s4 * s4;
+                float s16 = s8 * s8;
+                spec += u_light_color[i].rgb * (s16 * s16 * u_specular * att);
             }
         }
-        float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+        float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+        float fresnel = facing * facing * facing;
         rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
     }
     float alpha = u_blend == 0 ? 1.0 : base.a;
