@@ -29,6 +29,7 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     } else {
         page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
     }
+    panel_kit::FitCard(page.root, page.panel);
     // Every control on the page clicks when pressed, also those shown later.
     page.root->add_component<AddBtnPressComponent>();
     return page;

@@ -125,6 +125,8 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     pop->mask = mask;
     pop->card = card->game_object();
     pop->maskAlpha = kMaskColor.a;
+    // After the window fit, so a card held at its least size still fits.
+    FitCard(root, card->game_object());
     return {root, card};
 }
 

@@ -89,6 +89,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     pop->mask.reset(mask);
     pop->card.reset(cardImage->game_object());
     pop->maskAlpha = kMaskColor.a;
+    FitCard(root, cardImage->game_object());
 
     auto* view = root->add_component<FailView>();
     view->m_scoreTxt = Label(kScoreTxt, card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});

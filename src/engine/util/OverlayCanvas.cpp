@@ -6,6 +6,6 @@ zel::Canvas* SetUpOverlayCanvas(zel::GameObject& go, int sortingOrder) {
     canvas->sorting_order = sortingOrder;
     canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
     canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    canvas->screen_match = zel::ScreenMatch::ShortSide;
     return canvas;
 }

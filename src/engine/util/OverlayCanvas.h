@@ -7,7 +7,8 @@
 #include "platform/ui/rect_transform.h"
 
 // go's canvas (added when it has none) at sortingOrder, scaling with the
-// screen from 1280 x 720, width and height weighed alike.
+// screen from 1280 x 720 by its short side, as the scenes' canvases do, so
+// a portrait window scales it the way it scales them.
 zel::Canvas* SetUpOverlayCanvas(zel::GameObject& go, int sortingOrder);
 
 // A new object named name that survives scene switches, with a rect and a

@@ -217,7 +217,7 @@ TEST_F(AdStageViewTest, TheCloseButtonCoversTheStageHitBoxOnAnyScreen) {
     EXPECT_FALSE(AdOverlay().visible);
 }
 
-TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameAndLetsPressesThrough) {
+TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameInABandThatSwallowsPresses) {
     start(AdsMode::Local);
     seconds(3);
     const AdBannerState& b = AdBanner();
@@ -243,9 +243,19 @@ TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameAndLetsPresses
     EXPECT_NEAR(r.width, 640, 0.5);
     EXPECT_NEAR(r.height, 100, 0.5);
 
+    // The band runs the whole width under the banner; a press on either
+    // never reaches the game's touch area under them.
+    auto* band = v->band()->rect_transform();
+    const zel::Rect strip = band->screen_rect();
+    EXPECT_NEAR(strip.x, 0, 0.5);
+    EXPECT_NEAR(strip.width, 2560, 0.5);
+    EXPECT_NEAR(strip.y, 0, 0.5);
+    EXPECT_NEAR(strip.height, AdStageView::kBandHeight * 2, 0.5);
     tapAt(rt->screen_center());
+    tapAt({5, 5});
+    EXPECT_EQ(area_.downs, 0);
+    tapAt({1280, 1000});
     EXPECT_EQ(area_.downs, 1);
-    EXPECT_EQ(area_.ups, 1);
 }
 
 TEST_F(AdStageViewTest, BannerSizesAndPositionsPlaceTheStrip) {
