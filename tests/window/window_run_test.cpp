@@ -153,6 +153,14 @@ bool until(double seconds, const std::function<bool()>& seen) {
     return seen();
 }
 
+// A click lost to another test's window on the same display is made again,
+// up to three times, until seen holds.
+bool click_until(XDriver& x, unsigned long win, int px, int py, const std::function<bool()>& seen) {
+    for (int tries = 0; tries < 3; ++tries)
+        if (x.click(win, px, py) && until(5, seen)) return true;
+    return false;
+}
+
 // The game's window, found on the display by the game's process.
 void find_game_window(GameProcess& game, XDriver& x, unsigned long& win) {
     ASSERT_TRUE(x.ok());
@@ -357,11 +365,8 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
     auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
     // The settings button, right of the middle on the bottom bar, in canvas
     // units (230, 137 up) at this window's scale.
-    bool opened = false;
-    for (int tries = 0; tries < 3 && !opened; ++tries)
-        opened = x.click(win, static_cast<int>(240 + 230 * kCanvasScale),
-                         static_cast<int>(320 - 137 * kCanvasScale)) &&
-                 until(5, [&] { return card() > 0.3; });
+    const bool opened = click_until(x, win, static_cast<int>(240 + 230 * kCanvasScale),
+                                    static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the settings page did not open\n" << game.output();
 
     ASSERT_TRUE(x.tap_key(win, "Escape", 250));
@@ -382,10 +387,8 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     // The shop button, in the middle of the bottom bar, 137 canvas units up.
     // The shop's card is the dark card colour round its tabs.
     auto card = [&] { return window_share(x, win, 0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
-    bool opened = false;
-    for (int tries = 0; tries < 3 && !opened; ++tries)
-        opened = x.click(win, 240, static_cast<int>(320 - 137 * kCanvasScale)) &&
-                 until(5, [&] { return card() > 0.3; });
+    const bool opened =
+        click_until(x, win, 240, static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the shop did not open\n" << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
