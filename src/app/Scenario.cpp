@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <system_error>
@@ -26,7 +27,8 @@ constexpr std::array kKeys{
     KeyName{"Escape", zel::Key::Escape}, KeyName{"Left", zel::Key::Left},   KeyName{"Right", zel::Key::Right},
     KeyName{"Up", zel::Key::Up},         KeyName{"Down", zel::Key::Down},   KeyName{"Space", zel::Key::Space},
     KeyName{"Enter", zel::Key::Enter},   KeyName{"A", zel::Key::A},         KeyName{"D", zel::Key::D},
-    KeyName{"W", zel::Key::W},           KeyName{"S", zel::Key::S},
+    KeyName{"W", zel::Key::W},           KeyName{"S", zel::Key::S},         KeyName{"P", zel::Key::P},
+    KeyName{"Pause", zel::Key::Pause},
 };
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -102,8 +104,24 @@ std::optional<double> number(const Word& w, double lo, double hi) {
     const char* last = first + w.text.size();
     if (*first == '+') ++first;
     double v = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no from_chars for doubles: the
+    // same fixed-format text is checked by hand, then read.
+    const char* p = first + (first != last && *first == '-');
+    bool digits = false, dot = false;
+    for (; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') digits = true;
+        else if (*p == '.' && !dot) dot = true;
+        else return std::nullopt;
+    }
+    if (!digits) return std::nullopt;
+    v = std::strtod(std::string(first, last).c_str(), nullptr);
+    const bool ok = true;
+#else
     auto [end, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
-    if (ec != std::errc{} || end != last || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+    const bool ok = ec == std::errc{} && end == last;
+#endif
+    if (!ok || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
     return v;
 }
 

@@ -8,7 +8,7 @@
 //
 // A started routine runs at once up to its first co_await, then resumes from
 // the frame loop. It ends with the component that started it.
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <functional>
 #include <memory>
 

@@ -12,6 +12,7 @@
 #include "png_reader.h"
 #include "run/AppConst.h"
 #include "support/temp_dir.h"
+#include "app/window/window_host.h"
 #include "window_process.h"
 #include "x11_driver.h"
 
@@ -293,6 +294,42 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
+// A run in a live window: Escape pauses it under the pause panel's card and
+// resumes it, and the window losing the keyboard pauses it again.
+TEST(WindowRun, EscapeAndALostFocusPauseARun) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    // The card's left margin, beside its buttons.
+    auto card = [&] { return window_share(x, win, 0.33f, 0.32f, 0.36f, 0.68f, 36, 44, 72); };
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    // Another test's window may take the keyboard meanwhile, which pauses
+    // the run by itself: each step is pressed until the picture shows it.
+    auto press_until = [&](bool paused) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!x.tap_key(win, "Escape")) return false;
+            if (until(5, [&] { return paused ? card() > 0.6 : card() < 0.1; })) return true;
+        }
+        return false;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(press_until(true)) << "no pause\n" << game.output();
+    ASSERT_TRUE(press_until(false)) << "no resume\n" << game.output();
+    ASSERT_TRUE(x.drop_focus(win));
+    EXPECT_TRUE(until(5, [&] { return card() > 0.6; })) << "a lost focus did not pause\n" << game.output();
+    ASSERT_TRUE(x.request_close(win));
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+}
+
 // A press held for a quarter of a second, some fifteen frames, with the
 // settings page open: the page closes and that is all. Were the key seen
 // held in each of those frames, the menu's rule would close the page and
@@ -332,4 +369,73 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
     EXPECT_LT(card(), 0.1) << "the same press asked to quit";
     EXPECT_TRUE(game.running()) << game.output();
 }
+// The mouse wheel over the shop's grid scrolls the items and nothing else.
+TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
+        << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The shop button, in the middle of the bottom bar, 137 canvas units up.
+    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
+    // The shop's card is the dark card colour round its tabs.
+    auto card = [&] { return window_share(x, win, 0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
+    bool opened = false;
+    for (int tries = 0; tries < 3 && !opened; ++tries)
+        opened = x.click(win, 240, static_cast<int>(320 - 137 * scale)) && until(5, [&] { return card() > 0.3; });
+    ASSERT_TRUE(opened) << "the shop did not open\n" << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    int w = 0, h = 0;
+    std::vector<unsigned char> before, after;
+    ASSERT_TRUE(x.capture(win, w, h, before));
+    ASSERT_TRUE(x.wheel(win, 240, static_cast<int>(0.55f * 320), -3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x.capture(win, w, h, after));
+    // The share of pixels that changed in a band of the window, by fractions from its top left.
+    auto changed = [&](float y0, float y1) {
+        int n = 0, all = 0;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+            for (int px = static_cast<int>(0.15f * w); px < static_cast<int>(0.85f * w); ++px) {
+                const size_t i = (static_cast<size_t>(y) * w + px) * 3;
+                ++all;
+                n += std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                         std::abs(before[i + 2] - after[i + 2]) > 30;
+            }
+        return all ? static_cast<double>(n) / all : 0;
+    };
+    EXPECT_GT(changed(0.32f, 0.76f), 0.2) << "the grid did not move";
+    EXPECT_LT(changed(0.08f, 0.2f), 0.02) << "the tabs moved too";
+    EXPECT_TRUE(game.running()) << game.output();
+}
 #endif
+
+TEST(WindowRun, ADisplayThatDoesNotAnswerEndsWithTheHeadlessHint) {
+    // A display number no X server listens on, named in DISPLAY.
+    int n = 917;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    TempDir dir;
+    const auto r = run_game("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(n),
+                            "--seconds 30 --data-dir '" + dir.str() + "'", 20);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(WindowRun, OnlyDriversThatShowAWindowAreTaken) {
+    for (const char* shown : {"x11", "wayland", "KMSDRM", "cocoa", "windows"})
+        EXPECT_TRUE(app::window::driver_shows_a_window(shown)) << shown;
+    for (const char* unseen : {"offscreen", "dummy", "evdev", ""}) EXPECT_FALSE(app::window::driver_shows_a_window(unseen)) << unseen;
+    EXPECT_FALSE(app::window::driver_shows_a_window(nullptr));
+}

@@ -116,6 +116,16 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hol
     return send_key(window, code, false) && down;
 }
 
+bool XDriver::drop_focus(unsigned long window) {
+    if (!display_) return false;
+    XSetInputFocus(display_, DefaultRootWindow(display_), RevertToNone, CurrentTime);
+    XSync(display_, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus != window;
+}
+
 bool XDriver::request_close(unsigned long window) {
     if (!display_) return false;
     XEvent e{};
@@ -147,7 +157,7 @@ bool XDriver::size_of(unsigned long window, int& w, int& h) {
 
 namespace {
 
-bool send_button(Display* d, Window w, int x, int y, bool down) {
+bool send_button(Display* d, Window w, int x, int y, bool down, unsigned int button = Button1) {
     XButtonEvent e{};
     e.type = down ? ButtonPress : ButtonRelease;
     e.display = d;
@@ -157,8 +167,8 @@ bool send_button(Display* d, Window w, int x, int y, bool down) {
     e.time = CurrentTime;
     e.x = x;
     e.y = y;
-    e.button = Button1;
-    e.state = down ? 0 : Button1Mask;
+    e.button = button;
+    e.state = down || button != Button1 ? 0 : Button1Mask;
     e.same_screen = True;
     const long mask = down ? ButtonPressMask : ButtonReleaseMask;
     const bool sent = XSendEvent(d, w, True, mask, reinterpret_cast<XEvent*>(&e)) != 0;
@@ -166,25 +176,44 @@ bool send_button(Display* d, Window w, int x, int y, bool down) {
     return sent;
 }
 
-}  // namespace
-
-bool XDriver::click(unsigned long window, int x, int y) {
-    if (!display_) return false;
+void send_motion(Display* d, Window w, int x, int y) {
     XMotionEvent m{};
     m.type = MotionNotify;
-    m.display = display_;
-    m.window = window;
-    m.root = DefaultRootWindow(display_);
+    m.display = d;
+    m.window = w;
+    m.root = DefaultRootWindow(d);
     m.time = CurrentTime;
     m.x = x;
     m.y = y;
     m.same_screen = True;
-    XSendEvent(display_, window, True, PointerMotionMask, reinterpret_cast<XEvent*>(&m));
-    XFlush(display_);
+    XSendEvent(d, w, True, PointerMotionMask, reinterpret_cast<XEvent*>(&m));
+    XFlush(d);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+}  // namespace
+
+bool XDriver::click(unsigned long window, int x, int y) {
+    if (!display_) return false;
+    send_motion(display_, window, x, y);
     const bool down = send_button(display_, window, x, y, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     return send_button(display_, window, x, y, false) && down;
+}
+
+bool XDriver::wheel(unsigned long window, int x, int y, int notches) {
+    if (!display_) return false;
+    // The wheel turns where the pointer is, so it goes there first.
+    send_motion(display_, window, x, y);
+    // X reports a wheel as presses of buttons 4 (up) and 5 (down).
+    const unsigned int button = notches > 0 ? Button4 : Button5;
+    bool sent = true;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        sent = send_button(display_, window, x, y, true, button) && sent;
+        sent = send_button(display_, window, x, y, false, button) && sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return sent;
 }
 
 bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {

@@ -25,9 +25,14 @@ public:
     bool tap_key(unsigned long window, const std::string& key_name, int hold_ms = 100);
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
+    // Gives the keyboard to the desktop, as choosing another window does.
+    bool drop_focus(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);
     // A left click at (x, y), pixels from the window's top left corner.
     bool click(unsigned long window, int x, int y);
+    // Turns the mouse wheel over (x, y): notches > 0 away from the user (up),
+    // < 0 towards (down).
+    bool wheel(unsigned long window, int x, int y, int notches);
     // The window's pixels as RGB, top row first; false when it cannot be read.
     bool capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb);
     // Takes the window off the screen, as minimising does (the game is then

@@ -114,6 +114,16 @@ void AdStageView::awake() {
     mirrorStage();
 }
 
+void AdStageView::update() {
+    zel::Button* close = m_close.get();
+    if (!close || !close->is_active_and_enabled() || !m_stage || !m_stage().Busy()) return;
+    zel::Input& in = world().input();
+    if (!in.key_pressed_anew(zel::Key::Escape)) return;
+    // The press is the ad's: the screen under it must not go back as well.
+    in.take_key(zel::Key::Escape);
+    onClose();
+}
+
 void AdStageView::late_update() { mirrorStage(); }
 
 void AdStageView::mirrorStage() {

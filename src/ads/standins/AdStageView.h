@@ -7,7 +7,7 @@
 //
 // It lives on its own canvas above every other one. While an ad is on screen
 // a full-screen raycast target swallows every press, so the game below gets
-// none; the close button on it skips the ad through the stage.
+// none; the close button on it (or Escape) skips the ad through the stage.
 //
 // The banner has a band of its own along the bottom edge, the whole width of
 // the screen, which the game's canvases leave out of their area
@@ -51,6 +51,8 @@ public:
     explicit AdStageView(StageSource stage = {}) : m_stage(std::move(stage)) {}
 
     void awake() override;
+    // Escape skips an ad whose close button shows, as a click on it does.
+    void update() override;
     void late_update() override;
 
     // Brings the tree in line with the stage state; late_update calls it.

@@ -95,12 +95,12 @@ void PanelPop::on_enable() {
     if (zel::GameObject* c = card.get()) {
         tw.kill(c);
         c->transform().set_local_scale(zel::Vec3(kStartScale));
-        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack);
+        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack).unscaled(unscaled);
     }
     if (zel::Image* m = mask.get()) {
         tw.kill(m);
         m->set_color(m->get_color().with_alpha(0));
-        tw.fade(*m, maskAlpha, kSeconds).link(this);
+        tw.fade(*m, maskAlpha, kSeconds).unscaled(unscaled).link(this);
     }
 }
 

@@ -61,6 +61,8 @@ public:
     zel::Ref<zel::Image> mask;
     zel::Ref<zel::GameObject> card;
     float maskAlpha = 0.7f;
+    // On real time: a panel shown while the world's time stands (the pause).
+    bool unscaled = false;
 
     void on_enable() override;
 };

@@ -1,5 +1,7 @@
 #include "engine/util/EncryptionAlgorithm.h"
 
+#ifndef ZELVRIN_NO_CRYPTO
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -112,3 +114,23 @@ std::optional<std::string> EncryptionAlgorithm::myDecrypt(std::string_view text)
     }
     return std::string(plain->begin(), plain->end());
 }
+
+#else  // ZELVRIN_NO_CRYPTO
+
+#include "platform/log.h"
+
+// A build without OpenSSL (the browser's) refuses, rather than hand back
+// text that looks enciphered or a digest that is not MD5.
+namespace {
+std::optional<std::string> unavailable(const char* what) {
+    zel::log::error(std::string(what) + ": not available in this build");
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> EncryptionAlgorithm::CipherKey() { return unavailable("the cipher"); }
+std::optional<std::string> EncryptionAlgorithm::UserMd5(std::string_view) { return unavailable("MD5"); }
+std::optional<std::string> EncryptionAlgorithm::myEncrypt(std::string_view) { return unavailable("the cipher"); }
+std::optional<std::string> EncryptionAlgorithm::myDecrypt(std::string_view) { return unavailable("the cipher"); }
+
+#endif  // ZELVRIN_NO_CRYPTO

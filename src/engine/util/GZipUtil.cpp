@@ -1,5 +1,7 @@
 #include "engine/util/GZipUtil.h"
 
+#ifndef ZELVRIN_NO_ZLIB
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -120,3 +122,30 @@ std::optional<std::string> GZipUtil::DecompressString(std::string_view text, siz
     if (!plain) return std::nullopt;
     return std::string(plain->begin(), plain->end());
 }
+
+#else  // ZELVRIN_NO_ZLIB
+
+#include "platform/log.h"
+
+// A build without zlib (the browser's) says so rather than pass data
+// through unpacked, which a reader would take for gzip.
+namespace {
+template <class T>
+std::optional<T> unavailable(const char* what) {
+    zel::log::error(std::string("gzip ") + what + ": not available in this build");
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> GZipUtil::Compress(std::span<const uint8_t>) {
+    return unavailable<std::vector<uint8_t>>("compression");
+}
+std::optional<std::vector<uint8_t>> GZipUtil::Decompress(std::span<const uint8_t>, size_t) {
+    return unavailable<std::vector<uint8_t>>("decompression");
+}
+std::optional<std::string> GZipUtil::CompressString(std::string_view) { return unavailable<std::string>("compression"); }
+std::optional<std::string> GZipUtil::DecompressString(std::string_view, size_t) {
+    return unavailable<std::string>("decompression");
+}
+
+#endif  // ZELVRIN_NO_ZLIB

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/render/gl_dialect.h"
 
 namespace zel::render {
 
@@ -30,9 +31,9 @@ bool GlApi::load(void* (*loader)(const char* name)) {
     GLint major = 0, minor = 0;
     next.GetIntegerv(GL_MAJOR_VERSION, &major);
     next.GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (next.GetError() != GL_NO_ERROR || major * 10 + minor < 33) {
+    if (next.GetError() != GL_NO_ERROR || major * 10 + minor < kGlVersionNeeded) {
         const GLubyte* v = next.GetString(GL_VERSION);
-        log::error(std::string("render: GL 3.3 core needed, the context offers ") +
+        log::error(std::string("render: ") + kGlVersionName + " needed, the context offers " +
                    (v ? reinterpret_cast<const char*>(v) : "nothing (is it current?)"));
         return false;
     }

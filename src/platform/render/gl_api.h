@@ -61,7 +61,6 @@ namespace zel::render {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                     \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
-    X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)               \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                     \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                               \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                     \

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/render/gl_dialect.h"
 
 namespace zel::render {
 namespace {
 
-GLuint compile(const GlApi& gl, const std::string& name, GLenum stage, const char* src) {
+GLuint compile(const GlApi& gl, const std::string& name, GLenum stage, const char* desktop_src) {
+    const std::string source = shader_for_context(desktop_src);
+    const char* src = source.c_str();
     GLuint s = gl.CreateShader(stage);
     gl.ShaderSource(s, 1, &src, nullptr);
     gl.CompileShader(s);

@@ -32,6 +32,10 @@
 // direction: among those ahead (more than a pixel along it), the least
 // distance along plus twice the distance across. None ahead: it stays.
 //
+// The frame is drawn by the renderer over everything, kHighlightOutset
+// pixels round the control; a control as large as the screen (the menu's
+// tap-anywhere start) gets it just inside the screen's edge.
+//
 // While a text field edits (UiSystem::editing()) nothing moves or activates.
 #include <array>
 #include <optional>

@@ -310,3 +310,19 @@ TEST_F(AdStageViewTest, TheStageSurvivesASceneSwitch) {
     ASSERT_TRUE(zel::tap_widget(world(), v->closeButton()->game_object()));
     EXPECT_FALSE(AdOverlay().visible);
 }
+
+TEST_F(AdStageViewTest, EscapeSkipsTheAdOnScreenAndTakesTheKey) {
+    int paid = 0;
+    showReward(&paid);
+    ASSERT_TRUE(AdOverlay().visible);
+    world().input().push_key_pulse(zel::Key::Escape);
+    frame();
+    EXPECT_FALSE(AdOverlay().visible);
+    EXPECT_FALSE(world().input().key_pressed(zel::Key::Escape)) << "the screen below must not go back too";
+    seconds(6);
+    EXPECT_EQ(paid, 0);
+    // With no ad on screen Escape is left to the game.
+    world().input().push_key_pulse(zel::Key::Escape);
+    frame();
+    EXPECT_TRUE(world().input().key_pressed(zel::Key::Escape));
+}

@@ -1,0 +1,55 @@
+# The browser build, configured through emcmake (scripts/build-web).
+#
+# The toolchain's own ports (SDL2, zlib, ...) are downloaded on first use,
+# which this machine cannot do; the game needs none of them. Its header-only
+# libraries come from the system instead: a folder of links to just those
+# headers, so nothing else of /usr/include (built for this machine, not for
+# wasm) is ever seen.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "ZELVRIN_WEB needs the Emscripten toolchain: run scripts/build-web")
+endif()
+
+set(ZELVRIN_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${ZELVRIN_WEB_HEADERS}/GL)
+foreach(dir nlohmann glm stb CLI)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${ZELVRIN_WEB_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+# The renderer's entry points are typed by the core profile's header.
+file(CREATE_LINK /usr/include/GL/glcorearb.h ${ZELVRIN_WEB_HEADERS}/GL/glcorearb.h SYMBOLIC)
+include_directories(SYSTEM ${ZELVRIN_WEB_HEADERS})
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+
+# Exceptions stay on: the game's JSON reading relies on them. The routines
+# hand control from one coroutine to the next as a tail call, which wasm
+# has as a feature of its own (in every browser with WebGL 2 and wasm since 2023).
+add_compile_options(-fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call)
+
+# The program: zelvrin.js and zelvrin.wasm next to our own index.html (the
+# toolchain's HTML output step is not used).
+function(zelvrin_web_program)
+  set(web ${CMAKE_SOURCE_DIR}/src/app/web)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  add_executable(zelvrin ${web}/web_main.cpp)
+  target_link_libraries(zelvrin PRIVATE zelvrin_web)
+  set_target_properties(zelvrin PROPERTIES SUFFIX ".js")
+  target_link_options(zelvrin PRIVATE
+    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_frame_stats,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+    -lidbfs.js -lhtml5.js
+    --js-library ${web}/zelvrin_web.js
+    # The renderer's faces, at the path it reads them from (zelvrin.data).
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+  set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${web}/zelvrin_web.js)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
+    DEPENDS ${web}/index.html)
+  add_custom_target(zelvrin_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+endfunction()

@@ -1,0 +1,73 @@
+#include "app/web/web_input.h"
+
+#include <cmath>
+
+namespace app::web {
+
+std::optional<zel::Key> key_for_code(std::string_view code) {
+    using zel::Key;
+    struct Entry {
+        std::string_view code;
+        Key key;
+    };
+    // The desktop keys; F11 and F12 stay the browser's (its own full screen
+    // and tools).
+    static constexpr Entry kKeys[] = {
+        {"Escape", Key::Escape},       {"BrowserBack", Key::Escape}, {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},    {"ArrowUp", Key::Up},         {"ArrowDown", Key::Down},
+        {"KeyA", Key::A},              {"KeyD", Key::D},             {"KeyW", Key::W},
+        {"KeyS", Key::S},              {"Space", Key::Space},        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},   {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
+        {"Home", Key::Home},           {"End", Key::End},            {"Tab", Key::Tab},
+    };
+    for (const Entry& e : kKeys)
+        if (e.code == code) return e.key;
+    return std::nullopt;
+}
+
+zel::Vec2 page_to_screen(double x, double y, zel::Vec2 screen) {
+    if (!std::isfinite(x)) x = 0;
+    if (!std::isfinite(y)) y = 0;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return {zel::clampf(fx, 0, screen.x), zel::clampf(screen.y - fy, 0, screen.y)};
+}
+
+zel::Vec2 wheel_notches(double dx, double dy, unsigned long mode) {
+    // A notch scrolls about 100 CSS pixels or 3 lines in the common browsers.
+    const double per_notch = mode == 0 ? 100.0 : mode == 1 ? 3.0 : 1.0 / 3.0;
+    if (!std::isfinite(dx)) dx = 0;
+    if (!std::isfinite(dy)) dy = 0;
+    return {static_cast<float>(dx / per_notch), static_cast<float>(-dy / per_notch)};
+}
+
+std::optional<int> TouchIds::down(long touch) {
+    if (auto id = find(touch)) return id;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!used_[i]) {
+            used_[i] = true;
+            touches_[i] = touch;
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TouchIds::find(long touch) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (used_[i] && touches_[i] == touch) return i + 1;
+    return std::nullopt;
+}
+
+std::optional<int> TouchIds::up(long touch) {
+    auto id = find(touch);
+    if (id) used_[*id - 1] = false;
+    return id;
+}
+
+bool TouchIds::any() const {
+    for (bool u : used_)
+        if (u) return true;
+    return false;
+}
+
+}  // namespace app::web

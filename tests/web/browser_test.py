@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium, by touch alone: the menu
+comes up, the settings open and a setting is changed, the page's back
+navigation closes them, the start button starts a run that is steered by a
+finger, the sound starts with the first tap, and a reload finds the changed
+profile. A phone held upright gets the whole page at its pixel ratio.
+
+    tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
+
+Exit 0 when every check holds, 1 with the failed check otherwise. The
+screenshots stay in --shots (default: BUILD_WEB_DIR/shots) for a look."""
+
+import argparse
+import json
+import os
+import shutil
+import struct
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+# Software WebGL on a shared machine is slow; every wait is generous, and
+# every one polls, so a fast machine does not wait it out.
+LOAD_TIMEOUT = 180
+STEP_TIMEOUT = 60
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+    print(f"ok: {what}")
+
+
+# --- the screenshots -------------------------------------------------------
+
+def read_png(path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), f"{path}: PNG of depth {depth}, colour type {colour}"
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def share(rows, test, box=(0, 0, 1, 1), step=4):
+    """The share of sampled pixels inside box (fractions of the picture) that pass test."""
+    h, w = len(rows), len(rows[0])
+    hits = total = 0
+    for y in range(int(box[1] * h), int(box[3] * h), step):
+        for x in range(int(box[0] * w), int(box[2] * w), step):
+            total += 1
+            hits += bool(test(rows[y][x]))
+    return hits / max(total, 1)
+
+
+def distinct_colours(rows, step=8):
+    return len({rows[y][x] for y in range(0, len(rows), step) for x in range(0, len(rows[0]), step)})
+
+
+def changed_share(a, b, step=4):
+    h, w = len(a), len(a[0])
+    diff = total = 0
+    for y in range(0, h, step):
+        for x in range(0, w, step):
+            total += 1
+            diff += sum(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 30
+    return diff / max(total, 1)
+
+
+def title_yellow(p):
+    r, g, b = p
+    return r > 200 and g > 160 and b < 130
+
+
+# --- the game through the page ---------------------------------------------
+
+def locate(page, name, timeout=STEP_TIMEOUT):
+    """Where a finger lands on the named control once it can be touched."""
+    expr = ("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_locate','string',['string'],[%s]));"
+            "return r.error?null:r;})()" % json.dumps(name))
+    return page.wait_for(expr, timeout, f"{name} to be on screen and uncovered")
+
+
+def tap_control(page, name):
+    at = locate(page, name)
+    page.tap(at["x"], at["y"])
+    return at
+
+
+def prefs_text(page):
+    return page.evaluate("(function(){try{return FS.readFile('/zelvrin/prefs.json',{encoding:'utf8'});}"
+                         "catch(e){return '';}})()")
+
+
+def user_data(page):
+    text = prefs_text(page)
+    if not text:
+        return {}
+    saved = json.loads(text).get("string", {}).get("SaveData", "")
+    return json.loads(saved).get("UserData", {}) if saved else {}
+
+
+def frame_stats(page, reset=False):
+    return json.loads(page.evaluate("Module.ccall('zelvrin_web_frame_stats','string',['number'],[%d])" % reset))
+
+
+def open_page(page, url, width, height, ratio, mobile):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+              mobile=mobile)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.call("Page.navigate", url=url)
+    page.wait_for("typeof zelvrin !== 'undefined' && (zelvrin.firstFrameMs !== null || zelvrin.error)",
+                  LOAD_TIMEOUT, "the first drawn frame")
+    error = page.evaluate("zelvrin.error")
+    check(not error, f"the page runs the game ({error or 'no error'})")
+    page.wait_for("zelvrin.scene === 'MainMenuView'", LOAD_TIMEOUT, "the menu")
+    return page.evaluate("zelvrin.firstFrameMs")
+
+
+def steer(page, seconds):
+    """A finger held on the screen, dragged left and right, as a player turns the ball."""
+    end = time.monotonic() + seconds
+    x, direction = 640.0, -1
+    page.touch("touchStart", [(1, (x, 420))])
+    while time.monotonic() < end:
+        x += direction * 24
+        if x < 380 or x > 900:
+            direction = -direction
+        page.touch("touchMove", [(1, (x, 420))])
+        time.sleep(0.04)
+    page.touch("touchEnd", [])
+
+
+def play(page, url, shots):
+    figures = {}
+    figures["first_frame_ms"] = open_page(page, url, 1280, 720, 1, False)
+    check(user_data(page).get("YaoState") is not False, "a fresh profile starts with vibration on")
+    menu = read_png(page.screenshot(os.path.join(shots, "menu.png")))[2]
+    check(share(menu, title_yellow, (0.25, 0.1, 0.75, 0.4)) > 0.03, "the menu shows its yellow title")
+    check(distinct_colours(menu) > 200, "the menu is a drawn scene, not a flat fill")
+    check(not page.evaluate("zelvrin.sound"), "no sound before the first tap")
+
+    # The settings by touch: the vibration switch is saved at once.
+    tap_control(page, "SettingsButton")
+    tap_control(page, "Settings/Vibration")
+    page.wait_for("zelvrin.sound", STEP_TIMEOUT, "the sound to start with the first tap")
+    check(True, "the sound starts with the first tap")
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while user_data(page).get("YaoState") is not False:
+        if time.monotonic() > deadline:
+            raise Failed("the vibration switch reached the saved profile")
+        time.sleep(0.2)
+    check(True, "the vibration switch reached the saved profile")
+    page.screenshot(os.path.join(shots, "settings.png"))
+    # The page's back navigation is the back key: the settings close.
+    page.evaluate("history.back()")
+    at = locate(page, "StartButton")
+    check(True, "the page's back navigation closes the settings")
+
+    page.tap(at["x"], at["y"])
+    page.wait_for("zelvrin.scene === 'MainView'", STEP_TIMEOUT, "the run to start")
+    check(True, "a tap on the start button starts a run")
+    time.sleep(0.5)
+    frame_stats(page, reset=True)
+    first = read_png(page.screenshot(os.path.join(shots, "run-start.png")))[2]
+    steer(page, 3.0)
+    figures["run"] = frame_stats(page)
+    later = read_png(page.screenshot(os.path.join(shots, "run-steered.png")))[2]
+    check(changed_share(first, later) > 0.05, "the run moves on screen while a finger steers")
+    check(figures["run"]["frames"] > 10, f"the run drew frames ({figures['run']['frames']} in 3 s)")
+    return figures
+
+
+def saved_after_reload(page, url):
+    # Every write has reached IndexedDB: no sync running, none waiting, and
+    # the file unchanged since the last one ended.
+    page.wait_for("Module.zelvrinSync && !Module.zelvrinSync.running && !Module.zelvrinSync.again && "
+                  "Module.zelvrinSync.done > 0", STEP_TIMEOUT, "the saves to reach IndexedDB")
+    before = user_data(page)
+    time.sleep(1.0)
+    page.wait_for("!Module.zelvrinSync.running && !Module.zelvrinSync.again", STEP_TIMEOUT, "the last sync")
+    page.call("Page.reload", ignoreCache=True)
+    page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('storage') >= 0", LOAD_TIMEOUT,
+                  "the saves to be read back")
+    check(page.evaluate("zelvrin.states.indexOf('storage-failed') < 0"), "IndexedDB is read after the reload")
+    after = user_data(page)
+    check(after.get("YaoState") is False, "the reload keeps the changed setting")
+    check(after == before, "the reload keeps the whole profile as it was saved")
+    page.wait_for("zelvrin.scene === 'MainMenuView'", LOAD_TIMEOUT, "the menu after the reload")
+
+
+def phone(page, url, shots):
+    open_page(page, url, 390, 844, 3, True)
+    stats = frame_stats(page)
+    check(stats["drawable"] == [1170, 2532], f"an upright phone's canvas has all its pixels ({stats['drawable']})")
+    check(stats["screen"] == [390, 844], f"the game sees the page's size ({stats['screen']})")
+    at = locate(page, "StartButton")
+    check(0 < at["x"] < 390 and 0 < at["y"] < 844, "the start button is on an upright phone's screen")
+    shot = read_png(page.screenshot(os.path.join(shots, "phone-menu.png")))[2]
+    check(share(shot, title_yellow, (0.05, 0.05, 0.95, 0.5)) > 0.01, "the upright menu shows its title")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    shots = os.path.abspath(args.shots or os.path.join(build, "shots"))
+    os.makedirs(shots, exist_ok=True)
+    for name in ("index.html", "zelvrin.js", "zelvrin.wasm", "zelvrin.data"):
+        if not os.path.exists(os.path.join(build, name)):
+            print(f"FAIL: {name} is missing from {build}; run scripts/build-web")
+            return 1
+    server = cdp.serve(build)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = cdp.Browser(args.chromium, 1280, 720)
+    page = None
+    try:
+        page = browser.page()
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        figures = play(page, url, shots)
+        saved_after_reload(page, url)
+        phone(page, url, shots)
+        run = figures["run"]
+        print(f"figures: first drawn frame {figures['first_frame_ms']:.0f} ms after the page load began; "
+              f"run frames {run['frames']}, host work {run['work_ms']:.1f} ms a frame "
+              f"(worst {run['worst_ms']:.1f}), one frame every {run['interval_ms']:.1f} ms")
+        print(f"screenshots in {shots}")
+        print("PASS")
+        return 0
+    except (Failed, cdp.CdpError) as e:
+        print(f"FAIL: {e}")
+        if page:
+            try:
+                page.screenshot(os.path.join(shots, "failure.png"))
+                print(f"the page at the failure: {os.path.join(shots, 'failure.png')}")
+            except Exception:  # the browser may be gone; the failure above is the news
+                pass
+            print("page console (last lines):\n  " + "\n  ".join(page.console[-25:]))
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
