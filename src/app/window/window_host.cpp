@@ -30,6 +30,7 @@
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
+#include "platform/scene/texture.h"
 
 namespace app::window {
 namespace {
@@ -268,6 +269,7 @@ Size WindowHost::drawable_size() const {
 }
 
 int WindowHost::run() {
+    zel::Texture::set_drawn_here(true);
     app_ = std::make_unique<App>(options_);
     if (!app_->start()) {
         std::cerr << "zelvrin: the game could not start (see the lines above)\n";
