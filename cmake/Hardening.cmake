@@ -16,6 +16,9 @@ endif()
 if(ZELVRIN_SANITIZE OR ZELVRIN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Instrumented, glm's one-line vector functions grow past what the compiler
+  # inlines, and the geometry tests spend most of their time calling them.
+  add_compile_definitions(GLM_FORCE_INLINE)
 endif()
 
 # After the libraries exist: the kill test (a program that kills the game it

@@ -6,7 +6,7 @@
 #include "platform/object.h"
 #include "platform/world.h"
 #include "run/GameManager.h"
-#include "run/MainView.h"
+#include "run/MainView.h"  // the bot keeps a reference to the run screen
 
 namespace bot {
 namespace {

@@ -27,7 +27,8 @@ constexpr std::array kKeys{
     KeyName{"Escape", zel::Key::Escape}, KeyName{"Left", zel::Key::Left},   KeyName{"Right", zel::Key::Right},
     KeyName{"Up", zel::Key::Up},         KeyName{"Down", zel::Key::Down},   KeyName{"Space", zel::Key::Space},
     KeyName{"Enter", zel::Key::Enter},   KeyName{"A", zel::Key::A},         KeyName{"D", zel::Key::D},
-    KeyName{"W", zel::Key::W},           KeyName{"S", zel::Key::S},
+    KeyName{"W", zel::Key::W},           KeyName{"S", zel::Key::S},         KeyName{"P", zel::Key::P},
+    KeyName{"Pause", zel::Key::Pause},
 };
 
 bool same_letters(std::string_view a, std::string_view b) {

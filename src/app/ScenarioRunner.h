@@ -26,7 +26,7 @@
 // game quits, the scenario ends (game_quit).
 //
 // A command that cannot be carried out, or an expect that does not hold,
-// writes "FILE:LINE: <what was asked>: <what was found>" to the error
+// writes "zelvrin: FILE:LINE: <the command>: <what was found>" to the error
 // stream and ends the scenario with exit code 1.
 #include <cstdint>
 #include <filesystem>

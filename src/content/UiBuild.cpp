@@ -1,5 +1,7 @@
 #include "content/UiBuild.h"
 
+#include "ads/standins/AdStageView.h"
+
 namespace content {
 
 zel::Canvas* make_canvas(const std::string& name, int sorting_order, zel::Transform* parent) {
@@ -9,7 +11,9 @@ zel::Canvas* make_canvas(const std::string& name, int sorting_order, zel::Transf
     canvas->sorting_order = sorting_order;
     canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
     canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    canvas->screen_match = zel::ScreenMatch::ShortSide;
+    // The ad banner's band is no part of the game's screen.
+    canvas->inset_bottom = AdStageView::kBandHeight;
     return canvas;
 }
 

@@ -25,7 +25,8 @@ struct Place {
     static Place at(zel::Vec2 anchor, zel::Vec2 position, zel::Vec2 size) { return {anchor, anchor, position, size}; }
 };
 
-// A screen-space canvas scaled from 1280x720.
+// A screen-space canvas scaled from 1280x720 by its short side (landscape
+// or portrait), its area above the ad banner's band.
 zel::Canvas* make_canvas(const std::string& name, int sorting_order = 0, zel::Transform* parent = nullptr);
 zel::RectTransform* make_rect(const std::string& name, zel::Transform* parent, const Place& place);
 zel::Image* make_image(const std::string& name, zel::Transform* parent, const Place& place, zel::Color color,

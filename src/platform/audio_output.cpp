@@ -66,6 +66,27 @@ std::shared_ptr<AudioClip> AudioClip::from_samples(std::vector<float> samples, i
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred(double length_seconds, std::function<std::shared_ptr<AudioClip>()> make) {
+    std::shared_ptr<AudioClip> clip = silent(length_seconds);
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+void AudioClip::prepare() const {
+    if (!make_) return;
+    const auto make = std::move(make_);
+    make_ = nullptr;
+    const std::shared_ptr<AudioClip> made = make();
+    if (!made || !made->has_samples()) {
+        log::warning("AudioClip: '" + name + "' could not be made; it plays as silence");
+        return;
+    }
+    channels_ = made->channels_;
+    sample_rate_ = made->sample_rate_;
+    samples_ = std::move(made->samples_);
+    length_ = made->length_;
+}
+
 float AudioClip::sample(size_t frame, int channel) const {
     if (frame >= frames() || channel < 0) return 0;
     const int c = channels_ == 1 ? 0 : std::min(channel, channels_ - 1);

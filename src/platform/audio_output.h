@@ -12,6 +12,7 @@
 // at the clip's own rate).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,9 @@ class World;
 
 // A clip: its length in seconds and, when it has been synthesised or decoded,
 // its samples. A clip without samples plays for its length in silence.
+// A deferred clip knows its length at once and makes its samples only when
+// an output that sounds plays it (prepare), so a silent run never pays for
+// them.
 class AudioClip : public Asset {
 public:
     // Negative lengths count as 0.
@@ -33,6 +37,14 @@ public:
     // error line, for another channel count, a rate of 0 or less, or a sample
     // count that is not a whole number of frames.
     static std::shared_ptr<AudioClip> from_samples(std::vector<float> samples, int channels, int sample_rate);
+    // make gives the clip with samples (null: it stays silent); length_seconds
+    // is what the clip is timed by until then.
+    static std::shared_ptr<AudioClip> deferred(double length_seconds, std::function<std::shared_ptr<AudioClip>()> make);
+
+    // Makes a deferred clip's samples; nothing for any other. Main thread
+    // only, before a device thread may read the samples.
+    void prepare() const;
+    bool prepared() const { return !make_; }
 
     double length() const { return length_; }
     bool has_samples() const { return !samples_.empty(); }
@@ -46,10 +58,11 @@ public:
 
 private:
     AudioClip() = default;
-    double length_ = 0;
-    int channels_ = 0;
-    int sample_rate_ = 0;
-    std::vector<float> samples_;
+    mutable std::function<std::shared_ptr<AudioClip>()> make_;
+    mutable double length_ = 0;
+    mutable int channels_ = 0;
+    mutable int sample_rate_ = 0;
+    mutable std::vector<float> samples_;
 };
 
 // A playing (or delayed) clip inside the output. 0 is no voice. Ids are unique

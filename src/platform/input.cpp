@@ -13,6 +13,7 @@ void Input::begin_frame() {
     queued_text_.clear();
     for (auto& p : pressed_) p = false;
     for (auto& p : repeated_) p = false;
+    for (auto& p : anew_) p = false;
     // Last frame's pulses let go before this frame's events come in.
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
         if (pulse_held_[i]) held_[i] = false;
@@ -25,12 +26,26 @@ void Input::begin_frame() {
             if (held_[i]) repeated_[i] = true;
             continue;
         }
-        if (e.down && !held_[i]) pressed_[i] = repeated_[i] = true;
+        if (e.down && !held_[i]) {
+            pressed_[i] = repeated_[i] = true;
+            if (!e.pulse_repeat) anew_[i] = true;
+        }
         held_[i] = e.down;
         pulse_held_[i] = e.pulse;
     }
     queued_keys_.clear();
+    focus_lost_ = false;
+    for (bool f : queued_focus_) {
+        if (!f && focused_) focus_lost_ = true;
+        focused_ = f;
+    }
+    queued_focus_.clear();
     for (auto& e : events_) apply_pointer(e);
+}
+
+void Input::take_key(Key k) {
+    const auto i = static_cast<int>(k);
+    pressed_[i] = repeated_[i] = held_[i] = anew_[i] = false;
 }
 
 void Input::apply_pointer(const PointerEvent& e) {

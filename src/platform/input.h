@@ -21,6 +21,8 @@ namespace zel {
 enum class Key : uint8_t {
     Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F11, F12,
     Backspace, Delete, Home, End, Tab,
+    P,
+    Pause,  // the keyboard's Pause key and a controller's Start
     Count
 };
 
@@ -47,11 +49,17 @@ public:
     void push_key_repeat(Key k) { queued_keys_.push_back({k, true, true, false}); }
     // Held in the next frame only and let go before the one after; each
     // pulse is a fresh press (key_pressed() again), even one frame apart.
-    void push_key_pulse(Key k) { queued_keys_.push_back({k, true, false, true}); }
+    // A pulse the host made of its auto-repeat (from_repeat) is a press for
+    // key_pressed() but not for key_pressed_anew().
+    void push_key_pulse(Key k, bool from_repeat = false) {
+        queued_keys_.push_back({k, true, false, true, from_repeat});
+    }
     void push_wheel(WheelEvent e) { queued_wheel_.push_back(e); }
     // Typed text, UTF-8, as the keyboard layout and input method made it.
     void push_text(std::string_view utf8) { queued_text_ += utf8; }
     void set_screen_size(Vec2 size) { screen_size_ = size; }
+    // The window gained or lost the keyboard (the player went to another one).
+    void push_focus(bool focused) { queued_focus_.push_back(focused); }
     // The steering axis of keys or a stick, in [-1, 1].
     void set_axis(float x) { axis_ = x; }
 
@@ -71,19 +79,35 @@ public:
     bool key_held(Key k) const { return held_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }
     bool key_repeated(Key k) const { return repeated_[static_cast<int>(k)]; }
+    // Pressed this frame by a finger going down, not by the auto-repeat of a
+    // held key: what a toggle (pause and resume) must answer to.
+    bool key_pressed_anew(Key k) const { return anew_[static_cast<int>(k)]; }
     float axis() const { return axis_; }
+    // Whether the window has the keyboard, and whether it lost it since the
+    // last frame (also when it came back before this frame began).
+    bool focused() const { return focused_; }
+    bool focus_lost() const { return focus_lost_; }
+
+    // A control that acted on a key takes it: for the rest of this frame
+    // nobody after it sees the key pressed, repeated or held (an Escape that
+    // closed an ad must not also ask to quit the menu below it).
+    void take_key(Key k);
     Vec2 screen_size() const { return screen_size_; }
 
 private:
-    struct KeyEvent { Key key; bool down; bool repeat; bool pulse; };
+    struct KeyEvent { Key key; bool down; bool repeat; bool pulse; bool pulse_repeat = false; };
     std::vector<PointerEvent> queued_, events_;
     std::vector<KeyEvent> queued_keys_;
+    std::vector<bool> queued_focus_;
+    bool focused_ = true;
+    bool focus_lost_ = false;
     std::vector<WheelEvent> queued_wheel_, wheel_;
     std::string queued_text_, text_;
     bool held_[static_cast<int>(Key::Count)] = {};
     bool pressed_[static_cast<int>(Key::Count)] = {};
     bool repeated_[static_cast<int>(Key::Count)] = {};
     bool pulse_held_[static_cast<int>(Key::Count)] = {};
+    bool anew_[static_cast<int>(Key::Count)] = {};
     struct HeldPointer { int id; Vec2 position; };
     void apply_pointer(const PointerEvent& e);
     std::vector<HeldPointer> held_pointers_;  // in the order they went down

@@ -233,6 +233,8 @@ void Mixer::render(float* out, size_t frames, int channels, int sample_rate) {
 // ---- MixerAudioOutput -------------------------------------------------------
 
 VoiceId MixerAudioOutput::play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings, double delay) {
+    // Here on the main thread, never on the device's.
+    if (clip) clip->prepare();
     std::shared_ptr<const AudioClip> kept = clip;
     const VoiceId id = SilentAudioOutput::play(std::move(clip), settings, delay);
     if (id) mixer_.play(id, std::move(kept), settings, delay);

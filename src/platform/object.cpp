@@ -56,6 +56,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         holder = self->world().take_root(self);
     }
     if (!holder) return;
+    ++GameObject::tree_revision_;
     self->parent_ = parent ? parent->owner_ : nullptr;
     if (parent) {
         parent->owner_->children_.push_back(std::move(holder));
@@ -168,6 +169,7 @@ void GameObject::attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++tree_revision_;
     if (!active_in_hierarchy_) return;  // awake waits until the object is shown
     raw->awoken_ = true;
     raw->awake();
@@ -184,6 +186,7 @@ void GameObject::propagate_active(bool parent_active) {
     bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    ++tree_revision_;
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

@@ -133,6 +133,11 @@ class GameObject final : public Object {
 public:
     // Creates an object in the current world's scene, under parent when given.
     static GameObject* create(std::string name, Transform* parent = nullptr);
+    // Moves whenever any object tree of the process changes shape: a
+    // component added, an object moved to another parent, or shown or hidden.
+    // Something that looks over a tree every frame can skip the frames where
+    // this has not moved.
+    static uint64_t tree_revision() { return tree_revision_; }
     GameObject(World* world, std::string name);
     ~GameObject() override;
 
@@ -201,6 +206,7 @@ private:
     }
     void attach(std::shared_ptr<Component> c);
     void propagate_active(bool parent_active);
+    static inline uint64_t tree_revision_ = 0;
     void run_destroy();
 
     World* world_;

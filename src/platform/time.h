@@ -14,6 +14,9 @@ struct Time {
     double unscaled_time = 0;       // real seconds since start, unaffected by the time scale
     double fixed_time = 0;          // game time of the last fixed step
     float time_scale = 1;
+    // How far game time has run past the last fixed step, in steps (0 to 1);
+    // the drawing blends fixed-step motion by it.
+    float fixed_fraction = 0;
     uint64_t frame_count = 0;
     bool in_fixed_step = false;
     int64_t clock_base = 0;         // wall-clock seconds at start

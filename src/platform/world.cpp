@@ -166,6 +166,7 @@ void World::frame(float dt) {
         time_.in_fixed_step = true;
         time_.delta_time = Time::kFixedStep;
         time_.fixed_time += Time::kFixedStep;
+        for_each_system(&System::before_fixed_step);
         for (size_t i = 0; i < live_.size(); ++i)
             if (Component* c = live_[i]; c && c->live_) c->fixed_update();
         for_each_system(&System::after_fixed_step);
@@ -174,6 +175,7 @@ void World::frame(float dt) {
         run_starts();
     }
     if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = std::min<double>(fixed_accumulator_, Time::kFixedStep);
+    time_.fixed_fraction = static_cast<float>(std::clamp(fixed_accumulator_ / Time::kFixedStep, 0.0, 1.0));
 
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->live_ && c->started_) c->update();

@@ -28,6 +28,7 @@ class System {
 public:
     virtual ~System() = default;
     virtual void before_frame(World&) {}       // after input, before start()
+    virtual void before_fixed_step(World&) {}  // before each step's fixed_update
     virtual void after_fixed_step(World&) {}   // triggers
     virtual void after_update(World&) {}       // tweens and other animation
     virtual void draw(World&) {}

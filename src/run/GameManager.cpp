@@ -53,6 +53,27 @@ void GameManager::endGame(bool isWin) {
     AudioManager::StopBGM();
     if (!m_isGameStart) return;
     m_isGameStart = false;
+    bookRun();
+    if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
+    UserInfo& u = user();
+    if (isWin && m_gameTp >= 0 && static_cast<size_t>(m_gameTp) < u.ChaPass.size()) {
+        if (u.ChaPass[m_gameTp] == 0) AchieveManager::Instance().addRunMission(m_gameTp);
+        u.ChaPass[m_gameTp] = 1;
+    }
+    // The fail panel may sit for minutes before the player leaves the scene,
+    // and a killed game must not lose the run it has just booked.
+    OnPause();
+}
+
+void GameManager::quitGame() {
+    AudioManager::StopBGM();
+    if (!m_isGameStart) return;
+    m_isGameStart = false;
+    bookRun();
+    OnPause();
+}
+
+void GameManager::bookRun() {
     AchieveManager& achieve = AchieveManager::Instance();
     UserInfo& u = user();
     if (m_gameTp == 0) {
@@ -67,14 +88,6 @@ void GameManager::endGame(bool isWin) {
         achieve.addGetPoints(m_gamePoints);
     }
     achieve.addPlayOnce(1);
-    if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
-    if (isWin && m_gameTp >= 0 && static_cast<size_t>(m_gameTp) < u.ChaPass.size()) {
-        if (u.ChaPass[m_gameTp] == 0) achieve.addRunMission(m_gameTp);
-        u.ChaPass[m_gameTp] = 1;
-    }
-    // The fail panel may sit for minutes before the player leaves the scene,
-    // and a killed game must not lose the run it has just booked.
-    OnPause();
 }
 
 void GameManager::addScore(int val) {

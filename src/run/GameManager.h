@@ -61,6 +61,9 @@ public:
     // Books the run (best score, experience, achievements, a level won) and
     // saves; a second call for the same run does nothing but stop the music.
     void endGame(bool isWin);
+    // Leaves a run in progress (the pause panel's way home): books it as a
+    // lost run, as endGame does, but stages nothing on the run screen.
+    void quitGame();
     // val gems picked up.
     void addScore(int val);
     // val points.
@@ -90,5 +93,8 @@ public:
     const std::vector<MissionData>& relDatas() const { return m_queue.relDatas(); }
 
 private:
+    // The results of a run that ended, into the profile and the counters.
+    void bookRun();
+
     LevelScriptQueue m_queue;
 };

@@ -10,7 +10,6 @@
 #include "engine/util/UiSetters.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/scene/camera.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/trail_renderer.h"
 #include "platform/time.h"
@@ -22,6 +21,7 @@
 #include "run/FailPanel.h"
 #include "run/GameManager.h"
 #include "run/MoveAnimation.h"
+#include "run/SkinShow.h"
 #include "engine/base/SceneManager.h"
 
 namespace {
@@ -92,6 +92,13 @@ void MainView::start() {
 }
 
 void MainView::update() {
+    if (zel::time().time_scale <= 0) {
+        // A stopped clock is a paused run: nothing starts or turns, a drag
+        // held through it starts afresh, and one let go of meanwhile ends.
+        m_touchPos = {0, 0};
+        if (!world().input().pointer_down()) m_isMouseDown = false;
+        return;
+    }
     if (!gm().m_isGameStart) {
         // A desktop player without a pointer starts a level from the keys
         // or the stick, as the first touch would.
@@ -209,15 +216,7 @@ void MainView::advance() {
     }
 }
 
-void MainView::changeTunnel(int ind) {
-    zel::Camera* cam = zel::Camera::main();
-    if (!cam) return;
-    if (ind < 0 || static_cast<size_t>(ind) >= AppConst::m_bgColors.size()) {
-        zel::log::warning("MainView: no background colour for tube skin " + std::to_string(ind));
-        return;
-    }
-    cam->background_color = AppConst::m_bgColors[static_cast<size_t>(ind)];
-}
+void MainView::changeTunnel(int ind) { SkinShow::TubeBackground(ind, "MainView"); }
 
 void MainView::flushTunnel() { TrackWindow::Reflush(m_tunnels); }
 
@@ -233,11 +232,7 @@ void MainView::pickTrapColor() { m_trapColor = PickTrapColor(gm().user().TunnelI
 void MainView::changeBallObj(int ind) {
     if (ind == m_ballInd) return;
     m_ballInd = ind;
-    if (zel::GameObject* old = m_ballObj.get()) {
-        old->transform().set_parent(nullptr, false);
-        zel::destroy(old);
-    }
-    m_ballObj.reset();
+    SkinShow::DropBall(m_ballObj);
 
     const std::string path = BallPath(ind);
     zel::GameObject* model = nullptr;
@@ -246,10 +241,7 @@ void MainView::changeBallObj(int ind) {
         zel::log::error("MainView: ball '" + path + "' could not be made");
         return;
     }
-    model->transform().set_parent(m_ballObjRoot ? &m_ballObjRoot->transform() : nullptr, false);
-    const float s = BallScale(ind);
-    model->transform().set_local_scale({s, s, s});
-    model->transform().set_local_position({0, 0, 0});
+    SkinShow::PlaceBall(model, m_ballObjRoot.get(), ind);
 
     zel::GameObject* body = model;
     if (model->transform().child_count() > 0)

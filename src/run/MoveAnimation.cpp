@@ -1,6 +1,11 @@
 #include "run/MoveAnimation.h"
 
+#include "platform/interpolation.h"
 #include "platform/time.h"
+
+void MoveAnimation::awake() {
+    if (!game_object()->get_component<zel::Interpolation>()) game_object()->add_component<zel::Interpolation>();
+}
 
 void MoveAnimation::fixed_update() {
     if (!m_isStart) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The forward mover of the run's rig (and of the menu's preview rig). It
 // moves on fixed steps so that the ball's trigger sweeps see every step of
-// its path, whatever the frame rate.
+// its path, whatever the frame rate; its object is drawn between the steps
+// (an Interpolation, added with the mover), so the picture moves every frame.
 #include <cstdint>
 
 #include "platform/object.h"
@@ -23,5 +24,6 @@ public:
     float m_delay = 0;
     zel::Ref<zel::Rigidbody> m_rigid;
 
+    void awake() override;
     void fixed_update() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/scene/texture.h"
 #include "platform/world.h"
 #include "run/GameManager.h"
+#include "run/TrapReveal.h"
 #include "run/TrapPalette.h"
 #include "run/motion/Roata1AnimationZ_a.h"
 
@@ -87,6 +88,7 @@ void TunnelView::ShowTrap() {
         if (zel::MeshRenderer* r = ref.get()) r->game_object()->set_active(true);
 
     zel::GameObject* trap = m_trapObj.get();
+    if (trap && !trap->get_component<TrapReveal>()) trap->add_component<TrapReveal>();
     if (m_rataSpeedInd != 0 && trap) {
         const TrapTurn turn = TrapTurnFor(m_rataSpeedInd);
         auto* rot = trap->add_component<Roata1AnimationZ_a>();

@@ -6,6 +6,7 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "engine/util/UiSetters.h"
+#include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/saturating.h"
 #include "progress/AchieveManager.h"
@@ -14,6 +15,7 @@
 #include "effects/Noise_UI.h"
 #include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
+#include "screens/widgets/ToastView.h"
 
 namespace {
 
@@ -140,19 +142,29 @@ void FailView::clickZhuanPan() {
 
 void FailView::clickHome() {
     PanelActions::LogClick("click_Btn_Restart");
-    GameManager& gm = GameManager::Instance();
     // The scene changes only at the end of the frame: a second tap in the
     // same frame must not pay the run's gems twice.
-    if (gm.m_gameTp == 0 && !m_wentHome) {
-        if (!gm.addCoin(gm.m_gameScore)) zel::log::error("FailView: the run's gems were refused");
-        AchieveManager::Instance().addGetDiamond(gm.m_gameScore);
-    }
+    if (!m_wentHome) PanelActions::PayRunGems();
     m_wentHome = true;
     SceneManager::Instance().LoadSceneAsync("MainMenuView");
     AudioManager::PlayEffectAudio(std::string(SoundIds::ButtonTAp), false, false);
 }
 
+std::string FailView::ShareText(int32_t points, int32_t best) {
+    return "I scored " + std::to_string(points) + " in Zelvrin! My best: " + std::to_string(best) + ".";
+}
+
 void FailView::clickShare() {
     zel::log::info("clickShare");
     PanelActions::LogClick("click_Btn_Share");
+    // A desktop has no share sheet: the text goes to the clipboard, to paste
+    // wherever the player likes.
+    GameManager& gm = GameManager::Instance();
+    const zel::RectTransform* button = m_shareBtn ? m_shareBtn->game_object()->get_component<zel::RectTransform>() : nullptr;
+    if (zel::copy_to_clipboard(ShareText(gm.m_gamePoints, gm.user().BestScore))) {
+        ToastView::Show("Copied", button);
+    } else {
+        zel::log::warning("FailView: the clipboard refused the share text");
+        ToastView::Show("Could not copy", button);
+    }
 }

@@ -2,11 +2,13 @@
 // The fail panel of the run scene: the run's points and the best score, the
 // player level with its experience bar, the selected ball, and the ways on:
 // revive by video (endless runs, at most four times a run), a level by video,
-// the prize wheel, home (paying the run's gems) and share.
+// the prize wheel, home (paying the run's gems) and share (on the desktop:
+// a line with the score copied to the clipboard, told by a toast).
 //
 // The panel is built hidden; the run screen shows it and calls show() for
 // every lost run, and hides it again when a revive goes through.
 #include <cstdint>
+#include <string>
 
 #include "platform/object.h"
 #include "platform/tween.h"
@@ -32,6 +34,7 @@ public:
     zel::Ref<zel::GameObject> m_zhuanPan;
     zel::Ref<zel::Button> m_saveBtn;
     zel::Ref<zel::Button> m_backBtn;
+    zel::Ref<zel::Button> m_shareBtn;  // where the share's toast shows; may be none
     zel::Ref<zel::GameObject> m_lvAds;
 
     void on_enable() override;
@@ -46,6 +49,9 @@ public:
     // What the videos' callbacks run; public so a host can replay a result.
     void onReviveResult(bool result);
     void onLevelUpResult(bool result);
+
+    // What share copies: the run's points and the best score.
+    [[nodiscard]] static std::string ShareText(int32_t points, int32_t best);
 
     // One level for the profile: the bar starts empty at 10 x level + 100.
     static void raiseLevel(UserInfo& u);

@@ -6,14 +6,14 @@
 #include "engine/audio/SoundIds.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/scene/camera.h"
 #include "platform/scene/particle_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/world.h"
 #include "run/AppConst.h"
 #include "run/GameManager.h"
 #include "run/MainView.h"
-#include "run/TunnelView.h"
+#include "run/SkinShow.h"
+#include "run/TrackWindow.h"
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/settings/HelpView.h"
 #include "screens/widgets/PanelActions.h"
@@ -179,20 +179,10 @@ void MainMenuView::clickSysSet() {
     PanelActions::LogClick("click_Btn_Setting");
 }
 
-void MainMenuView::changeTunnel(int ind) {
-    zel::Camera* cam = zel::Camera::main();
-    if (!cam) return;
-    if (ind < 0 || static_cast<size_t>(ind) >= AppConst::m_bgColors.size()) {
-        zel::log::warning("MainMenuView: no background colour for tube skin " + std::to_string(ind));
-        return;
-    }
-    cam->background_color = AppConst::m_bgColors[static_cast<size_t>(ind)];
-}
+void MainMenuView::changeTunnel(int ind) { SkinShow::TubeBackground(ind, "MainMenuView"); }
 
 void MainMenuView::flushTunnel() {
-    for (auto& t : m_tunnels)
-        if (zel::GameObject* seg = t.get())
-            if (auto* tv = seg->get_component<TunnelView>()) tv->Reflush();
+    TrackWindow::Reflush(m_tunnels);
     setRunEfColor(GameManager::Instance().user().BallInd());
 }
 
@@ -200,17 +190,10 @@ void MainMenuView::changeBallObj(int ind) {
     if (ind == 0) ind = zel::random().index(50) + 1;
     if (ind == m_ballInd) return;
     m_ballInd = ind;
-    if (zel::GameObject* old = m_ballObj.get()) {
-        old->transform().set_parent(nullptr, false);
-        zel::destroy(old);
-    }
-    m_ballObj.reset();
+    SkinShow::DropBall(m_ballObj);
     zel::GameObject* model = make(MainView::BallPath(ind));
     if (!model) return;
-    model->transform().set_parent(m_ballObjRoot ? &m_ballObjRoot->transform() : nullptr, false);
-    const float s = MainView::BallScale(ind);
-    model->transform().set_local_scale({s, s, s});
-    model->transform().set_local_position({0, 0, 0});
+    SkinShow::PlaceBall(model, m_ballObjRoot.get(), ind);
     m_ballObj.reset(model);
 }
 

@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuNames.h"
+#include "content/menu/QuitQuestion.h"
 #include "content/scenes/RunSceneNames.h"
 #include "platform/resources.h"
 #include "platform/ui/sprite.h"
@@ -151,6 +152,32 @@ TEST_F(MenuScene, TheRunSceneHasTheDialogLayersToo) {
     EXPECT_NE(PopDialogControl::FindActive(PopDialogControl::kOverlayLayer), nullptr);
     PopDialogControl::Instance().OpenLoading();
     EXPECT_NE(PopDialogControl::FindActive(PopDialogControl::kLoadingName), nullptr);
+}
+
+TEST_F(MenuScene, TheQuitQuestionAnswersOnceAndNoWhenItGoesAwayUnanswered) {
+    std::vector<bool> answers;
+    std::function<void(bool)> answer = [&](bool yes) { answers.push_back(yes); };
+    EXPECT_FALSE(content::AskQuitInGame(answer)) << "no scene, no dialog layer";
+    ASSERT_TRUE(answer) << "left to the caller";
+
+    MainMenuView* m = open();
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(20);
+    zel::GameObject* dialog = under(m->m_secPage.get(), names::kTipsDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(under(dialog, "Content")->get_component<zel::Text>()->text(), names::kQuitQuestion);
+    tap(under(dialog, "close"));
+    tap(under(dialog, "sure"));  // the closing dialog answers nothing more
+    frames(30);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(under(m->m_secPage.get(), names::kTipsDialog), nullptr) << "no closes it";
+
+    answer = [&](bool yes) { answers.push_back(yes); };
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(2);
+    GameManager::Instance().initGame(0);  // the scene goes, the question with it
+    frames(2);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }
 
 TEST_F(MenuScene, EveryPictureTheViewsAskForIsPainted) {

@@ -188,9 +188,11 @@ TEST_F(BuiltPanelTest, TheMaskTakesTapsOffTheRunBelow) {
         panel->transform().set_parent(&holder->transform(), false);
         panel->transform().set_parent(&canvas_->transform(), false);
     }
+    // The top left corner: the bottom edge is the ad banner's band.
     auto tapCorner = [&] {
-        zel::push_pointer_down(world_->input(), {20, 20});
-        zel::push_pointer_up(world_->input(), {20, 20});
+        const zel::Vec2 corner{20, world_->input().screen_size().y - 20};
+        zel::push_pointer_down(world_->input(), corner);
+        zel::push_pointer_up(world_->input(), corner);
         frame();
     };
     crash(1, 0);

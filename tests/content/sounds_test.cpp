@@ -56,10 +56,26 @@ class Sounds : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterSoundContent();
-        for (const Expected& e : kSounds)
-            clips()[e.id] = ResourcesLoad::Load<zel::AudioClip>(std::string("Audio/") + e.id);
+        for (const Expected& e : kSounds) {
+            auto clip = ResourcesLoad::Load<zel::AudioClip>(std::string("Audio/") + e.id);
+            if (!clip) continue;
+            timed_length()[e.id] = clip->length();
+            loaded_unmade()[e.id] = !clip->prepared() && !clip->has_samples();
+            clip->prepare();
+            clips()[e.id] = clip;
+        }
     }
     static void TearDownTestSuite() { clips().clear(); }
+
+    // Before the samples were made: what a silent run times the clip by.
+    static std::map<std::string, double>& timed_length() {
+        static std::map<std::string, double> m;
+        return m;
+    }
+    static std::map<std::string, bool>& loaded_unmade() {
+        static std::map<std::string, bool> m;
+        return m;
+    }
 
     static std::map<std::string, std::shared_ptr<zel::AudioClip>>& clips() {
         static std::map<std::string, std::shared_ptr<zel::AudioClip>> c;
@@ -73,7 +89,10 @@ TEST_F(Sounds, EachIdLoadsAsARealClipOfItsLength) {
         SCOPED_TRACE(e.id);
         const auto& loaded = clips()[e.id];
         ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded_unmade()[e.id]) << "loading alone synthesises nothing";
         EXPECT_TRUE(loaded->has_samples());
+        EXPECT_NEAR(timed_length()[e.id], loaded->length(), 1.0 / loaded->sample_rate())
+            << "the length known before the samples is theirs";
         EXPECT_TRUE(loaded->sample_rate() == 44100 || loaded->sample_rate() == 48000) << loaded->sample_rate();
         EXPECT_GE(loaded->length(), e.min_seconds);
         EXPECT_LE(loaded->length(), e.max_seconds);
@@ -161,9 +180,37 @@ TEST_F(Sounds, RegisteringBuildsNothingUntilFirstLoad) {
     EXPECT_LE(zel::Resources::loaded_count(), built) << "registration itself synthesises nothing";
     for (const Expected& e : kSounds) EXPECT_TRUE(zel::Resources::has(std::string("Audio/") + e.id)) << e.id;
     // Registering again dropped the built clips; the next load builds anew.
-    for (const Expected& e : kSounds)
+    for (const Expected& e : kSounds) {
         clips()[e.id] = ResourcesLoad::Load<zel::AudioClip>(std::string("Audio/") + e.id);
+        if (clips()[e.id]) clips()[e.id]->prepare();
+    }
     EXPECT_NE(clips()["button"], nullptr);
+}
+
+TEST(SoundClips, SilentOutputTimesADeferredClipWithoutMakingIt) {
+    int made = 0;
+    auto clip = zel::AudioClip::deferred(2.0, [&made] {
+        ++made;
+        return sounds::button_tap();
+    });
+    zel::SilentAudioOutput silent;
+    const zel::VoiceId id = silent.play(clip, {});
+    EXPECT_TRUE(silent.is_playing(id));
+    EXPECT_EQ(made, 0);
+    EXPECT_DOUBLE_EQ(clip->length(), 2.0);
+
+    zel::MixerAudioOutput sounding;
+    sounding.play(clip, {});
+    sounding.play(clip, {});
+    EXPECT_EQ(made, 1) << "made once, by the first output that sounds";
+    EXPECT_TRUE(clip->has_samples());
+    EXPECT_NEAR(clip->length(), sounds::kButtonTapSeconds, 1e-3);
+
+    auto broken = zel::AudioClip::deferred(1.0, [] { return std::shared_ptr<zel::AudioClip>(); });
+    zel::log::Capture log;
+    sounding.play(broken, {});
+    EXPECT_FALSE(broken->has_samples());
+    EXPECT_DOUBLE_EQ(broken->length(), 1.0) << "a clip that could not be made stays a timed silence";
 }
 
 TEST(SoundBuilders, SameSamplesOnEveryBuild) {
@@ -233,6 +280,25 @@ TEST_F(SoundService, MusicAndEffectsAreHeardAndAMissingIdIsSilence) {
     EXPECT_FALSE(missing->IsPlaying());
     EXPECT_EQ(loudest(4800), 0.0f);
     EXPECT_EQ(log.count(zel::log::Level::Error), 0);
+}
+
+TEST_F(SoundService, MixedMusicIsCentredOnZero) {
+    AudioObject* music = AudioManager::PlayBGM("10114");
+    ASSERT_NE(music, nullptr);
+    // One whole loop of the track, as the output hears it.
+    const auto clip = ResourcesLoad::Load<zel::AudioClip>("Audio/10114");
+    const auto frames = static_cast<size_t>(clip->length() * 48000);
+    std::vector<float> buf(2 * frames);
+    output->mix(buf.data(), frames, 2, 48000);
+    double sum[2] = {0, 0};
+    double energy = 0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        sum[i % 2] += buf[i];
+        energy += static_cast<double>(buf[i]) * buf[i];
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(buf.size()));
+    ASSERT_GT(rms, 0.05) << "the music is heard";
+    for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(sum[ch] / static_cast<double>(frames), 0.0, 0.001) << "channel " << ch;
 }
 
 }  // namespace

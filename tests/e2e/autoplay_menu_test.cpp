@@ -76,7 +76,8 @@ TEST(AutoplayFromMenu, ClosesAPageBeforePressingStart) {
 }
 
 // The way across the menu, one look at a time: the layer on top is closed
-// first, and the start button only when nothing lies over it.
+// first (settings, help, the shop's panels, the shop, the level select, the
+// quit question), and the start button only when nothing lies over it.
 TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     TempDir dir;
     app::Options o;
@@ -120,6 +121,23 @@ TEST(AutoplayFromMenu, TheTopLayerIsClosedFirst) {
     EXPECT_FALSE(bot::next_menu_move(w).starts_run);
     tap(next());
     EXPECT_TRUE(nextIs("Settings/Back")) << next();
+    tap(next());
+    EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
+
+    // The shop's panels over the shop, the shop over the menu.
+    tap("ShopButton");
+    EXPECT_TRUE(nextIs("Shop/Back")) << next();
+    tap("Shop/Item_5");  // a locked ball: its condition panel
+    EXPECT_TRUE(nextIs("BallInfo/Sure")) << next();
+    tap(next());
+    tap("Shop/TabC");
+    tap("Shop/Item_5");  // a tube not bought: its purchase panel
+    EXPECT_TRUE(nextIs("SkinInfo/Close")) << next();
+    tap(next());
+    EXPECT_TRUE(nextIs("Shop/Back")) << next();
+    tap(next());
+    tap("LevelButton");
+    EXPECT_TRUE(nextIs("Levels/Back")) << next();
     tap(next());
     EXPECT_EQ(next(), "MainMenuView/Canvas/StartButton");
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "ads/AdClients.h"
+#include "ads/AndroidControl.h"
 #include "app/App.h"
 #include "platform/prefs.h"
 #include "progress/SaveDataManager.h"
@@ -99,6 +102,33 @@ TEST(Boot, HeadlessRunEndsInTheMenuAndTheSecondRunLoadsTheFirstsSave) {
     auto again = nlohmann::json::parse(nlohmann::json::parse(second.out)["profile"].get<std::string>());
     EXPECT_EQ(again["UserData"]["Gold"], 1234);
     EXPECT_EQ(again["UserData"]["BestScore"], 77);
+}
+
+// The bridge's count of watched ads lives in progress, which the ads layer
+// cannot see: whichever way a game starts, the boot must hand it over.
+TEST(Boot, ACompletedBridgeCallCountsAWatchedAdHoweverTheGameStarts) {
+    struct Case {
+        const char* name;
+        std::optional<int> play;
+        int frames;
+    } cases[] = {
+        {"through the loading scene", std::nullopt, 2},
+        {"straight into a run (--play)", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AndroidControl::SetAdWatchedHook({});
+        TempDir dir;
+        app::Options o = headless_in(dir);
+        o.play = c.play;
+        app::App a(o);
+        ASSERT_TRUE(a.start());
+        for (int f = 0; f < c.frames; ++f) a.frame(1.0f / 60);
+        AdClients::Instance().SetActivity(nullptr);  // every call then completes at once
+        AndroidControl::Instance().CallAndroidFunc("doback", "", [] {}, [] {}, [] {});
+        EXPECT_EQ(SaveDataManager::Instance().getUserInfo().AchieveInfos[3], 1);
+        a.shutdown();
+    }
 }
 
 TEST(CommandLine, GnuConventions) {

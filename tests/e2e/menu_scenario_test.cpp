@@ -71,7 +71,7 @@ TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
                                           "tap SettingsButton\nexpect Settings active\nkey Escape\n"
                                           "expect Settings inactive\n"
                                           // The help over the settings goes first, then the settings.
-                                          "tap SettingsButton\ntap Settings/Help\nwait 0.3\n"
+                                          "tap SettingsButton\nwait 0.4\ntap Settings/Help\nwait 0.3\n"
                                           "expect Help/Close active\nkey Escape\nwait 0.1\n"
                                           "expect Settings active\nexpect Settings/Help active\n"
                                           "key Escape\nexpect Settings inactive\n"
@@ -85,7 +85,7 @@ TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
 
 TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
     const auto r = play(std::string(kToMenu) +
-                                          "tap SettingsButton\ntap Settings/Help\nwait 0.3\n"
+                                          "tap SettingsButton\nwait 0.4\ntap Settings/Help\nwait 0.3\n"
                                           "expect Help/Page0 active\nexpect Help/Page1 inactive\n"
                                           "dump Help/Dot0\n"
                                           "tap Help/Next\nexpect Help/Page1 active\nexpect Help/Page0 inactive\n"
@@ -105,13 +105,13 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
 
 TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
     const auto r = play(std::string(kToMenu) +
-                                          "tap SettingsButton\ntap Settings/Vibration\nkey Escape\n"
+                                          "tap SettingsButton\nwait 0.4\ntap Settings/Vibration\nkey Escape\n"
                                           "key Escape\nwait 0.5\n"
                                           "expect TipsDialog/Content text \"Quit Zelvrin?\"\n"
                                           "tap TipsDialog/sure\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     const nlohmann::json rep = report(r);
-    EXPECT_EQ(rep["script"]["commands"], 8);
+    EXPECT_EQ(rep["script"]["commands"], 9) << "every command ran, the tap on yes last";
     EXPECT_EQ(rep["saved"], true);
     std::stringstream prefs;
     prefs << std::ifstream(data() / "prefs.json").rdbuf();
@@ -123,7 +123,7 @@ TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
 TEST_F(MenuScenario, TheSoundSwitchIsSavedAtOnceAndSurvivesAKill) {
     fs::create_directories(data());
     const fs::path file = dir.path() / "switch.txt";
-    std::ofstream(file) << kToMenu << "tap SettingsButton\ntap Settings/Sound\nwait 3600\n";
+    std::ofstream(file) << kToMenu << "tap SettingsButton\nwait 0.4\ntap Settings/Sound\nwait 3600\n";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

@@ -311,20 +311,24 @@ TEST(ScenarioRun, EndlessRunThroughTheWheelAndHome) {
                                    "tap Wheel/ZhuanBtn\n"
                                    "expect Wheel/ZhuanBtn inactive\n"
                                    "wait 6.5\n"
-                                   "expect Wheel/AddVal text \"300\"\n"
-                                   "expect profile Gold 300\n"
+                                   "dump Wheel/AddVal\n"
                                    "tap Wheel/DblBtn\n"
                                    "wait 1.5\n"
-                                   "expect Wheel/AddVal text \"600\"\n"
+                                   "dump Wheel/AddVal\n"
                                    "tap Wheel/HomeBtn\n"
                                    "wait 0.1\n"
-                                   "expect profile Gold 600\n"
                                    "expect profile AchieveInfos[9] 1\n"
                                    "shot wheel.png\n",
                                    "--play endless");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto lines = json_lines(r.out);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
+    // The prize as the label showed it, then doubled; both payments reached the balance.
+    const int prize = std::stoi(lines[1]["object"]["text"].get<std::string>());
+    EXPECT_TRUE(prize == 500 || prize == 300 || prize == 200 || prize == 100 || prize == 75 || prize == 50 ||
+                prize == 10)
+        << prize;
+    EXPECT_EQ(lines[2]["object"]["text"], std::to_string(2 * prize));
     const auto& dump = lines[0];
     EXPECT_EQ(dump["line"], 5);
     EXPECT_EQ(dump["path"], "MainView/Canvas/Fail/Card/SaveBtn");
@@ -333,11 +337,11 @@ TEST(ScenarioRun, EndlessRunThroughTheWheelAndHome) {
     const auto rect = dump["object"]["rect"];
     EXPECT_GT(rect[2].get<double>(), 0);
     EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 1280);
-    const auto& report = lines[1];
+    const auto& report = lines[3];
     EXPECT_EQ(report["scene"], "MainMenuView");
-    EXPECT_EQ(report["gold"], 600);
+    EXPECT_EQ(report["gold"], 2 * prize);
     EXPECT_EQ(report["script"]["skippedShots"][0], "wheel.png");
-    EXPECT_NE(r.err.find("scenario.txt:23: shot wheel.png: skipped, there is no window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenario.txt:21: shot wheel.png: skipped, there is no window"), std::string::npos) << r.err;
 }
 
 // A level waits for its first touch; a key, or a press, starts it.
@@ -391,4 +395,37 @@ TEST(ScenarioRun, TheMenuByKeysAlone) {
     std::stringstream prefs;
     prefs << std::ifstream(dir.path() / "data" / "prefs.json").rdbuf();
     EXPECT_NE(prefs.str().find("\\\"SoundState\\\":false"), std::string::npos) << prefs.str();
+}
+
+// The README's list of named controls is a surface scripts rely on: every
+// name on it is found, shown, where a player reaches it.
+TEST(ScenarioRun, EveryPublishedControlIsWhereThePlayerReachesIt) {
+    auto shown = [](std::initializer_list<const char*> names) {
+        std::string s;
+        for (const char* n : names) s += std::string("expect ") + n + " active\n";
+        return s;
+    };
+    const std::string script =
+        "wait 10.5\n" + shown({"StartButton", "LevelButton", "ShopButton", "SettingsButton"}) +
+        "tap ShopButton\nwait 0.6\n" + shown({"Shop/TabA", "Shop/TabB", "Shop/TabC", "Shop/Item_1", "Shop/Back"}) +
+        "tap Shop/Item_5\nwait 0.6\n" + shown({"BallInfo/Sure"}) + "tap BallInfo/Sure\nwait 0.6\n" +
+        "tap Shop/TabC\nwait 0.3\ntap Shop/Item_5\nwait 0.6\n" + shown({"SkinInfo/Buy", "SkinInfo/Close"}) +
+        "tap SkinInfo/Close\nwait 0.6\ntap Shop/Back\nwait 0.6\n" +
+        "tap LevelButton\nwait 0.6\n" + shown({"Levels/Tab1", "Levels/Tab2", "Levels/Item_1", "Levels/Back"}) +
+        "tap Levels/Back\nwait 0.6\n" +
+        "tap SettingsButton\nwait 0.6\n" +
+        shown({"Settings/Sound", "Settings/Vibration", "Settings/Help", "Settings/Back"}) +
+        "tap Settings/Help\nwait 0.6\n" + shown({"Help/Prev", "Help/Next", "Help/Close"}) +
+        "tap Help/Close\nwait 0.6\ntap Settings/Back\nwait 0.6\n" +
+        "key Escape\nwait 0.6\n" + shown({"TipsDialog/sure", "TipsDialog/close"}) +
+        "tap TipsDialog/close\nwait 0.6\n" +
+        "tap StartButton\nwait 12\n" +
+        shown({"Fail/SaveBtn", "Fail/LvAdsBtn", "Fail/ZhuanPanBtn", "Fail/ShareBtn", "Fail/BackBtn", "Fail/ScoreTxt",
+               "Fail/ScoreMaxTxt", "Fail/LvTxt", "TouchArea", "Hud/ScoreTxt", "CoinTxt"}) +
+        "tap Fail/ZhuanPanBtn\nwait 0.6\n" + shown({"Wheel/ZhuanBtn", "Wheel/DblBtn", "Wheel/HomeBtn"}) +
+        "tap Wheel/ZhuanBtn\nwait 6.5\n" + shown({"Wheel/AddVal"}) + "wait 1\ntap Wheel/HomeBtn\nwait 1\n" +
+        shown({"StartButton"});
+    TempDir dir;
+    const ScriptRun r = run_script(dir, script);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
 }

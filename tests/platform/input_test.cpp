@@ -135,3 +135,60 @@ TEST(InputKeys, WheelAndTypedTextLastOneFrame) {
     EXPECT_TRUE(in.wheel_events().empty());
     EXPECT_TRUE(in.text_input().empty());
 }
+
+TEST(InputKeys, ATakenKeyIsGoneForTheRestOfTheFrameOnly) {
+    using zel::Key;
+    zel::Input in;
+    in.push_key(Key::Escape, true);
+    in.push_key(Key::P, true);
+    in.begin_frame();
+    in.take_key(Key::Escape);
+    EXPECT_FALSE(in.key_held(Key::Escape) || in.key_pressed(Key::Escape) || in.key_repeated(Key::Escape));
+    EXPECT_TRUE(in.key_pressed(Key::P)) << "only the key taken";
+    // A fresh press in a later frame counts again.
+    in.push_key(Key::Escape, false);
+    in.push_key(Key::Escape, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed(Key::Escape));
+}
+
+TEST(InputFocus, ALossShowsForOneFrameEvenWhenTheWindowIsBackBeforeIt) {
+    zel::Input in;
+    struct Step {
+        const char* what;
+        std::vector<bool> events;
+        bool focused, lost;
+    };
+    const Step steps[] = {
+        {"start", {}, true, false},
+        {"lost", {false}, false, true},
+        {"still away", {}, false, false},
+        {"back", {true}, true, false},
+        {"away and back between two frames", {false, true}, true, true},
+        {"after", {}, true, false},
+    };
+    for (const Step& s : steps) {
+        for (bool f : s.events) in.push_focus(f);
+        in.begin_frame();
+        EXPECT_EQ(in.focused(), s.focused) << s.what;
+        EXPECT_EQ(in.focus_lost(), s.lost) << s.what;
+    }
+}
+
+TEST(InputKeys, APulseFromAutoRepeatIsAPressButNotANewOne) {
+    using zel::Key;
+    zel::Input in;
+    in.push_key_pulse(Key::Escape);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed(Key::Escape) && in.key_pressed_anew(Key::Escape));
+    in.push_key_pulse(Key::Escape, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed(Key::Escape));
+    EXPECT_FALSE(in.key_pressed_anew(Key::Escape));
+    in.push_key(Key::P, true);
+    in.begin_frame();
+    EXPECT_TRUE(in.key_pressed_anew(Key::P));
+    in.push_key_repeat(Key::P);
+    in.begin_frame();
+    EXPECT_FALSE(in.key_pressed_anew(Key::P));
+}

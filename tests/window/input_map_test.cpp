@@ -144,7 +144,7 @@ TEST(WindowKeys, ControllerButtonsAreTheMenuKeys) {
         {SDL_CONTROLLER_BUTTON_B, Key::Escape},        {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-        {SDL_CONTROLLER_BUTTON_A, Key::Enter},         {SDL_CONTROLLER_BUTTON_START, Key::Enter},
+        {SDL_CONTROLLER_BUTTON_A, Key::Enter},         {SDL_CONTROLLER_BUTTON_START, Key::Pause},
         {SDL_CONTROLLER_BUTTON_X, std::nullopt},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(key_for_controller_button(c.button), c.key) << c.button;

@@ -20,6 +20,7 @@
 #include "render_fixture.h"
 #include "run/GameManager.h"
 #include "support/temp_dir.h"
+#include "support/fresh_process.h"
 
 namespace fs = std::filesystem;
 using namespace render_test;
@@ -77,11 +78,7 @@ protected:
         world.reset();
         fresh();
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->frame(kDt);
     }

@@ -228,6 +228,32 @@ TEST_F(SceneDraw, FogFadesFarSurfacesTowardsTheBackground) {
     EXPECT_TRUE(close(center(), rgba(kRed))) << str(center());
 }
 
+TEST_F(SceneDraw, ACamerasOwnFogRangeOverridesTheLook) {
+    Camera* cam = add_camera(kSky);
+    add_quad({0, 0, 30}, {30, 30}, kRed);
+    draw();  // the look's fog starts at 40
+    EXPECT_TRUE(close(center(), rgba(kRed))) << str(center());
+    cam->fog_start = 5;
+    cam->fog_end = 20;
+    draw();
+    EXPECT_TRUE(close(center(), rgba(kSky), 3)) << str(center());
+}
+
+TEST_F(SceneDraw, DrawScaleShrinksTheMeshAboutItsCentreAndZeroHidesIt) {
+    add_camera(kSky);
+    MeshRenderer* quad = add_quad({0, 0, 5}, {2, 2}, kRed);
+    const int half = static_cast<int>(kHeight * 2 / (2 * 5 * std::tan(glm::radians(30.0f))) / 2);
+    quad->draw_scale = 0.5f;
+    draw();
+    EXPECT_TRUE(close(center(), rgba(kRed))) << "still centred where it was";
+    EXPECT_TRUE(close(at(kWidth / 2, kHeight / 2 + half / 2 - 3), rgba(kRed)));
+    EXPECT_TRUE(close(at(kWidth / 2, kHeight / 2 + half / 2 + 3), rgba(kSky)));
+    EXPECT_EQ(quad->transform().lossy_scale(), Vec3(1)) << "the object keeps its size";
+    quad->draw_scale = 0;
+    draw();
+    EXPECT_TRUE(close(center(), rgba(kSky))) << str(center());
+}
+
 TEST_F(SceneDraw, ParticlesFaceTheCameraAndTrailsDrawARibbon) {
     add_camera(kSky);
     auto* ps = GameObject::create("Sparks")->add_component<ParticleSystem>();

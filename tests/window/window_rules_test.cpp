@@ -10,19 +10,24 @@ std::string str(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h)
 
 TEST(WindowSize, FitsTheDisplayKeepingItsShape) {
     const struct {
-        Size requested, usable, want;
+        Size requested, usable, frame, want;
     } cases[] = {
-        {{1280, 720}, {1920, 1050}, {1280, 720}},   // fits
-        {{1920, 1080}, {1920, 1080}, {1920, 1080}},  // exactly
-        {{1920, 1080}, {1366, 738}, {1312, 738}},    // too tall: height bound
-        {{3000, 1000}, {1500, 1000}, {1500, 500}},   // too wide: width bound
-        {{1280, 720}, {0, 0}, {1280, 720}},          // display unknown
-        {{100, 50}, {1920, 1080}, {160, 120}},       // below the least
-        {{16384, 16384}, {200, 100}, {160, 120}},    // a tiny display still gets the least
+        {{1280, 720}, {1920, 1050}, {}, {1280, 720}},    // fits
+        {{1920, 1080}, {1920, 1080}, {}, {1920, 1080}},  // exactly
+        {{1920, 1080}, {1366, 738}, {}, {1312, 738}},    // too tall: height bound
+        {{3000, 1000}, {1500, 1000}, {}, {1500, 500}},   // too wide: width bound
+        {{1280, 720}, {0, 0}, {}, {1280, 720}},          // display unknown
+        {{100, 50}, {1920, 1080}, {}, {160, 120}},       // below the least
+        {{16384, 16384}, {200, 100}, {}, {160, 120}},    // a tiny display still gets the least
+        // A title bar of 20 and edges of 2: the framed square fits the 720 high screen whole.
+        {{5000, 5000}, {1280, 720}, {4, 22}, {698, 698}},
+        {{1280, 698}, {1280, 720}, {0, 22}, {1280, 698}},  // exactly, with its frame
+        {{1280, 720}, {1280, 720}, {0, 22}, {1240, 698}},  // the frame's room comes off
+        {{1280, 720}, {0, 0}, {0, 22}, {1280, 720}},       // display unknown: no fitting
     };
     for (const auto& c : cases) {
-        const Size got = fit_window_size(c.requested, c.usable);
-        EXPECT_EQ(str(got), str(c.want)) << str(c.requested) << " on " << str(c.usable);
+        const Size got = fit_window_size(c.requested, c.usable, c.frame);
+        EXPECT_EQ(str(got), str(c.want)) << str(c.requested) << " on " << str(c.usable) << " framed " << str(c.frame);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "png_reader.h"
 #include "run/AppConst.h"
 #include "support/temp_dir.h"
+#include "app/window/window_host.h"
 #include "window_process.h"
 #include "x11_driver.h"
 
@@ -293,6 +294,42 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     EXPECT_EQ(game.wait(20), 0) << game.output();
     EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
 }
+// A run in a live window: Escape pauses it under the pause panel's card and
+// resumes it, and the window losing the keyboard pauses it again.
+TEST(WindowRun, EscapeAndALostFocusPauseARun) {
+    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
+    TempDir dir;
+    GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
+    XDriver x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+    // The card's left margin, beside its buttons.
+    auto card = [&] { return window_share(x, win, 0.33f, 0.32f, 0.36f, 0.68f, 36, 44, 72); };
+    auto until = [](double seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!seen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return seen();
+    };
+    // Another test's window may take the keyboard meanwhile, which pauses
+    // the run by itself: each step is pressed until the picture shows it.
+    auto press_until = [&](bool paused) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!x.tap_key(win, "Escape")) return false;
+            if (until(5, [&] { return paused ? card() > 0.6 : card() < 0.1; })) return true;
+        }
+        return false;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(press_until(true)) << "no pause\n" << game.output();
+    ASSERT_TRUE(press_until(false)) << "no resume\n" << game.output();
+    ASSERT_TRUE(x.drop_focus(win));
+    EXPECT_TRUE(until(5, [&] { return card() > 0.6; })) << "a lost focus did not pause\n" << game.output();
+    ASSERT_TRUE(x.request_close(win));
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+}
+
 // A press held for a quarter of a second, some fifteen frames, with the
 // settings page open: the page closes and that is all. Were the key seen
 // held in each of those frames, the menu's rule would close the page and
@@ -383,3 +420,22 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     EXPECT_TRUE(game.running()) << game.output();
 }
 #endif
+
+TEST(WindowRun, ADisplayThatDoesNotAnswerEndsWithTheHeadlessHint) {
+    // A display number no X server listens on, named in DISPLAY.
+    int n = 917;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    TempDir dir;
+    const auto r = run_game("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(n),
+                            "--seconds 30 --data-dir '" + dir.str() + "'", 20);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(WindowRun, OnlyDriversThatShowAWindowAreTaken) {
+    for (const char* shown : {"x11", "wayland", "KMSDRM", "cocoa", "windows"})
+        EXPECT_TRUE(app::window::driver_shows_a_window(shown)) << shown;
+    for (const char* unseen : {"offscreen", "dummy", "evdev", ""}) EXPECT_FALSE(app::window::driver_shows_a_window(unseen)) << unseen;
+    EXPECT_FALSE(app::window::driver_shows_a_window(nullptr));
+}

@@ -116,6 +116,16 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hol
     return send_key(window, code, false) && down;
 }
 
+bool XDriver::drop_focus(unsigned long window) {
+    if (!display_) return false;
+    XSetInputFocus(display_, DefaultRootWindow(display_), RevertToNone, CurrentTime);
+    XSync(display_, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus != window;
+}
+
 bool XDriver::request_close(unsigned long window) {
     if (!display_) return false;
     XEvent e{};

@@ -25,6 +25,8 @@ public:
     bool tap_key(unsigned long window, const std::string& key_name, int hold_ms = 100);
     // What the close button of the title bar sends.
     bool request_close(unsigned long window);
+    // Gives the keyboard to the desktop, as choosing another window does.
+    bool drop_focus(unsigned long window);
     bool size_of(unsigned long window, int& w, int& h);
     // A left click at (x, y), pixels from the window's top left corner.
     bool click(unsigned long window, int x, int y);

@@ -23,6 +23,8 @@ const Color kPlain = Color::rgb255(165, 95, 15);
 const Color kTrack = Color::rgb255(215, 212, 200);
 const Color kBannerBack = Color::rgb255(38, 42, 54);
 const Color kBannerInfo = Color::rgb255(180, 186, 200);
+const Color kBandBack = Color::rgb255(16, 18, 26);
+const Color kBandRim = Color::rgb255(60, 66, 84);
 
 struct Box {
     Vec2 anchor_min{0.5f, 0.5f};
@@ -103,12 +105,23 @@ void AdStageView::awake() {
     canvas->sorting_order = kSortingOrder;
     canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
     canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    canvas->screen_match = zel::ScreenMatch::ShortSide;
     m_canvas.reset(canvas);
-    // The banner first: the full-screen ad covers it.
+    // The band and banner first: the full-screen ad covers them.
+    buildBand(&transform());
     buildBanner(&transform());
     buildOverlay(&transform());
     mirrorStage();
+}
+
+void AdStageView::update() {
+    zel::Button* close = m_close.get();
+    if (!close || !close->is_active_and_enabled() || !m_stage || !m_stage().Busy()) return;
+    zel::Input& in = world().input();
+    if (!in.key_pressed_anew(zel::Key::Escape)) return;
+    // The press is the ad's: the screen under it must not go back as well.
+    in.take_key(zel::Key::Escape);
+    onClose();
 }
 
 void AdStageView::late_update() { mirrorStage(); }
@@ -140,7 +153,9 @@ void AdStageView::buildCard(zel::Transform* overlay) {
 
     m_networkTxt.reset(makeText("Network", card, Box::at({0.5f, 0.5f}, {0, 70}, {620, 80}), 64, kInk, true));
     m_placementTxt.reset(makeText("Placement", card, Box::at({0.5f, 0.5f}, {0, 8}, {620, 36}), 26, kMuted));
-    m_kindTxt.reset(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 24, kRewarded, true));
+    // The longest line (the rewarded kind, in bold) stays clear of the
+    // border with room to spare at this size.
+    m_kindTxt.reset(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 21, kRewarded, true));
     m_countdownTxt.reset(makeText("Countdown", card, Box::at({0.5f, 0.5f}, {0, -102}, {620, 48}), 36, kInk, true));
 
     auto* track = makeImage("Progress", card, Box::at({0.5f, 0.5f}, {0, -160}, {560, 14}), kTrack);
@@ -166,11 +181,18 @@ void AdStageView::buildClose(zel::Transform* overlay) {
     m_close.reset(button);
 }
 
+void AdStageView::buildBand(zel::Transform* canvas) {
+    auto* band = makeImage("AdBand", canvas, {{0, 0}, {1, 0}, {0, kBandHeight / 2}, {0, kBandHeight}}, kBandBack, true);
+    makeImage("Rim", &band->transform(), {{0, 1}, {1, 1}, {0, -1}, {0, 2}}, kBandRim);
+    m_band.reset(band);
+}
+
 void AdStageView::buildBanner(zel::Transform* canvas) {
     auto* root = makeRect("AdBanner", canvas, Box::at({0.5f, 0}, {0, 0}, {320, 50}));
     m_banner.reset(root->game_object());
     zel::Transform* rt = &root->transform();
-    makeImage("Border", rt, Box::fill(), kAmber);
+    // Catches the press wherever the banner is placed, in the band or not.
+    makeImage("Border", rt, Box::fill(), kAmber, true);
     zel::Transform* back = &makeImage("Back", rt, Box::fill(2), kBannerBack)->transform();
     // A long unit id is cut at the strip's edge rather than drawn past it.
     back->game_object()->add_component<zel::RectMask>();

@@ -7,9 +7,13 @@
 //
 // It lives on its own canvas above every other one. While an ad is on screen
 // a full-screen raycast target swallows every press, so the game below gets
-// none; the close button on it skips the ad through the stage. The
-// banner only shows: a press on it reaches the game, as nothing here opens
-// an advertiser's page.
+// none; the close button on it (or Escape) skips the ad through the stage.
+//
+// The banner has a band of its own along the bottom edge, the whole width of
+// the screen, which the game's canvases leave out of their area
+// (kBandHeight), so nothing the player presses ever sits under an ad. The
+// band and the banner swallow presses: nothing here opens an advertiser's
+// page, and a press meant for an ad must not reach the button it covers.
 #include <functional>
 #include <string>
 
@@ -31,6 +35,10 @@ public:
     // reference resolution a standard banner is 320x50 pixels, and it grows
     // with the window as the rest of the interface does.
     static constexpr float kUnitsPerDp = 1.0f;
+    // The band kept for the standard banner (50 high, flush with the
+    // bottom) with a thin rim above it, in canvas units of a canvas scaled
+    // as this one is.
+    static constexpr float kBandHeight = 56.0f;
 
     // The stage to show, looked up every frame: the stand-ins behind it may
     // be replaced while the view lives.
@@ -43,6 +51,8 @@ public:
     explicit AdStageView(StageSource stage = {}) : m_stage(std::move(stage)) {}
 
     void awake() override;
+    // Escape skips an ad whose close button shows, as a click on it does.
+    void update() override;
     void late_update() override;
 
     // Brings the tree in line with the stage state; late_update calls it.
@@ -63,6 +73,7 @@ public:
     [[nodiscard]] zel::Text* countdownText() const { return m_countdownTxt.get(); }
     [[nodiscard]] zel::Image* progressFill() const { return m_progress.get(); }
     [[nodiscard]] zel::GameObject* bannerRoot() const { return m_banner.get(); }
+    [[nodiscard]] zel::Image* band() const { return m_band.get(); }
     [[nodiscard]] zel::Text* bannerNameText() const { return m_bannerNameTxt.get(); }
     [[nodiscard]] zel::Text* bannerNetworkText() const { return m_bannerNetworkTxt.get(); }
     [[nodiscard]] zel::Text* bannerUnitText() const { return m_bannerUnitTxt.get(); }
@@ -71,6 +82,7 @@ private:
     void buildOverlay(zel::Transform* canvas);
     void buildCard(zel::Transform* overlay);
     void buildClose(zel::Transform* overlay);
+    void buildBand(zel::Transform* canvas);
     void buildBanner(zel::Transform* canvas);
     void mirrorOverlay(const AdOverlayState& overlay);
     void mirrorBanner(const AdBannerState& banner);
@@ -88,6 +100,7 @@ private:
     zel::Ref<zel::Text> m_kindTxt;
     zel::Ref<zel::Text> m_countdownTxt;
     zel::Ref<zel::Image> m_progress;
+    zel::Ref<zel::Image> m_band;
     zel::Ref<zel::GameObject> m_banner;
     zel::Ref<zel::Text> m_bannerNameTxt;
     zel::Ref<zel::Text> m_bannerNetworkTxt;

@@ -20,6 +20,8 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_P: return Key::P;
+        case SDL_SCANCODE_PAUSE: return Key::Pause;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
@@ -40,8 +42,8 @@ std::optional<zel::Key> key_for_controller_button(int button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_A:
-        case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Pause;  // pauses a run
         default: return std::nullopt;
     }
 }
@@ -58,7 +60,7 @@ void deliver_key(zel::Input& in, zel::Key key, bool down, bool repeat) {
         case KeyDelivery::Down: in.push_key(key, true); break;
         case KeyDelivery::Up: in.push_key(key, false); break;
         case KeyDelivery::Repeat: in.push_key_repeat(key); break;
-        case KeyDelivery::Pulse: in.push_key_pulse(key); break;
+        case KeyDelivery::Pulse: in.push_key_pulse(key, repeat); break;
     }
 }
 

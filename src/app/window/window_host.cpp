@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -23,6 +24,8 @@
 #include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
+#include "platform/clipboard.h"
+#include "platform/interpolation.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/gl_renderer.h"
@@ -58,6 +61,7 @@ public:
 private:
     void close();
     bool create_window(Size size);
+    void fit_in_frame();
     void set_vsync();
     void set_icon();
     void poll_events();
@@ -96,6 +100,14 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     bool screenshot_wanted_ = false;
     bool reset_clock_ = false;
+    // The size asked for, until the window manager's frame is known.
+    struct FrameFit {
+        Size wanted;
+        SDL_Rect usable;
+        int tries = 0;
+    };
+    static constexpr int kFrameFitTries = 120;  // frames
+    std::optional<FrameFit> frame_fit_;
 };
 
 bool WindowHost::open() {
@@ -111,6 +123,13 @@ bool WindowHost::open() {
         zel::log::warning(std::string("window: no game controllers: ") + SDL_GetError());
     }
     sdl_up_ = true;
+    // A display named in the environment that does not answer makes SDL try
+    // the next driver on its list, which may be one nobody sees.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver_shows_a_window(driver)) {
+        say_no_window(std::string("no display answered (SDL's video driver \"") + (driver ? driver : "none") +
+                      "\" shows no window)");
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -120,7 +139,7 @@ bool WindowHost::open() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Size usable{};
-    SDL_Rect bounds;
+    SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
     const Size wanted = fit_window_size({options_.window_w, options_.window_h}, usable);
     if (wanted.w != options_.window_w || wanted.h != options_.window_h)
@@ -137,6 +156,7 @@ bool WindowHost::open() {
             return false;
         }
     }
+    if (!options_.fullscreen) frame_fit_ = FrameFit{{options_.window_w, options_.window_h}, bounds};
     SDL_GL_MakeCurrent(window_, gl_);
     set_vsync();
     set_icon();
@@ -151,7 +171,47 @@ bool WindowHost::open() {
     // A scripted shot is a picture; it stays quiet. Without a sound device
     // the game plays on in silence (the reason is logged).
     if (!options_.screenshot) audio_up_ = zel::install_sdl_audio();
+    zel::set_clipboard_writer([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        zel::log::warning(std::string("window: the clipboard refused the text: ") + SDL_GetError());
+        return false;
+    });
     return true;
+}
+
+// The window manager's frame is known only once it has framed the window,
+// some events after the window is up: a window that fits the usable area
+// with it stays, one whose title bar or edges would leave the screen shrinks
+// (keeping its shape) and is centred again. Done once, when the frame shows,
+// or given up after a while (no window manager, no frame).
+void WindowHost::fit_in_frame() {
+    if (!frame_fit_) return;
+    const Size wanted = frame_fit_->wanted;
+    const SDL_Rect usable = frame_fit_->usable;
+    if (usable.w <= 0 || usable.h <= 0 || ++frame_fit_->tries > kFrameFitTries) {
+        frame_fit_.reset();
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        frame_fit_.reset();  // this platform cannot tell
+        return;
+    }
+    if (top + left + bottom + right == 0) return;  // not framed yet
+    frame_fit_.reset();
+    const Size frame{left + right, top + bottom};
+    const Size now = screen_size();
+    // Some window managers squeeze a window that does not fit into the
+    // usable area, which loses its shape; others let it hang off the edge.
+    const Size fitted = fit_window_size(wanted, {usable.w, usable.h}, frame);
+    if (now.w == fitted.w && now.h == fitted.h) return;
+    if (now.w == wanted.w && now.h == wanted.h && now.w + frame.w <= usable.w && now.h + frame.h <= usable.h) return;
+    zel::log::warning("window: with its frame (" + std::to_string(frame.w) + "x" + std::to_string(frame.h) +
+                      ") the window does not fit the display; using " + std::to_string(fitted.w) + "x" +
+                      std::to_string(fitted.h));
+    SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - fitted.w - frame.w) / 2,
+                          usable.y + top + (usable.h - fitted.h - frame.h) / 2);
 }
 
 bool WindowHost::create_window(Size size) {
@@ -232,6 +292,7 @@ int WindowHost::run() {
     while (running_) {
         poll_events();
         if (!running_) break;
+        fit_in_frame();
         if (background_.in_background() && !scripted) {
             // An app off the screen gets no frames; wait for it to come back.
             SDL_WaitEventTimeout(nullptr, 100);
@@ -363,6 +424,9 @@ void WindowHost::on_event(const SDL_Event& e) {
 void WindowHost::on_window_event(const SDL_WindowEvent& e) {
     if (auto went = background_.on_window_event(e.event)) enter_background(*went);
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything();
+    // A shot is taken whether or not the desktop gives the window the keyboard.
+    if (!scripted() && (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+        app_->world().input().push_focus(e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
     if (e.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
 }
 
@@ -451,6 +515,7 @@ void WindowHost::toggle_fullscreen() {
 
 void WindowHost::draw_frame() {
     const Size px = drawable_size();
+    const zel::DrawPoses drawn(app_->world());
     // The shake moves the camera for the picture only; the game never sees it.
     const double now = app_->world().clock().unscaled_time;
     zel::Camera* camera = shake_.active(now) ? zel::Camera::main() : nullptr;
@@ -483,6 +548,7 @@ bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {
 }
 
 void WindowHost::close() {
+    zel::set_clipboard_writer(nullptr);
     controllers_.close_all();
     if (audio_up_) zel::shutdown_sdl_audio();
     audio_up_ = false;
@@ -505,6 +571,15 @@ std::string missing_display_reason(const char* display, const char* wayland_disp
     auto set = [](const char* v) { return v && *v; };
     if (set(display) || set(wayland_display) || set(video_driver)) return {};
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+bool driver_shows_a_window(const char* driver) {
+    if (!driver) return false;
+    std::string name(driver);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* shown : {"x11", "wayland", "cocoa", "windows", "winrt", "uikit", "android", "kmsdrm"})
+        if (name == shown) return true;
+    return false;
 }
 
 int run_window(const Options& options, const scenario::Scenario* script) {

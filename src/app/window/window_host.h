@@ -14,6 +14,12 @@ namespace app::window {
 // is trusted, since it can name drivers that need neither variable.
 std::string missing_display_reason(const char* display, const char* wayland_display, const char* video_driver);
 
+// Whether SDL's video driver of that name puts a window in front of a
+// person: the desktop's own (x11, wayland, cocoa, windows ...) and a console's
+// display (kmsdrm). Drivers that draw where nobody looks (offscreen, dummy)
+// are refused: with them the game would run on unseen until killed.
+bool driver_shows_a_window(const char* driver);
+
 // Runs the game in a window until it is closed, the game quits, --seconds
 // have passed or the --screenshot is written. Returns the exit code: 0, or 1
 // when no window can be opened (with a message naming --headless) or the

@@ -6,9 +6,11 @@
 
 namespace app::window {
 
-Size fit_window_size(Size requested, Size usable) {
+Size fit_window_size(Size requested, Size usable, Size frame) {
     Size r{std::max(requested.w, kMinWindow.w), std::max(requested.h, kMinWindow.h)};
     if (usable.w <= 0 || usable.h <= 0) return r;
+    usable.w -= std::max(frame.w, 0);
+    usable.h -= std::max(frame.h, 0);
     if (r.w <= usable.w && r.h <= usable.h) return r;
     // Whole-number arithmetic, so a size of the display's own shape comes out exact.
     const int64_t rw = r.w, rh = r.h, uw = usable.w, uh = usable.h;

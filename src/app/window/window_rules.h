@@ -14,8 +14,10 @@ inline constexpr Size kMinWindow{160, 120};
 
 // The requested size when it fits the usable area of the display, else the
 // largest size of the same shape that does (never below kMinWindow). An
-// unknown area (w or h of 0 or less) lets the request through.
-Size fit_window_size(Size requested, Size usable);
+// unknown area (w or h of 0 or less) lets the request through. The window
+// manager's frame (title bar and edges, w and h in all) takes its room out of
+// the area first, so the framed window fits on the screen whole.
+Size fit_window_size(Size requested, Size usable, Size frame = {});
 
 // Minimised or hidden is the background, as an app that left the screen.
 class BackgroundState {

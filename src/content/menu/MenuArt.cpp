@@ -94,7 +94,7 @@ std::shared_ptr<zel::Sprite> dot_other() {
 // the tube shows through where they meet it.
 std::shared_ptr<zel::Sprite> bar(bool top) {
     Painter p(8, 64);
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         const float toward_edge = top ? q.y / 64 : 1 - q.y / 64;
         cover = 0.15f + 0.85f * toward_edge * toward_edge;
         return kWhite;
@@ -192,7 +192,7 @@ std::shared_ptr<zel::Sprite> trophy_icon() {
 std::shared_ptr<zel::Sprite> spinner() {
     Painter p(128, 128);
     const Vec2 c{64, 64};
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         const Vec2 d = q - c;
         cover = std::clamp(0.5f - (std::abs(glm::length(d) - 46) - 8), 0.0f, 1.0f);
         const float turn = std::fmod(std::atan2(d.y, d.x) / (2 * kPi) + 1.0f, 1.0f);
@@ -299,7 +299,7 @@ std::shared_ptr<zel::Sprite> help_wheel() {
         Color::rgb255(40, 200, 170), Color::rgb255(244, 110, 170),
     };
     p.fill(circle(c, 90), Color::rgb255(60, 40, 30));
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         const Vec2 d = q - c;
         cover = std::clamp(0.5f - (glm::length(d) - 82), 0.0f, 1.0f);
         const float turn = std::fmod(std::atan2(d.y, d.x) / (2 * kPi) + 1.0f, 1.0f);

@@ -2,8 +2,10 @@
 
 #include "content/UiBuild.h"
 #include "content/menu/MenuArt.h"
+#include "content/menu/MenuNames.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
+#include "platform/tween.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/SecPagePop.h"
@@ -19,20 +21,33 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     Page page;
     page.root = panel_kit::Stretch(name, parent);
     page.mask = panel_kit::AddImage(page.root, panel_art::kMask, Color{0, 0, 0, 0.7f});
-    page.panel = panel_kit::Element("Panel", &page.root->transform(), {0, 0}, size);
+    page.panel = panel_kit::Element(menu_names::kPanel, &page.root->transform(), {0, 0}, size);
     page.card = panel_kit::AddImage(page.panel, "", kCardColor);
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
     if (pop == PopIn::EachShow) {
-        auto* p = page.root->add_component<panel_kit::PanelPop>();
-        p->mask.reset(page.mask);
-        p->card.reset(page.panel);
-        p->maskAlpha = 0.7f;
+        page.root->add_component<PopOnEachShow>()->panel.reset(page.panel);
     } else {
         page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
     }
+    panel_kit::FitCard(page.root, page.panel);
     // Every control on the page clicks when pressed, also those shown later.
     page.root->add_component<AddBtnPressComponent>();
     return page;
+}
+
+void PopOnEachShow::on_enable() {
+    zel::GameObject* p = panel.get();
+    if (!p) return;
+    if (zel::Component* old = m_pop.get()) zel::destroy(old);
+    zel::tweens(world()).kill(p);
+    p->transform().set_local_scale(zel::Vec3(0));
+    if (auto* mask = game_object()->get_component<zel::Image>()) {
+        zel::tweens(world()).kill(mask);
+        mask->set_color(mask->get_color().with_alpha(0));
+    }
+    auto* pop = game_object()->add_component<SecPagePop>();
+    pop->SecPage.reset(p);
+    m_pop.reset(pop);
 }
 
 void Pressable(zel::Button* button) { button->game_object()->add_component<OnButtonPressed>(); }

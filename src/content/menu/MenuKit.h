@@ -35,6 +35,20 @@ enum class PopIn {
 // A page of that name and card size under parent (null: a root object).
 Page MakePage(const std::string& name, zel::Transform* parent, zel::Vec2 size, PopIn pop);
 
+// The pop-in of a page that is shown again and again: each time the page is
+// enabled it gets a fresh SecPagePop for its panel (the last one goes), the
+// panel already shrunk and the mask already clear, so no frame shows the page
+// whole before it grows in.
+class PopOnEachShow : public zel::Component {
+public:
+    zel::Ref<zel::GameObject> panel;
+
+    void on_enable() override;
+
+private:
+    zel::Ref<zel::Component> m_pop;
+};
+
 // The press feedback of a button: it shrinks while held.
 void Pressable(zel::Button* button);
 

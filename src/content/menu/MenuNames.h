@@ -1,7 +1,7 @@
 #pragma once
 // The object names of the menu scene, its settings and help pages and the
 // dialog templates: for the scene author, the tests and anyone who taps
-// them by name. A page's controls are direct children of its root, so a
+// them by name. A page's controls sit on the panel below its root, so a
 // control is reached as "Page/Control" ("Settings/Sound", "Help/Close",
 // "TipsDialog/sure").
 namespace menu_names {
@@ -26,13 +26,13 @@ inline constexpr const char* kSettingsButton = "SettingsButton";
 inline constexpr const char* kSecPage = "SecPage";              // the dialog layer
 inline constexpr const char* kSecPageCanvas = "SecPageCanvas";  // the overlay layer, its own canvas
 
-// Pages: the mask and card every page and dialog root holds first.
-inline constexpr const char* kMask = "Mask";
-inline constexpr const char* kCard = "Card";
+// The panel (the card) below every page and dialog root, which is the mask.
+inline constexpr const char* kPanel = "Panel";
 
 inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";
+inline constexpr const char* kPauseOnFocus = "PauseOnFocus";  // a toggle, desktop only
 inline constexpr const char* kHelpButton = "Help";
 inline constexpr const char* kBack = "Back";
 

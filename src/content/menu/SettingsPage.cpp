@@ -11,6 +11,7 @@
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
 #include "platform/resources.h"
+#include "screens/PauseView.h"
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
@@ -50,6 +51,28 @@ void switchRow(zel::Transform* card, float y, const char* name, const char* spri
     icon.reset(b->game_object()->get_component<zel::Image>());
     Label(std::string(name) + "Label", card, {70, y}, {300, 60}, label,
           {.size = 38, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+}
+
+// A box with a check: whether the run pauses when the window loses focus.
+// Its state is read when the row is built and written at each flip.
+void pauseOnFocusRow(zel::Transform* card, float y) {
+    constexpr float kBox = 64;
+    zel::Image* box = Picture(names::kPauseOnFocus, card, {-150, y}, {kBox, kBox}, "", Color::rgb255(78, 92, 136));
+    zel::Image* check = Picture("Check", &box->transform(), {0, 0}, {kBox - 24, kBox - 24}, "", kGold);
+    check->raycast_target = false;
+    auto* toggle = box->game_object()->add_component<zel::Toggle>();
+    toggle->target_graphic.reset(box);
+    toggle->set_graphic(check);
+    toggle->set_is_on_without_notify(PauseView::PauseOnFocus());
+    toggle->on_value_changed.add_listener(
+        [](bool on) {
+            PauseView::SetPauseOnFocus(on);
+            AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+        },
+        toggle);
+    zel::Text* label = Label(std::string(names::kPauseOnFocus) + "Label", card, {70, y}, {300, 80},
+                             "Pause when the window loses focus", {.size = 26, .alignment = zel::TextAnchor::MiddleLeft});
+    label->wrap = true;
 }
 
 zel::GameObject* buildHelpPage(zel::Transform* parent) {
@@ -112,11 +135,12 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     auto* view = page.root->add_component<SysSetView>();
 
     Label("Title", root, {0, 226}, {400, 64}, "Settings", {.size = 48, .color = kGold, .bold = true});
-    switchRow(root, 100, names::kSound, SysSetView::kSoundOn, "Sound", view, &SysSetView::clickSound, view->m_soundSp);
-    switchRow(root, -50, names::kVibration, SysSetView::kShockOn, "Vibration", view, &SysSetView::clickYao,
+    switchRow(root, 120, names::kSound, SysSetView::kSoundOn, "Sound", view, &SysSetView::clickSound, view->m_soundSp);
+    switchRow(root, -5, names::kVibration, SysSetView::kShockOn, "Vibration", view, &SysSetView::clickYao,
               view->m_yaoSp);
+    pauseOnFocusRow(root, -118);
 
-    zel::Button* help = PillButton(names::kHelpButton, root, {0, -190}, {380, 92}, kBlue, "How to play",
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, "How to play",
                                    menu_art::kHelpIcon);
     zel::GameObject* settings = page.root;
     help->on_click.add_listener(

@@ -98,7 +98,7 @@ std::shared_ptr<zel::Sprite> random_choice() {
     Painter p(128, 128);
     const Vec2 c{64, 64};
     p.fill(circle(c - Vec2(0, 3), 58), kShadow);
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         const Vec2 d = q - c;
         cover = std::clamp(0.5f - (glm::length(d) - 58), 0.0f, 1.0f);
         const float turn = (std::atan2(d.y, d.x) + kPi) / (2 * kPi);
@@ -214,7 +214,7 @@ std::shared_ptr<zel::Sprite> ok() {
 std::shared_ptr<zel::Sprite> model_stage() {
     Painter p(256, 256);
     const Vec2 c{128, 128};
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         const float r = glm::length(q - c);
         cover = std::clamp(0.5f - (r - 124), 0.0f, 1.0f);
         const float t = std::clamp(glm::length(q - c - Vec2(-20, 30)) / 150, 0.0f, 1.0f);

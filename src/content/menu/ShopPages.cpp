@@ -6,6 +6,7 @@
 // the condition of a locked ball and the purchase of a tube, open over it.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "content/menu/MenuPages.h"
@@ -124,6 +125,8 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     pop->mask = mask;
     pop->card = card->game_object();
     pop->maskAlpha = kMaskColor.a;
+    // After the window fit, so a card held at its least size still fits.
+    FitCard(root, card->game_object());
     return {root, card};
 }
 
@@ -193,6 +196,25 @@ zel::Button* backButton(zel::Transform* card) {
     return pinned(back, {0.5f, 0}, {0, kBackRow});
 }
 
+// What both grid pages hold under their tabs, wired to their view: tab n
+// shows page n of the grid, then the count row, the grid, the back button.
+template <class View>
+void gridBody(View* view, zel::Transform* card, std::initializer_list<Tab> tabs, float cell) {
+    int n = 0;
+    for (const Tab& t : tabs) {
+        const int page = ++n;
+        t.button->game_object()->get_component<zel::Button>()->on_click.add_listener(
+            [view, page] { view->loadGride(page); }, view);
+    }
+    zel::Text* count = nullptr;
+    zel::Slider* bar = nullptr;
+    countRow(card, count, bar);
+    view->m_jinduTxt = count;
+    view->m_jindu = bar;
+    view->m_shopItemBg = grid(card, cell);
+    bind(backButton(card), view, &View::clickBack);
+}
+
 // The condition of a locked ball, with the ball's model turning on a lit disc.
 zel::GameObject* ballInfoPanel(zel::Transform* parent, zel::Canvas* canvas, ShopView* shop) {
     Page p = page(names::kBallInfo, parent, {560, 620}, false);
@@ -260,18 +282,7 @@ zel::GameObject* BuildShopPage(zel::GameObject& canvas, MainMenuView& menu) {
     view->m_topBtnTxtA = a.label;
     view->m_topBtnTxtB = b.label;
     view->m_topBtnTxtC = c.label;
-    for (int n = 1; n <= 3; ++n) {
-        zel::Image* button = n == 1 ? a.button : n == 2 ? b.button : c.button;
-        button->game_object()->get_component<zel::Button>()->on_click.add_listener(
-            [view, n] { view->loadGride(n); }, view);
-    }
-    zel::Text* count = nullptr;
-    zel::Slider* bar = nullptr;
-    countRow(card, count, bar);
-    view->m_jinduTxt = count;
-    view->m_jindu = bar;
-    view->m_shopItemBg = grid(card, kShopCell);
-    bind(backButton(card), view, &ShopView::clickBack);
+    gridBody(view, card, {a, b, c}, kShopCell);
     gemBalance(card);
 
     view->m_ballInfoView = ballInfoPanel(&p.root->transform(), canvas.get_component<zel::Canvas>(), view);
@@ -291,16 +302,7 @@ zel::GameObject* BuildLevelsPage(zel::GameObject& canvas) {
     view->m_topBtnB = two.button;
     view->m_topBtnTxtA = one.label;
     view->m_topBtnTxtB = two.label;
-    for (int n = 1; n <= 2; ++n)
-        (n == 1 ? one : two).button->game_object()->get_component<zel::Button>()->on_click.add_listener(
-            [view, n] { view->loadGride(n); }, view);
-    zel::Text* count = nullptr;
-    zel::Slider* bar = nullptr;
-    countRow(card, count, bar);
-    view->m_jinduTxt = count;
-    view->m_jindu = bar;
-    view->m_shopItemBg = grid(card, kLevelCell);
-    bind(backButton(card), view, &MissonView::clickBack);
+    gridBody(view, card, {one, two}, kLevelCell);
     SetUiLayer(p.root);
     return p.root;
 }

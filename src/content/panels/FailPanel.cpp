@@ -89,6 +89,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     pop->mask.reset(mask);
     pop->card.reset(cardImage->game_object());
     pop->maskAlpha = kMaskColor.a;
+    FitCard(root, cardImage->game_object());
 
     auto* view = root->add_component<FailView>();
     view->m_scoreTxt = Label(kScoreTxt, card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
@@ -147,6 +148,7 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
                                      Color::rgb255(150, 110, 230));
     Picture("Icon", &share->transform(), {0, 0}, {56, 56}, panel_art::kShareIcon)->raycast_target = false;
     bind(share, view, &FailView::clickShare);
+    view->m_shareBtn = share;
 
     zel::Button* back = ImageButton(kBackBtn, card, {0, -280}, {250, 94}, panel_art::kHomeButton);
     bind(back, view, &FailView::clickHome);

@@ -120,7 +120,7 @@ std::shared_ptr<zel::Sprite> wheel_cover() {
 std::shared_ptr<zel::Sprite> level_burst() {
     Painter p(256, 256);
     const Vec2 c{128, 128};
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         Vec2 d = q - c;
         float r = glm::length(d) / 124;
         float angle = std::atan2(d.y, d.x);
@@ -153,7 +153,7 @@ std::shared_ptr<zel::Sprite> wheel() {
     };
     Painter p(kSize, kSize);
     p.fill(circle(c, r + 4), Color::rgb255(60, 40, 30));
-    p.shade([&](Vec2 q, float& cover) {
+    p.shade([=](Vec2 q, float& cover) {
         Vec2 d = q - c;
         cover = std::clamp(0.5f - (glm::length(d) - (r - 10)), 0.0f, 1.0f);
         float clockwise_from_top = std::fmod(90.0f - std::atan2(d.y, d.x) * 180 / kPi + 360.0f + 22.5f, 360.0f);
@@ -219,11 +219,11 @@ std::shared_ptr<zel::Sprite> finger() {
     const Shape cuff = rounded_box({66, 18}, {30, 12}, 5);
     const Shape all = join(hand, cuff);
     const Color outline = Color::rgb255(40, 44, 62);
-    p.fill([&](Vec2 q) { return all(q) - 4; }, outline);
+    p.fill([=](Vec2 q) { return all(q) - 4; }, outline);
     p.fill(hand, kWhite);
     // The bent fingers and the thumb a shade darker, so the pointing finger stands out.
     p.fill(cut(knuckles, index), Color::rgb255(226, 230, 238));
-    p.fill([&](Vec2 q) { return std::max(thumb(q), -palm(q) - 1); }, Color::rgb255(226, 230, 238));
+    p.fill([=](Vec2 q) { return std::max(thumb(q), -palm(q) - 1); }, Color::rgb255(226, 230, 238));
     p.fill(cuff, Color::rgb255(60, 150, 240));
     // A nail on the tip.
     p.fill(rounded_box({54, 140}, {6, 6}, 5), Color::rgb255(236, 236, 244));

@@ -1,5 +1,7 @@
 #include "content/panels/PanelKit.h"
 
+#include <algorithm>
+
 #include "content/panels/PanelArt.h"
 #include "platform/tween.h"
 #include "screens/widgets/CoinView.h"
@@ -89,13 +91,34 @@ void PanelPop::on_enable() {
     if (zel::GameObject* c = card.get()) {
         tw.kill(c);
         c->transform().set_local_scale(zel::Vec3(kStartScale));
-        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack);
+        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack).unscaled(unscaled);
     }
     if (zel::Image* m = mask.get()) {
         tw.kill(m);
         m->set_color(m->get_color().with_alpha(0));
-        tw.fade(*m, maskAlpha, kSeconds).link(this);
+        tw.fade(*m, maskAlpha, kSeconds).unscaled(unscaled).link(this);
     }
+}
+
+float PanelFit::FitScale(zel::Vec2 size, zel::Vec2 area, float margin) {
+    if (size.x <= 0 || size.y <= 0) return 1;
+    const zel::Vec2 room = glm::max(area - 2.0f * margin, zel::Vec2(1));
+    return std::min({1.0f, room.x / size.x, room.y / size.y});
+}
+
+void PanelFit::fit() {
+    zel::GameObject* c = card.get();
+    if (!c) return;
+    zel::RectTransform* rt = c->get_component<zel::RectTransform>();
+    zel::RectTransform* parent = rt ? rt->parent_rect() : nullptr;
+    if (!parent) return;
+    rt->fit_scale = FitScale(rt->size(), parent->size(), margin);
+}
+
+PanelFit* FitCard(zel::GameObject* obj, zel::GameObject* card) {
+    auto* fit = obj->add_component<PanelFit>();
+    fit->card.reset(card);
+    return fit;
 }
 
 }  // namespace panel_kit

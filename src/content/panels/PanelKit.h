@@ -57,8 +57,34 @@ public:
     zel::Ref<zel::Image> mask;
     zel::Ref<zel::GameObject> card;
     float maskAlpha = 0.7f;
+    // On real time: a panel shown while the world's time stands (the pause).
+    bool unscaled = false;
 
     void on_enable() override;
 };
+
+// Shrinks a card that does not fit its parent's area (the canvas above the
+// banner's band, in a window of any shape) by the layout's fit scale, never
+// growing it, leaving a margin all round. It follows the card's own size
+// and the window every frame, and leaves local_scale to the pop-in tweens.
+class PanelFit : public zel::Component {
+public:
+    static constexpr float kMargin = 12;
+
+    zel::Ref<zel::GameObject> card;
+    float margin = kMargin;
+
+    // The scale at which size fits into area less the margin, at most 1.
+    [[nodiscard]] static float FitScale(zel::Vec2 size, zel::Vec2 area, float margin);
+
+    void on_enable() override { fit(); }
+    void late_update() override { fit(); }
+
+private:
+    void fit();
+};
+
+// Adds a PanelFit for card on obj.
+PanelFit* FitCard(zel::GameObject* obj, zel::GameObject* card);
 
 }  // namespace panel_kit

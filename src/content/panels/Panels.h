@@ -42,6 +42,11 @@ inline constexpr const char* kAddBg = "AddBg";
 inline constexpr const char* kAddVal = "AddVal";  // below AddBg
 inline constexpr const char* kDblBtn = "DblBtn";
 inline constexpr const char* kHomeBtn = "HomeBtn";
+// Pause panel, all below its card.
+inline constexpr const char* kPausePanel = "Pause";
+inline constexpr const char* kPauseTitle = "Title";
+inline constexpr const char* kResumeBtn = "Resume";
+inline constexpr const char* kPauseHomeBtn = "Home";
 }  // namespace panel_names
 
 // The wheel panel under canvas (null: a root object), hidden.
@@ -57,6 +62,12 @@ struct RunPanels {
     FailView* failView = nullptr;
     WinView* winView = nullptr;
 };
+
+class PauseView;
+
+// The pause panel under canvas, hidden, its buttons bound to view (which
+// lives on an object that stays active: it shows the panel).
+zel::GameObject* BuildPausePanel(zel::Transform* canvas, PauseView* view);
 
 // Both panels, the fail panel's entry opening this wheel.
 RunPanels BuildRunPanels(zel::Transform* canvas);

@@ -54,6 +54,7 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     pop->mask.reset(mask);
     pop->card.reset(cardImage->game_object());
     pop->maskAlpha = kMaskColor.a;
+    FitCard(root, cardImage->game_object());
 
     auto* view = root->add_component<WinView>();
     zel::Image* wheel = Picture(kZhuanPan, card, kWheelAt, {kWheelSize, kWheelSize}, panel_art::kWheel);

@@ -37,9 +37,21 @@ struct Accum {
 };
 
 // x and y run from -1 to 1 over the picture, y up; paint answers one sample.
+// The shop holds dozens of these and shows a few: each is painted when first
+// drawn.
+template <class Fn>
+void paint_supersampled(zel::Texture& tex, const Fn& paint);
+
 template <class Fn>
 std::shared_ptr<zel::Texture> supersampled(int size, Fn paint) {
     auto tex = std::make_shared<zel::Texture>(size, size, Color::clear());
+    tex->paint_later([paint](zel::Texture& t) { paint_supersampled(t, paint); });
+    return tex;
+}
+
+template <class Fn>
+void paint_supersampled(zel::Texture& tex, const Fn& paint) {
+    const int size = tex.width();
     const float px = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -52,10 +64,8 @@ std::shared_ptr<zel::Texture> supersampled(int size, Fn paint) {
                     const Color c = paint(fx, fy, cover);
                     acc.add(c, cover);
                 }
-            tex->set_pixel(x, y, acc.average(kSub * kSub));
+            tex.set_pixel(x, y, acc.average(kSub * kSub));
         }
-    tex->mark_changed();
-    return tex;
 }
 
 // The sphere's texture coordinates of a direction from its centre, the
@@ -115,7 +125,7 @@ std::shared_ptr<zel::Texture> ball_icon(int skin, BallFrame frame, int size) {
     const float radius = gold ? 0.8f * edge : edge;
     const Color rim = Color::rgb255(30, 30, 40);
     const Color gold_light = Color::rgb255(255, 230, 120), gold_dark = Color::rgb255(190, 120, 20);
-    return supersampled(size, [&](float x, float y, float& cover) -> Color {
+    return supersampled(size, [=](float x, float y, float& cover) -> Color {
         const float d = std::hypot(x, y);
         if (gold && d > radius) {
             // The ring, lighter towards the top.
@@ -143,7 +153,7 @@ std::shared_ptr<zel::Texture> tube_icon(int skin, int size) {
     const float edge = 1.0f - 3.0f / static_cast<float>(size);
     const float corner = 0.32f;
     const Color border = Color::rgb255(30, 30, 40);
-    return supersampled(size, [&](float x, float y, float& cover) -> Color {
+    return supersampled(size, [=](float x, float y, float& cover) -> Color {
         // A rounded square: the distance past its straight part, against the corner's radius.
         const float qx = std::max(std::abs(x) - (edge - corner), 0.0f);
         const float qy = std::max(std::abs(y) - (edge - corner), 0.0f);

@@ -82,24 +82,39 @@ Shape grow(Shape a, float d) {
 Painter::Painter(int w, int h) : tex_(std::make_shared<zel::Texture>(w, h, Color::clear())) {}
 
 Painter& Painter::fill(const Shape& shape, Color c) {
-    return shade([&](Vec2 p, float& cover) {
+    return shade([shape, c](Vec2 p, float& cover) {
         cover = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
         return c;
     });
 }
 
+namespace {
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+// The painting waits until the picture is first shown: most of the
+// interface's pictures are never shown in a given session.
 Painter& Painter::shade(const std::function<Color(Vec2, float&)>& paint) {
-    for (int y = 0; y < tex_->height(); ++y)
-        for (int x = 0; x < tex_->width(); ++x) {
-            float cover = 0;
-            Color src = paint(Vec2(x + 0.5f, y + 0.5f), cover);
-            float a = src.a * cover;
-            if (a <= 0) continue;
-            Color dst = tex_->get_pixel(x, y);
-            float out_a = a + dst.a * (1 - a);
-            auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
-            tex_->set_pixel(x, y, {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a});
-        }
+    tex_->paint_later([paint](zel::Texture& tex) {
+        const int w = tex.width();
+        const int h = tex.height();
+        uint8_t* px = tex.pixels_for_writing().data();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float cover = 0;
+                Color src = paint(Vec2(x + 0.5f, y + 0.5f), cover);
+                float a = src.a * cover;
+                if (a <= 0) continue;
+                uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
+                const Color dst = Color::rgb255(p[0], p[1], p[2], p[3]);
+                float out_a = a + dst.a * (1 - a);
+                auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
+                p[0] = to_byte(mix(src.r, dst.r));
+                p[1] = to_byte(mix(src.g, dst.g));
+                p[2] = to_byte(mix(src.b, dst.b));
+                p[3] = to_byte(out_a);
+            }
+    });
     return *this;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/world.h"
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
+#include "screens/PauseView.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     camera->field_of_view = 62;
     camera->near_clip = 0.1f;
     camera->far_clip = 400;
+    // The far end of the window melts into the tube's colour well before the
+    // last segment, so the traps revealed ahead come out of a haze instead
+    // of appearing half-way down a tube that goes on without them.
+    camera->fog_start = 24;
+    camera->fog_end = 120;
 
     auto* light = zel::GameObject::create(names::kLight, &rig->transform());
     light->transform().set_local_euler_angles({35, 0, 0});
@@ -200,6 +206,10 @@ void buildRunScene() {
     RunPanels panels = BuildRunPanels(ct);
     view->m_faileView.reset(panels.fail);
     view->m_winView.reset(panels.win);
+
+    auto* pause = root->add_component<PauseView>();
+    pause->m_panel.reset(BuildPausePanel(ct, pause));
+    pause->m_startOverlay.reset(view->m_mainMenuView.get());
     BuildDialogLayers(ct, &root->transform());
 }
 

@@ -90,7 +90,7 @@ void cymbal_swell(Track& t, double start, float gain) {
 }  // namespace
 
 std::shared_ptr<zel::AudioClip> button_press() {
-    Track t(synth::frames_of(0.09), false);
+    Track t(synth::frames_of(kButtonPressSeconds), false);
     Noise noise(0xb07);
     synth::OnePole soft;
     soft.set_cutoff(3500);
@@ -107,7 +107,7 @@ std::shared_ptr<zel::AudioClip> button_press() {
 }
 
 std::shared_ptr<zel::AudioClip> button_tap() {
-    Track t(synth::frames_of(0.16), false);
+    Track t(synth::frames_of(kButtonTapSeconds), false);
     Noise noise(0x7a9);
     synth::Svf knock;
     knock.set(3000, 1.2);
@@ -127,7 +127,7 @@ std::shared_ptr<zel::AudioClip> button_tap() {
 }
 
 std::shared_ptr<zel::AudioClip> reward_jingle() {
-    Track t(synth::frames_of(1.15), false);
+    Track t(synth::frames_of(kRewardJingleSeconds), false);
     // C major up to the octave, the last note left ringing.
     const int notes[] = {84, 88, 91, 96};
     for (int k = 0; k < 4; ++k)
@@ -145,7 +145,7 @@ std::shared_ptr<zel::AudioClip> reward_jingle() {
 }
 
 std::shared_ptr<zel::AudioClip> level_fanfare() {
-    Track t(synth::frames_of(2.6), false);
+    Track t(synth::frames_of(kLevelFanfareSeconds), false);
     // Ta-ta-ta taaa, ta taaaa: G C E up to G, then the full C major chord.
     brass(t, 0.00, 0.11, 67, 0.8f, -0.1f);
     brass(t, 0.13, 0.11, 72, 0.8f, 0.1f);

@@ -1,6 +1,6 @@
 // The five sounds and the sound player's template in the resource store.
-// Clips are only synthesised when the audio service first loads them, so
-// start-up pays nothing for sounds that a run never plays.
+// A clip is only synthesised when an output that sounds first plays it, so
+// start-up, and a headless run, pay nothing for the samples.
 #include <memory>
 #include <string>
 
@@ -16,14 +16,11 @@ namespace {
 
 using Make = std::shared_ptr<zel::AudioClip> (*)();
 
-void add_clip(std::string_view id, Make make) {
+void add_clip(std::string_view id, Make make, double seconds) {
     const std::string path = std::string(SoundIds::AudioPath) + std::string(id);
-    zel::Resources::add_asset(path, [make, path]() -> std::shared_ptr<zel::Asset> {
-        std::shared_ptr<zel::AudioClip> clip = make();
-        if (!clip) {
-            zel::log::warning("Sound: '" + path + "' could not be made; it plays as silence");
-            return nullptr;
-        }
+    zel::Resources::add_asset(path, [make, path, seconds]() -> std::shared_ptr<zel::Asset> {
+        auto clip = zel::AudioClip::deferred(seconds, make);
+        clip->name = path;
         return clip;
     });
 }
@@ -31,10 +28,10 @@ void add_clip(std::string_view id, Make make) {
 }  // namespace
 
 void RegisterSoundContent() {
-    add_clip(SoundIds::RunMusic, sounds::run_music);
-    add_clip(SoundIds::ButtonTAp, sounds::button_tap);
-    add_clip(SoundIds::button, sounds::button_press);
-    add_clip(SoundIds::rewarded, sounds::reward_jingle);
-    add_clip(SoundIds::LevelComplete, sounds::level_fanfare);
+    add_clip(SoundIds::RunMusic, sounds::run_music, sounds::kMusicSeconds);
+    add_clip(SoundIds::ButtonTAp, sounds::button_tap, sounds::kButtonTapSeconds);
+    add_clip(SoundIds::button, sounds::button_press, sounds::kButtonPressSeconds);
+    add_clip(SoundIds::rewarded, sounds::reward_jingle, sounds::kRewardJingleSeconds);
+    add_clip(SoundIds::LevelComplete, sounds::level_fanfare, sounds::kLevelFanfareSeconds);
     zel::Resources::add_prefab(AudioController::kPlayerTemplatePath, AudioObject::CreateTemplate);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game's five sounds, synthesised on first load (see SoundContent.cpp for
-// where they are registered). Each call builds the clip afresh.
+// The game's five sounds, synthesised when a sounding output first plays them
+// (see SoundContent.cpp for where they are registered). Each call builds the
+// clip afresh.
 #include <memory>
 
 #include "platform/audio_output.h"
@@ -12,7 +13,15 @@ namespace sounds {
 // with every tail wrapped round so the loop has no seam.
 inline constexpr int kMusicBeatsPerMinute = 140;
 inline constexpr int kMusicBars = 16;
+inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;
 std::shared_ptr<zel::AudioClip> run_music();
+
+// How long each of the others lasts, which the store's clips are timed by
+// before (or without) their samples being made.
+inline constexpr double kButtonTapSeconds = 0.16;
+inline constexpr double kButtonPressSeconds = 0.09;
+inline constexpr double kRewardJingleSeconds = 1.15;
+inline constexpr double kLevelFanfareSeconds = 2.6;
 
 // "ButtonTAp": the crisp tap of the menu buttons, also heard when the ball
 // hits a trap.

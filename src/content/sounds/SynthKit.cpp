@@ -48,19 +48,35 @@ float Track::peak() const {
 }
 
 std::vector<float> Track::prepared(float target, bool mono) const {
-    const float p = peak();
-    const float gain = p > 0 ? target / p : 0.0f;
     const size_t n = frames();
+    // Pulses of uneven duty and their envelopes leave a standing offset that
+    // the output would carry for as long as a loop plays; a loop is centred
+    // on zero (a one-shot keeps its silent ends instead, so it cannot click).
+    float centre[2] = {0, 0};
+    if (looping_ && n > 0) {
+        double sum[2] = {0, 0};
+        for (size_t i = 0; i < n; ++i) {
+            sum[0] += left_[i];
+            sum[1] += right_[i];
+        }
+        centre[0] = static_cast<float>(sum[0] / static_cast<double>(n));
+        centre[1] = static_cast<float>(sum[1] / static_cast<double>(n));
+    }
+    float p = 0;
+    for (size_t i = 0; i < n; ++i)
+        p = std::max({p, std::fabs(left_[i] - centre[0]), std::fabs(right_[i] - centre[1])});
+    const float gain = p > 0 ? target / p : 0.0f;
     const size_t fade = looping_ ? 0 : std::min(n, frames_of(kEndFadeSeconds));
     std::vector<float> out(mono ? n : 2 * n);
     for (size_t i = 0; i < n; ++i) {
         float g = gain;
         if (i + fade >= n && fade > 0) g *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
+        const float l = left_[i] - centre[0], r = right_[i] - centre[1];
         if (mono) {
-            out[i] = 0.5f * (left_[i] + right_[i]) * g;
+            out[i] = 0.5f * (l + r) * g;
         } else {
-            out[2 * i] = left_[i] * g;
-            out[2 * i + 1] = right_[i] * g;
+            out[2 * i] = l * g;
+            out[2 * i + 1] = r * g;
         }
     }
     if (mono && p > 0) {

@@ -248,6 +248,16 @@ void ScenePass::add_trail(Item& item, const TrailRenderer& trail, const Vec3& ey
         trail_ages_.push_back(age);
     }
     const Vec3 head = trail.head_position();
+    // A head drawn between fixed steps trails the simulated pose the newest
+    // points were recorded at: points it has not reached in the picture would
+    // fold the ribbon forward past the ball.
+    while (trail_points_.size() >= 2) {
+        const Vec3& newest = trail_points_.back();
+        const Vec3& before = trail_points_[trail_points_.size() - 2];
+        if (glm::dot(head - newest, newest - before) >= 0) break;
+        trail_points_.pop_back();
+        trail_ages_.pop_back();
+    }
     if (trail_points_.empty() || glm::length(head - trail_points_.back()) > 1e-5f) {
         trail_points_.push_back(head);
         trail_ages_.push_back(0);
@@ -373,9 +383,11 @@ void ScenePass::set_camera_uniforms(const GlApi& gl, const World& w, const Camer
 
     const Color bg = camera.background_color;
     gl.Uniform3f(u_.fog_color, bg.r, bg.g, bg.b);
-    float fog_end = std::min(look.fog_end, camera.far_clip);
-    bool fog = look.fog && !camera.orthographic && fog_end > look.fog_start;
-    gl.Uniform2f(u_.fog_range, look.fog_start, fog ? 1.0f / (fog_end - look.fog_start) : 0.0f);
+    const bool own = camera.fog_end > 0;
+    const float fog_start = own ? camera.fog_start : look.fog_start;
+    float fog_end = std::min(own ? camera.fog_end : look.fog_end, camera.far_clip);
+    bool fog = look.fog && !camera.orthographic && fog_end > fog_start;
+    gl.Uniform2f(u_.fog_range, fog_start, fog ? 1.0f / (fog_end - fog_start) : 0.0f);
     gl.Uniform1f(u_.rim, look.rim_strength);
     gl.Uniform1f(u_.specular, look.specular_strength);
 }
@@ -455,7 +467,16 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     gl.Uniform3f(u_.emission, e.r, e.g, e.b);
 
     if (mesh) {
-        const Mat4 model = item.matrix ? *item.matrix : item.renderer->transform().world_matrix();
+        Mat4 model = item.matrix ? *item.matrix : item.renderer->transform().world_matrix();
+        if (item.kind == Kind::Mesh) {
+            const auto* mr = static_cast<const MeshRenderer*>(item.renderer);
+            if (mr->draw_scale <= 0) return;
+            if (mr->draw_scale != 1 && mr->mesh) {
+                const Vec3 c = mr->mesh->bounds.center();
+                model = model * glm::translate(Mat4(1), c) * glm::scale(Mat4(1), Vec3(mr->draw_scale)) *
+                        glm::translate(Mat4(1), -c);
+            }
+        }
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
         gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);

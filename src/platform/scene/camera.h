@@ -23,6 +23,11 @@ public:
     float field_of_view = 60;  // vertical, degrees
     float near_clip = 0.3f;
     float far_clip = 1000;
+    // The camera's own fog, world units from the eye: a scene that wants the
+    // distance to melt sooner (or later) than the renderer's look says. An
+    // end of 0 keeps the look's range.
+    float fog_start = 0;
+    float fog_end = 0;
     // Cameras draw in rising depth; a higher one draws over a lower one.
     float depth = 0;
     bool orthographic = false;

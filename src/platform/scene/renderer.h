@@ -56,6 +56,10 @@ public:
     }
 
     std::shared_ptr<Mesh> mesh;
+    // The picture only: the mesh is drawn scaled by this about the centre of
+    // its bounds (a piece growing into place). The transform, the bounds and
+    // any collider keep their size; 0 or less draws nothing.
+    float draw_scale = 1;
 
     Bounds world_bounds() const override;
 };

@@ -15,6 +15,7 @@ Texture::Texture(int width, int height, Color fill_colour)
 }
 
 void Texture::set_pixel(int x, int y, Color c) {
+    paint_now();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = to_byte(c.r);
@@ -25,14 +26,29 @@ void Texture::set_pixel(int x, int y, Color c) {
 }
 
 Color Texture::get_pixel(int x, int y) const {
+    paint_now();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::rgb255(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::fill(Color c) {
+    pending_.clear();
     const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
+    ++revision_;
+}
+
+void Texture::paint_later(PaintStep step) {
+    if (step) pending_.push_back(std::move(step));
+}
+
+void Texture::run_pending() {
+    // Taken out first: the steps read and write pixels through the calls
+    // that would otherwise start them again.
+    std::vector<PaintStep> steps;
+    steps.swap(pending_);
+    for (auto& step : steps) step(*this);
     ++revision_;
 }
 

@@ -1,7 +1,14 @@
 #pragma once
 // A texture made by code: RGBA8 pixels, row 0 at the bottom (as GL reads
 // them). The backend uploads it and uploads again whenever revision() moves.
+//
+// Painting may wait: steps given to paint_later run, in order, the first
+// time anything reads or writes the pixels (or asks the revision, which the
+// backend does when it draws). Its size is known from the start, so a
+// layout can size an image without anything painted; a picture nobody
+// draws is never painted.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,19 +33,41 @@ public:
     // Out-of-range coordinates are ignored by set_pixel and read as clear.
     void set_pixel(int x, int y, Color c);
     Color get_pixel(int x, int y) const;
+    // Every pixel, and no painting still waiting.
     void fill(Color c);
 
+    using PaintStep = std::function<void(Texture&)>;
+    // The step sees the texture as painted up to it; it must not keep
+    // references to anything that may be gone by the time it runs.
+    void paint_later(PaintStep step);
+    bool painted() const { return pending_.empty(); }
+
     // Four bytes per pixel, width * height pixels, rows bottom to top.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        paint_now();
+        return pixels_;
+    }
     // Writes through here must be followed by mark_changed().
-    std::vector<uint8_t>& pixels_for_writing() { return pixels_; }
+    std::vector<uint8_t>& pixels_for_writing() {
+        paint_now();
+        return pixels_;
+    }
     void mark_changed() { ++revision_; }
-    uint64_t revision() const { return revision_; }
+    uint64_t revision() const {
+        paint_now();
+        return revision_;
+    }
 
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
 
 private:
+    void paint_now() const {
+        if (!pending_.empty()) const_cast<Texture*>(this)->run_pending();
+    }
+    void run_pending();
+
+    std::vector<PaintStep> pending_;
     int width_ = 1;
     int height_ = 1;
     std::vector<uint8_t> pixels_ = std::vector<uint8_t>(4, 255);

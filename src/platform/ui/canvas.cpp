@@ -20,9 +20,16 @@ float Canvas::scale_factor() const {
     if (scale_mode == ScaleMode::ConstantPixelSize)
         return constant_scale_factor > 0 ? constant_scale_factor : 1.0f;
     if (reference_resolution.x <= 0 || reference_resolution.y <= 0) return 1.0f;
+    Vec2 screen = screen_size();
+    if (screen_match == ScreenMatch::ShortSide) {
+        // The reference turned to the screen's shape: the short sides meet,
+        // unless the long side would then fall short of the reference's.
+        const float ref_short = std::min(reference_resolution.x, reference_resolution.y);
+        const float ref_long = std::max(reference_resolution.x, reference_resolution.y);
+        return std::min(std::min(screen.x, screen.y) / ref_short, std::max(screen.x, screen.y) / ref_long);
+    }
     // Blending in log space keeps a screen twice as wide and half as high at
     // a factor of one when the match is halfway.
-    Vec2 screen = screen_size();
     float log_w = std::log2(screen.x / reference_resolution.x);
     float log_h = std::log2(screen.y / reference_resolution.y);
     float m = clamp01(match_width_or_height);
@@ -89,6 +96,7 @@ std::optional<Mat4> camera_space_matrix(const GameObject* go) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         z += (*it)->transform().local_position().z * z_scale;
         z_scale *= (*it)->transform().local_scale().z;
+        if (auto* r = (*it)->get_component<RectTransform>()) z_scale *= r->fit_scale;
     }
     const Affine2 a = rt->local_to_screen();
     Mat4 layout(1.0f);

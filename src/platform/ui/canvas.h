@@ -38,6 +38,7 @@
 //
 // Order: canvases draw in rising sorting order whatever their mode; at the
 // same order overlay canvases draw over camera-space ones.
+#include <algorithm>
 #include <optional>
 
 #include "platform/object.h"
@@ -51,6 +52,13 @@ enum class RenderMode : uint8_t {
     ScreenSpaceCamera,   // drawn by `camera` at plane_distance, so 3D objects can sit among the elements
 };
 enum class ScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets the screen: blending the width and height
+// matches, or turning the reference to the screen's orientation and taking
+// the smaller factor of its short and long sides, so the canvas holds at
+// least the reference in either orientation; on shapes at least as long as
+// the reference (16:9 to 21:9, 9:16 to 9:19.5) its short side is exactly the
+// reference's.
+enum class ScreenMatch : uint8_t { WidthOrHeight, ShortSide };
 
 class Canvas : public Component {
 public:
@@ -64,13 +72,20 @@ public:
     ScaleMode scale_mode = ScaleMode::ScaleWithScreenSize;
     Vec2 reference_resolution{1280, 720};
     float match_width_or_height = 0;  // 0 follows the width, 1 the height
+    ScreenMatch screen_match = ScreenMatch::WidthOrHeight;
+    // Canvas units along the screen's bottom edge a root canvas leaves out
+    // of its area (a band kept for something drawn by another canvas).
+    float inset_bottom = 0;
     float constant_scale_factor = 1;
 
     // Screen pixels per canvas unit.
     float scale_factor() const;
     Vec2 screen_size() const;
-    // The root canvas's size in canvas units.
-    Vec2 size() const { return screen_size() / scale_factor(); }
+    // The root canvas's size in canvas units, less its inset band.
+    Vec2 size() const {
+        const Vec2 s = screen_size() / scale_factor();
+        return {s.x, std::max(0.0f, s.y - inset_bottom)};
+    }
 
     bool is_root() const { return root() == this; }
     // The topmost canvas above (or this one).

@@ -64,7 +64,9 @@ RectTransform::Frame RectTransform::frame() const {
     if (auto* c = game_object()->get_component<Canvas>(); c && c->is_root()) {
         Vec2 size = c->size();
         float s = c->scale_factor();
-        Affine2 m{{s, 0}, {0, s}, pivot * c->screen_size()};
+        // The inset band lies below the laid-out area.
+        const Vec2 bottom{0, c->inset_bottom * s};
+        Affine2 m{{s, 0}, {0, s}, bottom + pivot * (c->screen_size() - bottom)};
         return {m, Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y)};
     }
     Frame parent;
@@ -78,7 +80,7 @@ RectTransform::Frame RectTransform::frame() const {
     Vec2 anchor_ref = pr.min() + pr.size() * (anchor_min + (anchor_max - anchor_min) * pivot);
     const Transform& t = transform();
     float turn = glm::radians(t.local_euler_angles().z);
-    Vec2 scale{t.local_scale().x, t.local_scale().y};
+    Vec2 scale = Vec2{t.local_scale().x, t.local_scale().y} * fit_scale;
     Affine2 local{Vec2(std::cos(turn), std::sin(turn)) * scale.x, Vec2(-std::sin(turn), std::cos(turn)) * scale.y,
                   anchor_ref + anchored_position()};
     return {parent.to_screen * local, Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y)};

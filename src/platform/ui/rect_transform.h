@@ -47,6 +47,9 @@ public:
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size_delta{100, 100};
+    // A scale the layout applies on top of the transform's own, so a panel
+    // can be shrunk to fit its window while tweens animate local_scale.
+    float fit_scale = 1;
 
     Vec2 anchored_position() const;
     void set_anchored_position(Vec2 p);

@@ -5,11 +5,11 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "platform/log.h"
-#include "platform/scene/camera.h"
 #include "platform/ui/selectable.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
 #include "screens/levels/MissonItemView.h"
+#include "screens/widgets/GridPage.h"
 
 namespace {
 
@@ -23,13 +23,9 @@ void setSprite(zel::Image* image, const std::string& path) {
 
 void MissonView::start() { loadGride(1); }
 
-void MissonView::on_enable() {
-    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::layer_mask({"UI"});
-}
+void MissonView::on_enable() { DrawOnlyUi(true); }
 
-void MissonView::on_disable() {
-    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
-}
+void MissonView::on_disable() { DrawOnlyUi(false); }
 
 void MissonView::setTab(int tab, bool shown) {
     const bool first = tab == 1;
@@ -56,27 +52,18 @@ void MissonView::loadGride(int ind) {
     }
 
     if (zel::GameObject* grid = m_shopItemBg.get()) {
-        while (grid->transform().child_count() > 0) {
-            zel::GameObject* old = grid->transform().child(0)->game_object();
-            old->set_active(false);
-            old->transform().set_parent(nullptr, false);
-            zel::destroy(old);
-        }
+        ClearGrid(grid);
         if (auto prefab = ResourcesLoad::Load<PrefabAsset>(kItemPrefab)) {
             for (int n = 1; n <= total; ++n) {
-                zel::GameObject* obj = prefab->Instantiate(&grid->transform());
+                zel::GameObject* obj = AddGridItem(*prefab, grid, n);
                 if (!obj) continue;
-                obj->set_name("Item_" + std::to_string(n));
-                obj->transform().set_local_scale({1, 1, 1});
-                obj->transform().set_local_position({1, 1, 1});
                 if (auto* item = obj->get_component<MissonItemView>()) item->m_ind = n;
             }
         } else {
             zel::log::error(std::string("level select: no level template at ") + kItemPrefab);
         }
     }
-    if (m_jinduTxt) m_jinduTxt->set_text(std::to_string(won) + " / " + std::to_string(total));
-    if (m_jindu) m_jindu->set_value(static_cast<float>(won) / static_cast<float>(total));
+    ShowGridCount(m_jinduTxt.get(), m_jindu.get(), won, total);
 }
 
 void MissonView::clickBack() {

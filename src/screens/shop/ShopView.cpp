@@ -5,12 +5,12 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "platform/log.h"
-#include "platform/scene/camera.h"
 #include "platform/ui/selectable.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
 #include "screens/shop/BallInfoView.h"
 #include "screens/shop/SkinInfoView.h"
+#include "screens/widgets/GridPage.h"
 
 namespace {
 
@@ -38,12 +38,10 @@ bool owned(const Flags& flags, int n) {
 
 void ShopView::start() { loadGride(1); }
 
-void ShopView::on_enable() {
-    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::layer_mask({"UI"});
-}
+void ShopView::on_enable() { DrawOnlyUi(true); }
 
 void ShopView::on_disable() {
-    if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+    DrawOnlyUi(false);
     // Closed by its back button or by the back key alike, the page leaves the
     // menu showing the choice, and comes back without a panel left open. A
     // page going down with its scene (still active itself) has no menu left
@@ -79,16 +77,7 @@ void ShopView::loadGride(int ind) {
     m_showPage = ind;
     if (ind >= 1 && ind <= 3) setTab(ind, true);
 
-    if (zel::GameObject* grid = m_shopItemBg.get()) {
-        // Gone at once: hidden now, so nothing finds or lays out the old
-        // items in the frames until their destruction.
-        while (grid->transform().child_count() > 0) {
-            zel::GameObject* old = grid->transform().child(0)->game_object();
-            old->set_active(false);
-            old->transform().set_parent(nullptr, false);
-            zel::destroy(old);
-        }
-    }
+    ClearGrid(m_shopItemBg.get());
     m_itemAs.clear();
     m_itemBs.clear();
     m_itemCs.clear();
@@ -111,11 +100,8 @@ void ShopView::buildItems(int tp, int first, int last, std::vector<zel::Ref<Shop
         return;
     }
     for (int n = first; n <= last; ++n) {
-        zel::GameObject* obj = prefab->Instantiate(&grid->transform());
+        zel::GameObject* obj = AddGridItem(*prefab, grid, n);
         if (!obj) continue;
-        obj->set_name("Item_" + std::to_string(n));
-        obj->transform().set_local_scale({1, 1, 1});
-        obj->transform().set_local_position({1, 1, 1});
         auto* item = obj->get_component<ShopItemView>();
         if (!item) item = obj->get_component_in_children<ShopItemView>(true);
         if (item) {
@@ -143,8 +129,7 @@ void ShopView::showCount(int tp) {
         case 3: count = countOwned(u.BallCBuyTp, total = kTubeCount); break;
         default: return;
     }
-    if (m_jinduTxt) m_jinduTxt->set_text(std::to_string(count) + " / " + std::to_string(total));
-    if (m_jindu) m_jindu->set_value(static_cast<float>(count) / static_cast<float>(total));
+    ShowGridCount(m_jinduTxt.get(), m_jindu.get(), count, total);
 }
 
 void ShopView::clickItemA(int ind) { clickBall(1, ind); }

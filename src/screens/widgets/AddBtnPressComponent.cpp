@@ -14,6 +14,11 @@ void addAudioTo(zel::GameObject& root) {
 }  // namespace
 
 void AddBtnPressComponent::update() {
+    // Controls only arrive with a change of some tree's shape.
+    if (seen_revision_ == zel::GameObject::tree_revision()) return;
+    seen_revision_ = zel::GameObject::tree_revision();
     addAudioTo<zel::Button>(*game_object());
     addAudioTo<zel::Toggle>(*game_object());
+    // What was just added moved the revision; that is already covered.
+    seen_revision_ = zel::GameObject::tree_revision();
 }

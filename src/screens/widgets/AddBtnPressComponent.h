@@ -9,4 +9,7 @@
 class AddBtnPressComponent : public zel::Component {
 public:
     void update() override;
+
+private:
+    uint64_t seen_revision_ = ~uint64_t{0};
 };

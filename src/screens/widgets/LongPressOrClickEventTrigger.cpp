@@ -1,6 +1,6 @@
 #include "screens/widgets/LongPressOrClickEventTrigger.h"
 
-#include "screens/widgets/OnButtonAudio.h"
+#include "screens/widgets/ButtonPress.h"
 
 void LongPressOrClickEventTrigger::on_pointer_down(const zel::PointerEventData&) {
     timePressStarted = ButtonGameTime();

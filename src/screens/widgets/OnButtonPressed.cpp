@@ -3,7 +3,6 @@
 #include <any>
 
 #include "engine/EventsMgr.h"
-#include "screens/widgets/OnButtonAudio.h"
 
 void OnButtonPressed::scaleKeepingSigns(float size, float z) {
     const zel::Vec3 s = transform().local_scale();
@@ -18,19 +17,14 @@ void OnButtonPressed::scaleKeepingSigns(float size, float z) {
 }
 
 void OnButtonPressed::on_pointer_down(const zel::PointerEventData&) {
-    isDown = true;
-    lastIsDownTime = ButtonGameTime();
+    beginPress();
     scaleKeepingSigns(0.92f, 0.92f);
     const auto type = game_object()->name() == "close" ? PUBLIC_EVENT_TYPE::COMMON_CLOSEBUTTON_CLICK
                                                        : PUBLIC_EVENT_TYPE::COMMON_BUTTON_CLICK;
     EventsMgr::Instance().TriggerEvent(EventKey(type), std::any(game_object()));
 }
 
-void OnButtonPressed::on_pointer_up(const zel::PointerEventData&) {
-    isDown = false;
+void OnButtonPressed::on_pointer_up(const zel::PointerEventData& e) {
+    ButtonPress::on_pointer_up(e);
     scaleKeepingSigns(1, 1);
 }
-
-void OnButtonPressed::on_pointer_exit(const zel::PointerEventData&) { isDown = false; }
-
-void OnButtonPressed::update() { TickLongPress(delay, isDown, lastIsDownTime); }

@@ -6,22 +6,12 @@
 // control's GameObject* as the argument. Pointer up restores full size
 // (z = 1); leaving the control ends the press but keeps the size until the
 // release. A press held past `delay` logs "长按" once. Needs a UiSystem.
-#include "platform/object.h"
-#include "platform/ui/events.h"
+#include "screens/widgets/ButtonPress.h"
 
-class OnButtonPressed : public zel::Component,
-                        public zel::PointerDownHandler,
-                        public zel::PointerUpHandler,
-                        public zel::PointerExitHandler {
+class OnButtonPressed : public ButtonPress {
 public:
-    float delay = 0.2f;
-    bool isDown = false;
-    float lastIsDownTime = 0;
-
     void on_pointer_down(const zel::PointerEventData&) override;
     void on_pointer_up(const zel::PointerEventData&) override;
-    void on_pointer_exit(const zel::PointerEventData&) override;
-    void update() override;
 
 private:
     // The current x and y signs applied to size, z as given.

@@ -4,6 +4,8 @@
 
 #include "ads/IAdsManager.h"
 #include "platform/log.h"
+#include "progress/AchieveManager.h"
+#include "run/GameManager.h"
 
 namespace PanelActions {
 
@@ -23,6 +25,13 @@ void PlayRewardAd(RewardCallback callback) {
     }
     zel::log::warning("no ad orchestrator: rewarded video refused");
     if (callback) callback(false);
+}
+
+void PayRunGems() {
+    GameManager& gm = GameManager::Instance();
+    if (gm.m_gameTp != 0) return;
+    if (!gm.addCoin(gm.m_gameScore)) zel::log::error("the run's gems were refused");
+    AchieveManager::Instance().addGetDiamond(gm.m_gameScore);
 }
 
 }  // namespace PanelActions

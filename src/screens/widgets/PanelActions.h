@@ -15,4 +15,8 @@ void LogClick(std::string_view name);
 // as when no network can serve it: callback(false).
 void PlayRewardAd(RewardCallback callback);
 
+// The way home from a run: an endless run's gems go into the balance and are
+// reported to the achievements (kind 4); a level pays nothing.
+void PayRunGems();
+
 }  // namespace PanelActions

@@ -1,5 +1,6 @@
 #include "screens/widgets/SaveNoticeView.h"
 
+#include "engine/util/OverlayCanvas.h"
 #include "platform/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -20,11 +21,7 @@ SaveNoticeView* SaveNoticeView::Create() {
         zel::log::error("SaveNoticeView: no world to show the notice in");
         return nullptr;
     }
-    auto* go = zel::GameObject::create("SaveNotice");
-    go->dont_destroy_on_load();
-    go->add_component<zel::RectTransform>();
-    go->add_component<zel::Canvas>();
-    return go->add_component<SaveNoticeView>();
+    return CreateSurvivingOverlay<SaveNoticeView>("SaveNotice");
 }
 
 std::string SaveNoticeView::NoticeText(const std::string& reason) {
@@ -32,12 +29,7 @@ std::string SaveNoticeView::NoticeText(const std::string& reason) {
 }
 
 void SaveNoticeView::awake() {
-    auto* canvas = game_object()->get_component<zel::Canvas>();
-    if (!canvas) canvas = game_object()->add_component<zel::Canvas>();
-    canvas->sorting_order = kSortingOrder;
-    canvas->scale_mode = zel::ScaleMode::ScaleWithScreenSize;
-    canvas->reference_resolution = {1280, 720};
-    canvas->match_width_or_height = 0.5f;
+    SetUpOverlayCanvas(*game_object(), kSortingOrder);
 
     auto* strip = zel::GameObject::create("SaveNoticeStrip", &transform());
     auto* rt = strip->add_component<zel::RectTransform>();

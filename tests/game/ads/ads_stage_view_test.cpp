@@ -217,7 +217,7 @@ TEST_F(AdStageViewTest, TheCloseButtonCoversTheStageHitBoxOnAnyScreen) {
     EXPECT_FALSE(AdOverlay().visible);
 }
 
-TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameAndLetsPressesThrough) {
+TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameInABandThatSwallowsPresses) {
     start(AdsMode::Local);
     seconds(3);
     const AdBannerState& b = AdBanner();
@@ -243,9 +243,19 @@ TEST_F(AdStageViewTest, TheBannerShowsAtTheBottomCentreWithItsNameAndLetsPresses
     EXPECT_NEAR(r.width, 640, 0.5);
     EXPECT_NEAR(r.height, 100, 0.5);
 
+    // The band runs the whole width under the banner; a press on either
+    // never reaches the game's touch area under them.
+    auto* band = v->band()->rect_transform();
+    const zel::Rect strip = band->screen_rect();
+    EXPECT_NEAR(strip.x, 0, 0.5);
+    EXPECT_NEAR(strip.width, 2560, 0.5);
+    EXPECT_NEAR(strip.y, 0, 0.5);
+    EXPECT_NEAR(strip.height, AdStageView::kBandHeight * 2, 0.5);
     tapAt(rt->screen_center());
+    tapAt({5, 5});
+    EXPECT_EQ(area_.downs, 0);
+    tapAt({1280, 1000});
     EXPECT_EQ(area_.downs, 1);
-    EXPECT_EQ(area_.ups, 1);
 }
 
 TEST_F(AdStageViewTest, BannerSizesAndPositionsPlaceTheStrip) {
@@ -299,4 +309,20 @@ TEST_F(AdStageViewTest, TheStageSurvivesASceneSwitch) {
     EXPECT_EQ(zel::UiSystem::raycast(world(), screen() / 2.0f), v->blocker());
     ASSERT_TRUE(zel::tap_widget(world(), v->closeButton()->game_object()));
     EXPECT_FALSE(AdOverlay().visible);
+}
+
+TEST_F(AdStageViewTest, EscapeSkipsTheAdOnScreenAndTakesTheKey) {
+    int paid = 0;
+    showReward(&paid);
+    ASSERT_TRUE(AdOverlay().visible);
+    world().input().push_key_pulse(zel::Key::Escape);
+    frame();
+    EXPECT_FALSE(AdOverlay().visible);
+    EXPECT_FALSE(world().input().key_pressed(zel::Key::Escape)) << "the screen below must not go back too";
+    seconds(6);
+    EXPECT_EQ(paid, 0);
+    // With no ad on screen Escape is left to the game.
+    world().input().push_key_pulse(zel::Key::Escape);
+    frame();
+    EXPECT_TRUE(world().input().key_pressed(zel::Key::Escape));
 }

@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ protected:
         world.reset();
         fresh();
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
     GameManager& gm() { return GameManager::Instance(); }
     UserInfo& user() { return gm().user(); }
 

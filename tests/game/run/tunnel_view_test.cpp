@@ -7,6 +7,7 @@
 
 #include "engine/EventsMgr.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/scene/renderer.h"
@@ -15,6 +16,7 @@
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/MissionData.h"
+#include "run/TrapReveal.h"
 #include "run/TunnelView.h"
 #include "run/motion/Roata1AnimationZ_a.h"
 #include "engine/base/Singleton.h"
@@ -250,3 +252,27 @@ TEST_F(TunnelViewTest, WinEventShowsTheEffectOfSegmentsThatHaveOne) {
 }
 
 }  // namespace
+
+TEST_F(TunnelViewTest, RevealedTrapsGrowIntoThePictureWhileTheirVolumesAreWholeAtOnce) {
+    TunnelView* v = segment(2, false, MissionData(30, 0, 0));
+    auto* volume = v->m_TrapMeshRenderer[0]->game_object()->add_component<zel::BoxCollider>();
+    world->frame(kDt);
+    v->ShowTrap();
+    auto drawn = [&] { return v->m_TrapMeshRenderer[1]->draw_scale; };
+    EXPECT_FLOAT_EQ(drawn(), TrapReveal::kStartScale) << "small in the frame it shows";
+    EXPECT_TRUE(volume->is_active_and_enabled());
+    EXPECT_EQ(v->m_TrapMeshRenderer[0]->transform().lossy_scale(), zel::Vec3(1));
+
+    // A stopped clock holds the growth.
+    world->clock().time_scale = 0;
+    run(0.5f);
+    EXPECT_FLOAT_EQ(drawn(), TrapReveal::kStartScale);
+    world->clock().time_scale = 1;
+
+    run(TrapReveal::kSeconds / 2);
+    EXPECT_GT(drawn(), 0.6f);
+    run(TrapReveal::kSeconds);
+    EXPECT_FLOAT_EQ(drawn(), 1.0f);
+    EXPECT_EQ(v->m_trapObj->get_component<TrapReveal>(), nullptr) << "done, and gone";
+    EXPECT_EQ(v->m_TrapMeshRenderer[0]->transform().lossy_scale(), zel::Vec3(1));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/clipboard.h"
+#include "screens/widgets/ToastView.h"
+
 #include "fail_panel_fixture.h"
 #include "platform/ui/sprite.h"
 #include "progress/AchieveManager.h"
@@ -250,10 +253,21 @@ TEST_F(PanelTest, TheWheelEntryOpensTheWheelWithoutPaying) {
     EXPECT_TRUE(world_->pending_scene().empty());
 }
 
-TEST_F(PanelTest, ShareOnlyLogsAndReports) {
+TEST_F(PanelTest, ShareCopiesTheScoreSaysCopiedAndReports) {
     user().Gold = 10;
+    user().BestScore = 40;
     crash(12, 30);
     ASSERT_TRUE(tap(shareBtn_));
+    EXPECT_EQ(zel::last_copied(), "I scored 12 in Zelvrin! My best: 40.");
+    zel::GameObject* toast = world_->find("Toast");
+    ASSERT_NE(toast, nullptr);
+    ToastView* view = toast->get_component<ToastView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->pill()->active_in_hierarchy());
+    EXPECT_EQ(view->text()->text(), "Copied");
+    // It goes by itself, on real time.
+    for (int i = 0; i < 100; ++i) world_->frame(1.0f / 60);
+    EXPECT_FALSE(view->pill()->active_in_hierarchy());
     EXPECT_TRUE(log_.contains("clickShare"));
     auto sent = events();
     EXPECT_EQ(sent.back()["event"], "click_Btn_Share");
@@ -279,4 +293,15 @@ TEST_F(PanelTest, TheLevelUpButtonPulsesForTheWholeLifeOfThePanel) {
     EXPECT_NEAR(scaleAt(t0 + 5.5), 0.8f, 0.03f);
     EXPECT_NEAR(scaleAt(t0 + 5.95), 0.62f, 0.03f);
     EXPECT_EQ(zel::tweens(*world_).live_count(), 1u);
+}
+
+TEST_F(PanelTest, AClipboardThatRefusesIsToldNotCopied) {
+    zel::set_clipboard_writer([](const std::string&) { return false; });
+    crash(5, 0);
+    const std::string before = zel::last_copied();
+    ASSERT_TRUE(tap(shareBtn_));
+    zel::set_clipboard_writer(nullptr);
+    EXPECT_EQ(zel::last_copied(), before);
+    ToastView* view = world_->find("Toast")->get_component<ToastView>();
+    EXPECT_EQ(view->text()->text(), "Could not copy");
 }

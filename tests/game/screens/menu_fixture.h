@@ -22,6 +22,7 @@
 #include "run/MainView.h"
 #include "run/TunnelView.h"
 #include "screens/MainMenuView.h"
+#include "support/fresh_process.h"
 
 namespace menu_test {
 
@@ -64,12 +65,7 @@ protected:
         fresh();
         MainMenuView::m_showPage = 0;
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        AudioManager::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
 
     static Built BuildScene() {
         Built b;

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Side by side: Zelvrin's figures, and Neverball's when it is installed.
+
+Run through scripts/bench. Every windowed game runs on its own Xvfb display
+with Mesa's llvmpipe on two threads, with bench/frames/frame_probe.so
+preloaded: it counts frames at the buffer swap, times the first one from the
+launch, reads the CPU per frame between the first and the last swap, and
+counts samples passed per frame for the overdraw. Whole-process CPU and peak
+RSS come from wait4() on the game itself, so the shared machine's load
+shows in the wall figures only.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+NEVERBALL = "/usr/games/neverball"
+GL_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1", "GALLIUM_DRIVER": "llvmpipe", "LP_NUM_THREADS": "2",
+          "SDL_AUDIODRIVER": "dummy"}
+
+
+def run_child(argv, env=None, seconds=None):
+    """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS."""
+    start = time.monotonic()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if seconds is not None:
+        deadline = start + seconds
+        while proc.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if proc.poll() is None:
+            proc.send_signal(signal.SIGTERM)
+    _, status, ru = os.wait4(proc.pid, 0)
+    proc.returncode = status
+    wall = time.monotonic() - start
+    return {"wall": wall, "cpu": ru.ru_utime + ru.ru_stime, "rss_mb": ru.ru_maxrss / 1024.0,
+            "status": status}
+
+
+class Xvfb:
+    def __init__(self, w, h):
+        r, wfd = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", f"{w}x{h}x24",
+                                      "-nolisten", "tcp"], pass_fds=(wfd,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        with os.fdopen(r) as f:
+            self.display = ":" + f.readline().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def windowed(argv, size, probe, seconds=None, home=None):
+    w, h = size
+    x = Xvfb(w, h)
+    out = tempfile.NamedTemporaryFile(suffix=".json", delete=False).name
+    try:
+        env = dict(os.environ, **GL_ENV, DISPLAY=x.display, LD_PRELOAD=probe, FRAME_PROBE_OUT=out)
+        if home:
+            env["HOME"] = home
+        env["FRAME_PROBE_LAUNCH"] = repr(time.monotonic())
+        r = run_child(argv, env=env, seconds=seconds)
+        with open(out) as f:
+            r.update(json.load(f))
+        return r
+    finally:
+        x.close()
+        os.unlink(out)
+
+
+def zelvrin_headless(game, repeats):
+    best = None
+    for _ in range(repeats):
+        with tempfile.TemporaryDirectory() as d:
+            r = run_child([game, "--headless", "--play", "endless", "--autoplay", "--seconds", "600",
+                           "--data-dir", d])
+        if best is None or r["wall"] < best["wall"]:
+            best = r
+    return best
+
+
+def warm_loop(bench):
+    with tempfile.TemporaryDirectory() as d:
+        out = os.path.join(d, "bench.json")
+        subprocess.run([bench, "--benchmark_filter=^BM_EndlessRun/", "--benchmark_out=" + out,
+                        "--benchmark_out_format=json"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        with open(out) as f:
+            result = json.load(f)
+    for b in result["benchmarks"]:
+        if b["name"].startswith("BM_EndlessRun/"):
+            return b["game_s_per_s"]
+    return None
+
+
+def zelvrin_window(game, size, probe, seconds):
+    with tempfile.TemporaryDirectory() as d:
+        return windowed([game, "--window", f"{size[0]}x{size[1]}", "--play", "endless", "--autoplay",
+                         "--seconds", str(seconds), "--data-dir", d], size, probe)
+
+
+def neverball_window(size, probe, seconds):
+    with tempfile.TemporaryDirectory() as home:
+        cfg = os.path.join(home, ".neverball")
+        os.makedirs(cfg)
+        with open(os.path.join(cfg, "neverballrc"), "w") as f:
+            f.write(f"fullscreen 0\nwidth {size[0]}\nheight {size[1]}\nvsync 0\n")
+        return windowed([NEVERBALL, "-l", "map-easy/easy.sol"], size, probe, seconds=seconds, home=home)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--seconds", type=float, default=20, help="game seconds of each window run")
+    ap.add_argument("--repeats", type=int, default=3, help="headless runs; the fastest counts")
+    ap.add_argument("--json", help="also write the figures here")
+    a = ap.parse_args()
+    game = os.path.join(a.build, "zelvrin")
+    probe = os.path.abspath(os.path.join(a.build, "frame_probe.so"))
+    sizes = [(1280, 720), (1920, 1080)]
+
+    figs = {}
+    h = zelvrin_headless(game, a.repeats)
+    figs["headless"] = {"x_wall": 600 / h["wall"], "x_cpu": 600 / h["cpu"], "wall_s": h["wall"],
+                        "rss_mb": h["rss_mb"]}
+    figs["warm_loop_x"] = warm_loop(os.path.join(a.build, "bench_run"))
+    figs["zelvrin"] = {f"{w}x{hh}": zelvrin_window(game, (w, hh), probe, a.seconds) for w, hh in sizes}
+    if os.path.exists(NEVERBALL):
+        figs["neverball"] = {f"{w}x{hh}": neverball_window((w, hh), probe, a.seconds + 3) for w, hh in sizes}
+
+    print(f"{'figure':44} {'zelvrin':>10} {'neverball':>10} {'ratio':>7}")
+
+    def row(name, ours, theirs=None, fmt="{:.1f}"):
+        o = fmt.format(ours) if ours is not None else "-"
+        t = fmt.format(theirs) if theirs is not None else "-"
+        ratio = f"{ours / theirs:.2f}x" if ours is not None and theirs else ""
+        print(f"{name:44} {o:>10} {t:>10} {ratio:>7}")
+
+    hd = figs["headless"]
+    row("headless 600-s endless, game s / wall s", hd["x_wall"], fmt="{:.0f}")
+    row("headless 600-s endless, game s / CPU s", hd["x_cpu"], fmt="{:.0f}")
+    row("headless 600-s endless, peak RSS MB", hd["rss_mb"])
+    row("warm loop (bench_run), game s / wall s", figs["warm_loop_x"], fmt="{:.0f}")
+    nb = figs.get("neverball", {})
+    for key, z in figs["zelvrin"].items():
+        n = nb.get(key, {})
+        row(f"{key} drawn-frame CPU ms", z["cpu_per_frame_s"] * 1000, n.get("cpu_per_frame_s", 0) * 1000 or None)
+        row(f"{key} overdraw (samples / pixel)", z["overdraw"], n.get("overdraw"), fmt="{:.2f}")
+        row(f"{key} start to first drawn frame s", z["first_swap_s"], n.get("first_swap_s"), fmt="{:.3f}")
+        row(f"{key} peak RSS MB", z["rss_mb"], n.get("rss_mb"))
+        row(f"{key} frames drawn", z["frames"], n.get("frames"), fmt="{:.0f}")
+    if a.json:
+        with open(a.json, "w") as f:
+            json.dump(figs, f, indent=1)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
