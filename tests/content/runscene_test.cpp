@@ -141,41 +141,21 @@ TEST_F(RunSceneTest, ThePointerPathStartsTheLevelAndSteers) {
     EXPECT_NEAR(turn(*v), 35, 1e-3);
 }
 
-TEST_F(RunSceneTest, LabelsKeepAShadowThatFollowsThemInTheOppositeTone) {
+TEST_F(RunSceneTest, LabelsAreLightWithADarkRimThatFadesWithThem) {
     MainView* v = startRun(2);
     ASSERT_NE(v, nullptr);
-    auto shadowOf = [&](zel::Text* label) -> zel::Text* {
-        zel::GameObject* obj = world->find(label->game_object()->name() + "Shadow");
-        if (!obj) return nullptr;
-        // Drawn first, so it lies under its label.
-        zel::Transform* parent = label->transform().parent();
-        for (size_t i = 0; i < parent->child_count(); ++i) {
-            if (parent->child(i) == &label->transform()) return nullptr;
-            if (parent->child(i) == &obj->transform()) break;
-        }
-        return obj->get_component<zel::Text>();
-    };
     auto luma = [](zel::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
-    zel::Text* score = shadowOf(v->m_scoreTxt.get());
-    zel::Text* percent = shadowOf(v->m_sliVal.get());
-    ASSERT_TRUE(score && percent);
-    // A level hides the score; its shadow goes with it.
-    EXPECT_FALSE(v->m_scoreTxt->is_drawn());
-    EXPECT_FALSE(score->is_drawn());
-    EXPECT_TRUE(percent->is_drawn());
-    EXPECT_EQ(percent->text(), v->m_sliVal->text());
-    v->m_sliVal->set_text("42%");
-    frames(1);
-    EXPECT_EQ(percent->text(), "42%");
-    for (zel::Color c : {zel::Color::white(), zel::Color::rgb255(40, 44, 60)}) {
-        v->m_sliVal->set_color(c);
-        frames(1);
-        EXPECT_NE(luma(percent->get_color()) > 0.5f, luma(c) > 0.5f);
-        EXPECT_LT(percent->get_color().a, 1.0f);
+    for (zel::Text* label : {v->m_scoreTxt.get(), v->m_sliVal.get(), v->m_coinTxt.get(), v->m_misSLv.get()}) {
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->game_object()->name());
+        EXPECT_GT(luma(label->get_color()), 0.9f);
+        EXPECT_GT(label->outline_width, 0);
+        EXPECT_LT(luma(label->draw_outline_color()), 0.15f);
+        EXPECT_FLOAT_EQ(label->draw_outline_color().a, label->get_color().a);
     }
-    v->m_scoreTxt->game_object()->set_active(true);
-    frames(1);
-    EXPECT_TRUE(score->is_drawn());
+    zel::Text* percent = v->m_sliVal.get();
+    percent->set_color(percent->get_color().with_alpha(0.25f));
+    EXPECT_FLOAT_EQ(percent->draw_outline_color().a, 0.25f) << "a fading label takes its rim with it";
 }
 
 TEST_F(RunSceneTest, ACrashOpensTheFailPanelOverTheTouchArea) {
