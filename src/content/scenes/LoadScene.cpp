@@ -1,6 +1,10 @@
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
 #include "content/menu/ShopKit.h"
+#include "content/procedural/Icons.h"
+#include "content/procedural/Shapes.h"
+#include "content/scenes/LoadingLife.h"
+#include "platform/resources.h"
 #include "platform/scene/camera.h"
 #include "platform/world.h"
 #include "screens/AppInit.h"
@@ -8,11 +12,32 @@
 
 using namespace content;
 
-// The first scene: the title, the loading bar and the start-up component.
+namespace {
+
+constexpr const char* kRingSprite = "Texture/Ui/load/ring";
+const zel::Color kNight = zel::Color::rgb255(24, 26, 48);
+
+// A thin ring with soft edges, tinted per ring.
+std::shared_ptr<zel::Sprite> paintRing() {
+    shapes::Painter p(256, 256);
+    p.fill(shapes::ring({128, 128}, 118, 9), zel::Color::white());
+    return p.sprite();
+}
+
+}  // namespace
+
+// The first scene: the title over a tube flowing towards the player with a
+// ball rolling in it, the loading bar, a changing tip, and the start-up
+// component.
 void RegisterLoadScene() {
+    zel::Resources::add_asset(kRingSprite, [] {
+        std::shared_ptr<zel::Sprite> s = paintRing();
+        s->name = kRingSprite;
+        return s;
+    });
     zel::SceneRegistry::add("LoadScene", [](zel::World&) {
         auto* cam = zel::GameObject::create("Main Camera");
-        cam->add_component<zel::Camera>()->background_color = zel::Color::rgb255(24, 26, 48);
+        cam->add_component<zel::Camera>()->background_color = kNight;
 
         zel::GameObject* init = zel::GameObject::create("AppInit");
         init->add_component<AppInit>();
@@ -21,11 +46,40 @@ void RegisterLoadScene() {
 
         auto* canvas = make_canvas("Canvas");
         zel::Transform* root = &canvas->transform();
-        make_image("Background", root, Place::fill(), zel::Color::rgb255(24, 26, 48));
-        auto* title = make_text("Title", root, Place::centered({0, 90}, {900, 160}), "", 96,
+        make_image("Background", root, Place::fill(), kNight);
+
+        auto* life = canvas->game_object()->add_component<LoadingLife>();
+        auto* tube = make_rect("Tube", root, Place::fill());
+        tube->game_object()->add_component<zel::RectMask>();
+        const auto ring = zel::Resources::load<zel::Sprite>(kRingSprite);
+        for (int i = 0; i < LoadingLife::kRings; ++i) {
+            // Alternating the tube's two tones, as its segments do.
+            const zel::Color tone = i % 2 ? zel::Color::rgb255(120, 170, 255) : zel::Color::rgb255(200, 220, 255);
+            zel::Image* r = make_image("Ring" + std::to_string(i), &tube->transform(),
+                                       Place::centered(LoadingLife::kTubeCentre, {40, 40}), tone.with_alpha(0));
+            r->set_sprite(ring);
+            r->raycast_target = false;
+            life->rings[static_cast<size_t>(i)].reset(r);
+        }
+        zel::Image* ball = make_image("Ball", root, Place::centered({0, -110}, {92, 92}), zel::Color::white(),
+                                      icons::kShopBallPrefix + "1");
+        ball->raycast_target = false;
+        life->ball.reset(ball);
+
+        auto* title = make_text("Title", root, Place::centered({0, 180}, {900, 160}), "", 96,
                                 zel::Color::rgb255(255, 214, 90));
-        auto* bar = make_slider("LoadBar", root, Place::centered({0, -120}, {640, 22}),
+        title->font_style = zel::FontStyle::Bold;
+        title->outline_color = zel::Color::rgb255(14, 18, 34);
+        title->outline_width = 5;
+        auto* bar = make_slider("LoadBar", root, Place::centered({0, -215}, {640, 22}),
                                 zel::Color::rgb255(60, 64, 100), zel::Color::rgb255(90, 200, 255));
+        bar->tint_by_state = false;
+        bar->game_object()->get_component<zel::Image>()->set_tint(zel::Color::white());
+        zel::Text* tip = make_text("Tip", root, Place::centered({0, -262}, {1000, 44}), "", 28,
+                                   zel::Color::rgb255(220, 226, 245));
+        tip->outline_color = kNight;
+        tip->outline_width = 3;
+        life->tip.reset(tip);
 
         auto* view = canvas->game_object()->add_component<LoadView>();
         view->titleText.reset(title);
