@@ -8,11 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdClients.h"
-#include "ads/AdsSetup.h"
 #include "ads/standins/AnalyticsLog.h"
-#include "content/Content.h"
 #include "content/scenes/RunSceneNames.h"
-#include "engine/EventsMgr.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -29,41 +26,16 @@
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
 #include "screens/FailView.h"
-#include "engine/base/Singleton.h"
-#include "support/fresh_process.h"
+#include "run_scene_fixture.h"
 
 namespace {
 
 namespace names = run_scene_names;
 using Type = zel::PointerEvent::Type;
-constexpr float kDt = 1.0f / 60.0f;
+using run_scene_test::kDt;
 
-class RunSceneTest : public ::testing::Test {
+class RunSceneTest : public run_scene_test::RunSceneFixture {
 protected:
-    void SetUp() override {
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        CreateAdsManager();
-        gm = &GameManager::Instance();
-    }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() {
-        fresh_process();
-    }
-    MainView* startRun(int tp) {
-        gm->initGame(tp);
-        frames(2);
-        zel::GameObject* root = world->find(names::kRoot);
-        return root ? root->get_component<MainView>() : nullptr;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
-    }
     void pointer(Type type, zel::Vec2 at) {
         world->input().push_pointer({type, at});
         frames(1);
@@ -72,9 +44,6 @@ protected:
         const float z = v.m_ballBgObj->transform().local_euler_angles().z;
         return z > 180 ? z - 360 : z;
     }
-
-    std::unique_ptr<zel::World> world;
-    GameManager* gm = nullptr;
 };
 
 }  // namespace

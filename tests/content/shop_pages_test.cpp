@@ -12,6 +12,8 @@
 #include "content/menu/ShopArt.h"
 #include "content/menu/ShopNames.h"
 #include "content/procedural/Icons.h"
+#include "platform/scene/texture.h"
+#include "platform/ui/sprite.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -287,16 +289,28 @@ TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
 
 namespace {
 
-TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShop) {
-    world_->load_scene("LoadScene");
-    frames(130);
-    ASSERT_EQ(world_->scene_name(), "LoadScene");
-    const size_t built = zel::Resources::loaded_count();
-    for (int n = 1; n <= 51; ++n) zel::Resources::load<zel::Sprite>(icons::kShopBallPrefix + std::to_string(n));
-    for (int n = 1001; n <= 1015; ++n) zel::Resources::load<zel::Sprite>(icons::kShopBallPrefix + std::to_string(n));
-    for (int n = 1; n <= 20; ++n) zel::Resources::load<zel::Sprite>(icons::kShopTubePrefix + std::to_string(n));
-    for (const char* p : shop_art::kAllPictures) zel::Resources::load<zel::Sprite>(p);
-    EXPECT_EQ(zel::Resources::loaded_count(), built) << "a picture was still to paint";
+TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShopOnlyWhereSomethingDraws) {
+    std::vector<std::string> paths;
+    for (int n = 1; n <= 51; ++n) paths.push_back(icons::kShopBallPrefix + std::to_string(n));
+    for (int n = 1001; n <= 1015; ++n) paths.push_back(icons::kShopBallPrefix + std::to_string(n));
+    for (int n = 1; n <= 20; ++n) paths.push_back(icons::kShopTubePrefix + std::to_string(n));
+    for (const char* p : shop_art::kAllPictures) paths.push_back(p);
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "in a window" : "headless");
+        zel::Texture::set_drawn_here(drawn);
+        zel::Resources::unload_unused();
+        world_->load_scene("LoadScene");
+        frames(130);
+        ASSERT_EQ(world_->scene_name(), "LoadScene");
+        size_t painted = 0;
+        for (const std::string& p : paths) {
+            auto sprite = zel::Resources::load<zel::Sprite>(p);
+            ASSERT_NE(sprite, nullptr) << p;
+            if (sprite->texture()->painted()) ++painted;
+        }
+        EXPECT_EQ(painted, drawn ? paths.size() : 0u);
+    }
+    zel::Texture::set_drawn_here(false);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     g_dir = base / ("zelvrin-fuzz-prefs-" + std::to_string(::getpid()));
     fs::create_directories(g_dir);
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
     return 0;
 }
 

@@ -125,6 +125,39 @@ TEST(Texture, PixelsReadBackAndOutOfRangeIsIgnored) {
     EXPECT_EQ(empty.pixels().size(), 4u);
 }
 
+TEST(Texture, DeferredPaintingRunsInOrderOnceOnFirstUse) {
+    std::vector<int> ran;
+    Texture t(3, 2, Color::black());
+    t.paint_later([&](Texture& self) {
+        ran.push_back(1);
+        self.set_pixel(0, 0, Color::white());  // reads and writes from a step start nothing again
+    });
+    t.paint_later([&](Texture& self) {
+        ran.push_back(2);
+        EXPECT_EQ(self.get_pixel(0, 0), Color::white()) << "a step sees the ones before it";
+        self.set_pixel(1, 0, Color(1, 0, 0));
+    });
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.height(), 2);
+    EXPECT_TRUE(ran.empty()) << "the size is known without painting";
+    EXPECT_FALSE(t.painted());
+
+    const uint64_t rev = t.revision();  // what a renderer asks first
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(t.painted());
+    EXPECT_EQ(t.pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(t.get_pixel(1, 0), Color(1, 0, 0));
+    EXPECT_EQ(t.get_pixel(2, 1), Color::black());
+    EXPECT_EQ(t.revision(), rev) << "painted once; the renderer does not upload twice";
+    EXPECT_EQ(ran.size(), 2u);
+
+    Texture dropped(2, 2);
+    dropped.paint_later([&](Texture&) { ran.push_back(3); });
+    dropped.fill(Color(0, 0, 1));
+    EXPECT_EQ(dropped.get_pixel(1, 1), Color(0, 0, 1));
+    EXPECT_EQ(ran.size(), 2u) << "painting a filled texture would be thrown away";
+}
+
 TEST(Renderer, MaterialInstancesLeaveTheSharedMaterialAlone) {
     World w;
     auto shared = std::make_shared<Material>("Standard", Color(1, 0, 0));

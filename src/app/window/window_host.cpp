@@ -30,6 +30,7 @@
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
+#include "platform/scene/texture.h"
 
 namespace app::window {
 namespace {
@@ -268,6 +269,7 @@ Size WindowHost::drawable_size() const {
 }
 
 int WindowHost::run() {
+    zel::Texture::set_drawn_here(true);
     app_ = std::make_unique<App>(options_);
     if (!app_->start()) {
         std::cerr << "zelvrin: the game could not start (see the lines above)\n";
@@ -343,14 +345,7 @@ int WindowHost::run() {
     }
     // The game quit, or the window was closed, before the script ended.
     runner->game_quit();
-    nlohmann::ordered_json report;
-    if (runner->passed()) report = app_->report();
-    app_->shutdown();
-    if (!runner->passed()) return runner->exit_code();
-    report["script"] = runner->summary();
-    report["saved"] = app_->progress_saved();
-    std::cout << report.dump() << std::endl;
-    return app_->progress_saved() ? 0 : kExitUnsaved;
+    return finish_session(*app_, &*runner);
 }
 
 void WindowHost::poll_events() {

@@ -12,6 +12,8 @@
 #include "content/procedural/Icons.h"
 #include "platform/resources.h"
 #include "platform/scene/layers.h"
+#include "platform/scene/texture.h"
+#include "platform/ui/sprite.h"
 #include "screens/levels/MissonItemView.h"
 #include "screens/shop/ShopItemView.h"
 #include "screens/shop/ShopView.h"
@@ -89,6 +91,11 @@ zel::GameObject* buildLevelItem(zel::Transform* parent) {
 class ShopPictureWarmup : public zel::Component {
 public:
     void start() override {
+        // Nothing is drawn headless: the pictures wait for their first use.
+        if (!zel::Texture::drawn_here()) {
+            set_enabled(false);
+            return;
+        }
         RegisterShopContent();
         for (int n = 1; n <= ShopView::kBallCountA; ++n) paths_.push_back(icons::kShopBallPrefix + std::to_string(n));
         for (int n = 1; n <= icons::kGroupBCount; ++n)
@@ -98,7 +105,9 @@ public:
     }
     void update() override {
         if (next_ < paths_.size()) {
-            zel::Resources::load<zel::Sprite>(paths_[next_++]);
+            // Loading alone paints nothing; asking for the pixels does.
+            if (auto sprite = zel::Resources::load<zel::Sprite>(paths_[next_++]); sprite && sprite->texture())
+                sprite->texture()->pixels();
         } else {
             set_enabled(false);
         }

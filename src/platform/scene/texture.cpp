@@ -8,10 +8,11 @@ namespace {
 uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 }  // namespace
 
+// Even the pixels wait: a picture never shown never holds its memory.
 Texture::Texture(int width, int height, Color fill_colour)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-    fill(fill_colour);
+    pixels_.clear();
+    pending_.push_back([fill_colour](Texture& t) { t.fill(fill_colour); });
 }
 
 void Texture::set_pixel(int x, int y, Color c) {
@@ -34,6 +35,7 @@ Color Texture::get_pixel(int x, int y) const {
 
 void Texture::fill(Color c) {
     pending_.clear();
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
     const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
     ++revision_;

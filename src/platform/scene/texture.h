@@ -42,6 +42,11 @@ public:
     void paint_later(PaintStep step);
     bool painted() const { return pending_.empty(); }
 
+    // Whether this process draws at all. The window host says so; without it
+    // (headless) nothing is worth painting ahead of its first use.
+    static bool drawn_here() { return drawn_here_; }
+    static void set_drawn_here(bool drawn) { drawn_here_ = drawn; }
+
     // Four bytes per pixel, width * height pixels, rows bottom to top.
     const std::vector<uint8_t>& pixels() const {
         paint_now();
@@ -67,6 +72,7 @@ private:
     }
     void run_pending();
 
+    static inline bool drawn_here_ = false;
     std::vector<PaintStep> pending_;
     int width_ = 1;
     int height_ = 1;
