@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
 #include "content/menu/ShopKit.h"
-#include "content/procedural/Icons.h"
+#include "content/procedural/Painter.h"
 #include "content/procedural/Shapes.h"
+#include "content/procedural/Skins.h"
 #include "content/scenes/LoadingLife.h"
 #include "platform/resources.h"
 #include "platform/scene/camera.h"
@@ -15,6 +20,7 @@ using namespace content;
 namespace {
 
 constexpr const char* kRingSprite = "Texture/Ui/load/ring";
+constexpr const char* kBallSprite = "Texture/Ui/load/ball";
 const zel::Color kNight = zel::Color::rgb255(24, 26, 48);
 
 // A thin ring with soft edges, tinted per ring.
@@ -24,17 +30,40 @@ std::shared_ptr<zel::Sprite> paintRing() {
     return p.sprite();
 }
 
+// The starter ball, lit from above on the left with a bright highlight, so
+// it reads as a ball at a glance (the shop's pictures are painted later).
+std::shared_ptr<zel::Sprite> paintBall() {
+    constexpr int n = 128;
+    const zel::Color body = skins::ball_look(1).main;
+    const zel::Vec3 light = glm::normalize(zel::Vec3(-0.45f, 0.6f, 0.65f));
+    shapes::Painter p(n, n);
+    // Painted when first drawn, long after this returns: it keeps copies.
+    p.shade([body, light](zel::Vec2 at, float& cover) {
+        const zel::Vec2 d = (at - zel::Vec2(n / 2.0f)) / (n / 2.0f - 2);
+        const float r = glm::length(d);
+        cover = std::clamp((1 - r) * (n / 2.0f), 0.0f, 1.0f);
+        if (cover <= 0) return zel::Color::clear();
+        const zel::Vec3 normal{d.x, d.y, std::sqrt(std::max(0.0f, 1 - r * r))};
+        const float lit = 0.35f + 0.75f * std::max(0.0f, glm::dot(normal, light));
+        const float shine = std::pow(std::max(0.0f, glm::dot(normal, glm::normalize(light + zel::Vec3(0, 0, 1)))), 40.0f);
+        zel::Color c{body.r * lit, body.g * lit, body.b * lit, 1};
+        return paint::mix(c, zel::Color::white(), std::min(1.0f, shine));
+    });
+    return p.sprite();
+}
+
 }  // namespace
 
 // The first scene: the title over a tube flowing towards the player with a
 // ball rolling in it, the loading bar, a changing tip, and the start-up
 // component.
 void RegisterLoadScene() {
-    zel::Resources::add_asset(kRingSprite, [] {
-        std::shared_ptr<zel::Sprite> s = paintRing();
-        s->name = kRingSprite;
-        return s;
-    });
+    for (auto [path, paint] : {std::pair{kRingSprite, &paintRing}, std::pair{kBallSprite, &paintBall}})
+        zel::Resources::add_asset(path, [path, paint] {
+            std::shared_ptr<zel::Sprite> s = paint();
+            s->name = path;
+            return s;
+        });
     zel::SceneRegistry::add("LoadScene", [](zel::World&) {
         auto* cam = zel::GameObject::create("Main Camera");
         cam->add_component<zel::Camera>()->background_color = kNight;
@@ -61,8 +90,8 @@ void RegisterLoadScene() {
             r->raycast_target = false;
             life->rings[static_cast<size_t>(i)].reset(r);
         }
-        zel::Image* ball = make_image("Ball", root, Place::centered({0, -110}, {92, 92}), zel::Color::white(),
-                                      icons::kShopBallPrefix + "1");
+        zel::Image* ball =
+            make_image("Ball", root, Place::centered({0, -110}, {92, 92}), zel::Color::white(), kBallSprite);
         ball->raycast_target = false;
         life->ball.reset(ball);
 
