@@ -22,6 +22,7 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform vec4 u_uv_st;
+uniform vec4 u_clip;          // min x, min y, max x, max y in the world's xy plane
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -32,6 +33,13 @@ void main() {
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
     v_color = a_color;
+    // Clipped by planes rather than a discard in the fragment stage, which
+    // would keep every fragment of every draw from being rejected by depth
+    // before it is shaded.
+    gl_ClipDistance[0] = world.x - u_clip.x;
+    gl_ClipDistance[1] = world.y - u_clip.y;
+    gl_ClipDistance[2] = u_clip.z - world.x;
+    gl_ClipDistance[3] = u_clip.w - world.y;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -55,12 +63,8 @@ uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;     // start, 1 / (end - start); 0 switches the fog off
 uniform float u_rim;
 uniform float u_specular;
-uniform int u_clip_on;
-uniform vec4 u_clip;          // min x, min y, max x, max y in the world's xy plane
 out vec4 o_color;
 void main() {
-    if (u_clip_on == 1 && (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w))
-        discard;
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
     vec3 rgb = base.rgb;
     vec3 to_eye = u_eye - v_world;
@@ -119,6 +123,17 @@ GpuVertex make_vertex(const Vec3& p, Vec2 uv, const uint8_t color[4]) {
     v.uv[0] = uv.x, v.uv[1] = uv.y;
     std::copy(color, color + 4, v.color);
     return v;
+}
+
+constexpr float kNoClip = 1e30f;
+
+void set_clip_planes(const GlApi& gl, bool on) {
+    for (GLenum i = 0; i < 4; ++i) {
+        if (on)
+            gl.Enable(GL_CLIP_DISTANCE0 + i);
+        else
+            gl.Disable(GL_CLIP_DISTANCE0 + i);
+    }
 }
 
 }  // namespace
@@ -443,7 +458,9 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
                      m->get_float("_MaxY"));
     }
     if (clip_on != state.clip_on) {
-        gl.Uniform1i(u_.clip_on, clip_on);
+        set_clip_planes(gl, clip_on != 0);
+        // Planes that cut nothing, should a driver clip by them all the same.
+        if (!clip_on) gl.Uniform4f(u_.clip, -kNoClip, -kNoClip, kNoClip, kNoClip);
         state.clip_on = clip_on;
     }
 
@@ -539,6 +556,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     for (const Item& item : items_) draw_item(gl, item, state, textures, meshes, stats);
 
     gl.BindVertexArray(0);
+    set_clip_planes(gl, false);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_DEPTH_TEST);
@@ -603,6 +621,7 @@ void ScenePass::draw_models(const GlApi& gl, const World& w, const Camera& camer
     items_.clear();
 
     gl.BindVertexArray(0);
+    set_clip_planes(gl, false);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
