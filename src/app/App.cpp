@@ -205,14 +205,8 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
                 break;
             }
         }
-        auto report = app.report();
         SetHostActivity(nullptr);
-        app.shutdown();
-        if (!runner.passed()) return runner.exit_code();
-        report["script"] = runner.summary();
-        report["saved"] = app.progress_saved();
-        std::cout << report.dump() << std::endl;
-        return app.progress_saved() ? runner.exit_code() : kExitUnsaved;
+        return finish_session(app, &runner);
     }
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
@@ -221,9 +215,17 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
         app.frame(dt);
         if (!afterFrame()) break;
     }
-    auto report = app.report();
     SetHostActivity(nullptr);
+    return finish_session(app, nullptr);
+}
+
+int finish_session(App& app, const ScenarioRunner* runner) {
+    const bool failed = runner && !runner->passed();
+    nlohmann::ordered_json report;
+    if (!failed) report = app.report();
     app.shutdown();
+    if (failed) return runner->exit_code();
+    if (runner) report["script"] = runner->summary();
     report["saved"] = app.progress_saved();
     std::cout << report.dump() << std::endl;
     return app.progress_saved() ? 0 : kExitUnsaved;

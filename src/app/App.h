@@ -90,6 +90,16 @@ std::filesystem::path use_data_dir(const Options& options);
 // script's frames (run_script).
 int run_headless(const Options& options, const scenario::Scenario* script = nullptr);
 
+class ScenarioRunner;
+
+// The end of a headless or window session, the same for both hosts: the
+// report is taken while the game is still up, the game is shut down (so the
+// switch-off saves happen), and the report goes to stdout with the script's
+// summary, when there is one, and whether the progress reached disk. A
+// failed script prints nothing more (its faults are out already). Returns the
+// exit code: the script's, else kExitUnsaved when the last save failed, else 0.
+int finish_session(App& app, const ScenarioRunner* runner);
+
 // Reads and parses --script before anything starts. Empty, with the faults
 // printed, when the script cannot be run (the program then exits 2).
 std::optional<scenario::Scenario> load_script(const Options& options);

@@ -4,14 +4,10 @@
 // not pause.
 #include <gtest/gtest.h>
 
-#include "ads/AdsSetup.h"
-#include "content/Content.h"
 #include "content/menu/MenuNames.h"
 #include "content/menu/MenuPages.h"
 #include "content/panels/Panels.h"
 #include "content/scenes/RunSceneNames.h"
-#include "engine/EventsMgr.h"
-#include "engine/base/Singleton.h"
 #include "platform/prefs.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui.h"
@@ -19,42 +15,20 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "run/MainView.h"
+#include "run_scene_fixture.h"
 #include "screens/PauseView.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace names = run_scene_names;
-constexpr float kDt = 1.0f / 60.0f;
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public run_scene_test::RunSceneFixture {
 protected:
-    void SetUp() override {
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        CreateAdsManager();
-        gm = &GameManager::Instance();
-    }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
     void startRun(int tp) {
-        gm->initGame(tp);
-        frames(2);
-        view = world->find(names::kRoot)->get_component<MainView>();
+        view = RunSceneFixture::startRun(tp);
         pause = world->find(names::kRoot)->get_component<PauseView>();
         ASSERT_NE(pause, nullptr);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
     }
     void press(zel::Key k) {
         world->input().push_key_pulse(k);
@@ -74,8 +48,6 @@ protected:
     float rigZ() const { return view->m_ballBgObj->transform().local_position().z; }
     float turn() const { return view->m_ballBgObj->transform().local_euler_angles().z; }
 
-    std::unique_ptr<zel::World> world;
-    GameManager* gm = nullptr;
     MainView* view = nullptr;
     PauseView* pause = nullptr;
 };

@@ -8,11 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdClients.h"
-#include "ads/AdsSetup.h"
 #include "ads/standins/AnalyticsLog.h"
-#include "content/Content.h"
 #include "content/scenes/RunSceneNames.h"
-#include "engine/EventsMgr.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -29,41 +26,16 @@
 #include "run/MoveAnimation.h"
 #include "run/TunnelView.h"
 #include "screens/FailView.h"
-#include "engine/base/Singleton.h"
-#include "support/fresh_process.h"
+#include "run_scene_fixture.h"
 
 namespace {
 
 namespace names = run_scene_names;
 using Type = zel::PointerEvent::Type;
-constexpr float kDt = 1.0f / 60.0f;
+using run_scene_test::kDt;
 
-class RunSceneTest : public ::testing::Test {
+class RunSceneTest : public run_scene_test::RunSceneFixture {
 protected:
-    void SetUp() override {
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        CreateAdsManager();
-        gm = &GameManager::Instance();
-    }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() {
-        fresh_process();
-    }
-    MainView* startRun(int tp) {
-        gm->initGame(tp);
-        frames(2);
-        zel::GameObject* root = world->find(names::kRoot);
-        return root ? root->get_component<MainView>() : nullptr;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
-    }
     void pointer(Type type, zel::Vec2 at) {
         world->input().push_pointer({type, at});
         frames(1);
@@ -72,9 +44,6 @@ protected:
         const float z = v.m_ballBgObj->transform().local_euler_angles().z;
         return z > 180 ? z - 360 : z;
     }
-
-    std::unique_ptr<zel::World> world;
-    GameManager* gm = nullptr;
 };
 
 }  // namespace
@@ -172,41 +141,21 @@ TEST_F(RunSceneTest, ThePointerPathStartsTheLevelAndSteers) {
     EXPECT_NEAR(turn(*v), 35, 1e-3);
 }
 
-TEST_F(RunSceneTest, LabelsKeepAShadowThatFollowsThemInTheOppositeTone) {
+TEST_F(RunSceneTest, LabelsAreLightWithADarkRimThatFadesWithThem) {
     MainView* v = startRun(2);
     ASSERT_NE(v, nullptr);
-    auto shadowOf = [&](zel::Text* label) -> zel::Text* {
-        zel::GameObject* obj = world->find(label->game_object()->name() + "Shadow");
-        if (!obj) return nullptr;
-        // Drawn first, so it lies under its label.
-        zel::Transform* parent = label->transform().parent();
-        for (size_t i = 0; i < parent->child_count(); ++i) {
-            if (parent->child(i) == &label->transform()) return nullptr;
-            if (parent->child(i) == &obj->transform()) break;
-        }
-        return obj->get_component<zel::Text>();
-    };
     auto luma = [](zel::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
-    zel::Text* score = shadowOf(v->m_scoreTxt.get());
-    zel::Text* percent = shadowOf(v->m_sliVal.get());
-    ASSERT_TRUE(score && percent);
-    // A level hides the score; its shadow goes with it.
-    EXPECT_FALSE(v->m_scoreTxt->is_drawn());
-    EXPECT_FALSE(score->is_drawn());
-    EXPECT_TRUE(percent->is_drawn());
-    EXPECT_EQ(percent->text(), v->m_sliVal->text());
-    v->m_sliVal->set_text("42%");
-    frames(1);
-    EXPECT_EQ(percent->text(), "42%");
-    for (zel::Color c : {zel::Color::white(), zel::Color::rgb255(40, 44, 60)}) {
-        v->m_sliVal->set_color(c);
-        frames(1);
-        EXPECT_NE(luma(percent->get_color()) > 0.5f, luma(c) > 0.5f);
-        EXPECT_LT(percent->get_color().a, 1.0f);
+    for (zel::Text* label : {v->m_scoreTxt.get(), v->m_sliVal.get(), v->m_coinTxt.get(), v->m_misSLv.get()}) {
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->game_object()->name());
+        EXPECT_GT(luma(label->get_color()), 0.9f);
+        EXPECT_GT(label->outline_width, 0);
+        EXPECT_LT(luma(label->draw_outline_color()), 0.15f);
+        EXPECT_FLOAT_EQ(label->draw_outline_color().a, label->get_color().a);
     }
-    v->m_scoreTxt->game_object()->set_active(true);
-    frames(1);
-    EXPECT_TRUE(score->is_drawn());
+    zel::Text* percent = v->m_sliVal.get();
+    percent->set_color(percent->get_color().with_alpha(0.25f));
+    EXPECT_FLOAT_EQ(percent->draw_outline_color().a, 0.25f) << "a fading label takes its rim with it";
 }
 
 TEST_F(RunSceneTest, ACrashOpensTheFailPanelOverTheTouchArea) {

@@ -6,6 +6,7 @@
 #include "ads/AdClients.h"
 #include "ads/AndroidControl.h"
 #include "app/App.h"
+#include "content/scenes/LoadingLife.h"
 #include "platform/prefs.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
@@ -55,6 +56,41 @@ TEST(Boot, TimelineAtSixtyFramesPerSecond) {
     EXPECT_GE(switched_at, 600);
     EXPECT_LE(switched_at, 603);
     EXPECT_TRUE(GameManager::Exists());  // the menu brought it up
+}
+
+TEST(Boot, TheLoadingScreenMovesAndChangesItsTipWhileItWaits) {
+    // Tips change every kTipSeconds, fading out before and in after.
+    const float T = LoadingLife::kTipSeconds;
+    struct Case {
+        float t;
+        size_t tip;
+        float alpha;
+    } cases[] = {{0, 0, 0}, {T / 2, 0, 1}, {T - 0.001f, 0, 0}, {T + LoadingLife::kTipFade, 1, 1},
+                 {T * LoadingLife::kTips.size() + T / 2, 0, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadingLife::TipAt(c.t), c.tip) << c.t;
+        EXPECT_NEAR(LoadingLife::TipAlpha(c.t), c.alpha, 0.01f) << c.t;
+    }
+
+    TempDir dir;
+    app::App a(headless_in(dir));
+    ASSERT_TRUE(a.start());
+    a.frame(1.0f / 60);
+    zel::GameObject* canvas = a.world().find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    LoadingLife* life = canvas->get_component<LoadingLife>();
+    ASSERT_NE(life, nullptr);
+    auto ringSize = [&] { return life->rings[0]->rect_transform()->size_delta.x; };
+    auto ballAt = [&] { return life->ball->rect_transform()->anchored_position(); };
+    for (int f = 0; f < 30; ++f) a.frame(1.0f / 60);
+    const float size = ringSize();
+    const zel::Vec2 ball = ballAt();
+    const std::string tip = life->tip->text();
+    for (int f = 0; f < 170; ++f) a.frame(1.0f / 60);
+    EXPECT_NE(ringSize(), size) << "the tube's rings flow";
+    EXPECT_NE(ballAt(), ball) << "the ball sways";
+    EXPECT_NE(life->tip->text(), tip) << "a new tip after " << LoadingLife::kTipSeconds << " s";
+    EXPECT_EQ(a.world().scene_name(), app::kLoadScene);
 }
 
 TEST(Boot, BarAtThirtyFramesPerSecondWhenTheAdStepFires) {

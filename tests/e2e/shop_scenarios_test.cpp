@@ -4,25 +4,17 @@
 // the back key on both pages.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_script.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ScriptRun {
-    int exit_code = -1;
-    std::string out, err;
-};
 
 // A data folder whose stored profile starts from these members (the rest
 // as on a first launch).
@@ -37,34 +29,6 @@ nlohmann::json storedProfile(const TempDir& dir) {
     std::ifstream in(dir.path() / "data" / "prefs.json");
     const auto prefs = nlohmann::json::parse(in);
     return nlohmann::json::parse(prefs["string"]["SaveData"].get<std::string>())["UserData"];
-}
-
-ScriptRun runScript(const TempDir& dir, const std::string& script, const std::string& args = "") {
-    const fs::path file = dir.path() / "scenario.txt";
-    std::ofstream(file, std::ios::binary) << script;
-    const fs::path err = dir.path() / "stderr.txt";
-    const std::string cmd = std::string(ZELVRIN_BINARY) + " --headless --data-dir '" + (dir.path() / "data").string() +
-                            "' --script '" + file.string() + "' " + args + " 2>'" + err.string() + "'";
-    ScriptRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
-}
-
-std::vector<nlohmann::json> jsonLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
-    return lines;
 }
 
 // The names of the objects in a dumped subtree.
@@ -117,7 +81,7 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
                 "tap SkinInfo/Close\n"
                 "expect SkinInfo/Buy inactive\n"
                 "expect Shop/Item_5/Price active\n";
-        const ScriptRun r = runScript(dir, script);
+        const ScriptRun r = run_script(dir, script);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         const auto stored = storedProfile(dir);
         EXPECT_EQ(stored["BallCBuyTp"][5], c.bought ? 1 : 0);
@@ -135,7 +99,7 @@ TEST(ShopScenario, TheMenusPreviewShowsTheSelectionTheMomentTheShopCloses) {
         nlohmann::json tubes = nlohmann::json::array();
         for (int i = 0; i < 21; ++i) tubes.push_back(i <= 1 || i == 4 ? 1 : 0);
         seedProfile(dir, {{"BallABuyTp", balls}, {"BallCBuyTp", tubes}});
-        const ScriptRun r = runScript(dir, std::string(kToMenu) +
+        const ScriptRun r = run_script(dir, std::string(kToMenu) +
                                                "expect BallRoot/Ball_01 active\n"
                                                "tap ShopButton\n"
                                                "wait 0.5\n"
@@ -158,7 +122,7 @@ TEST(ShopScenario, TheRandomChoicesDrawAnOwnedSkinThatTheNextRunKeeps) {
     nlohmann::json balls = nlohmann::json::array();
     for (int i = 0; i < 53; ++i) balls.push_back(i <= 1 || i == 5 ? 1 : 0);
     seedProfile(dir, {{"BallABuyTp", balls}});
-    const ScriptRun r = runScript(dir, std::string(kToMenu) +
+    const ScriptRun r = run_script(dir, std::string(kToMenu) +
                                            "tap ShopButton\n"
                                            "wait 0.5\n"
                                            "tap Shop/Item_0\n"
@@ -175,7 +139,7 @@ TEST(ShopScenario, TheRandomChoicesDrawAnOwnedSkinThatTheNextRunKeeps) {
                                            "expect StartOverlay inactive\n"
                                            "dump BallRoot\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const auto lines = jsonLines(r.out);
+    const auto lines = json_lines(r.out);
     ASSERT_EQ(lines.size(), 3u);
     std::set<std::string> menu, run;
     namesIn(lines[0]["object"], menu);
@@ -187,7 +151,7 @@ TEST(ShopScenario, TheRandomChoicesDrawAnOwnedSkinThatTheNextRunKeeps) {
 
 TEST(LevelsScenario, ALevelFromTheListReturnsToTheListAndItsBackButtonForgetsIt) {
     TempDir dir;
-    const ScriptRun r = runScript(dir, std::string(kToMenu) +
+    const ScriptRun r = run_script(dir, std::string(kToMenu) +
                                            "tap LevelButton\n"
                                            "wait 0.5\n"
                                            "expect Levels/Count text \"0 / 50\"\n"
@@ -218,7 +182,7 @@ TEST(LevelsScenario, ALevelFromTheListReturnsToTheListAndItsBackButtonForgetsIt)
 
 TEST(LevelsScenario, AWonLevelIsMarkedOnTheList) {
     TempDir dir;
-    const ScriptRun r = runScript(dir,
+    const ScriptRun r = run_script(dir,
                                   "wait 75\n"  // the bot wins level 1; the menu follows 3 s later
                                   "expect MainMenuView active\n"
                                   "expect profile ChaPass[1] 1\n"
@@ -236,7 +200,7 @@ TEST(LevelsScenario, AWonLevelIsMarkedOnTheList) {
 
 TEST(ShopScenario, TheBackKeyClosesTheShopAndTheLevelSelectOnePressAtATime) {
     TempDir dir;
-    const ScriptRun r = runScript(dir, std::string(kToMenu) +
+    const ScriptRun r = run_script(dir, std::string(kToMenu) +
                                            "tap ShopButton\n"
                                            "wait 0.5\n"
                                            "tap Shop/TabC\n"
@@ -264,7 +228,7 @@ TEST(ShopScenario, TheBackKeyClosesTheShopAndTheLevelSelectOnePressAtATime) {
 TEST(ShopScenario, TheKeyboardAloneBuysATubeAndStartsALevel) {
     TempDir dir;
     seedProfile(dir, {{"Gold", 600}});
-    const ScriptRun r = runScript(dir, std::string(kToMenu) +
+    const ScriptRun r = run_script(dir, std::string(kToMenu) +
                                            "tap ShopButton\n"
                                            "wait 0.5\n"
                                            "key Right\n"  // shows the focus on the first tab
@@ -293,7 +257,7 @@ TEST(ShopScenario, TheKeyboardAloneBuysATubeAndStartsALevel) {
     int bought = 0;
     for (int n = 2; n <= 20; ++n) bought += stored["BallCBuyTp"][n].get<int>();
     EXPECT_EQ(bought, 1);
-    const auto lines = jsonLines(r.out);
+    const auto lines = json_lines(r.out);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["scene"], "MainView");
     EXPECT_GE(lines[0]["gameTp"].get<int>(), 1);

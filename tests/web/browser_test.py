@@ -2,8 +2,9 @@
 """The browser build played in headless Chromium, by touch alone: the menu
 comes up, the settings open and a setting is changed, the page's back
 navigation closes them, the start button starts a run that is steered by a
-finger, the sound starts with the first tap, and a reload finds the changed
-profile. A phone held upright gets the whole page at its pixel ratio.
+finger and ends on the fail panel, the prize wheel spins and leads home,
+the shop and the level select open and close, the sound starts with the
+first tap, and a reload finds the changed profile. A phone held upright gets the whole page at its pixel ratio.
 
     tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
 
@@ -110,17 +111,34 @@ def title_yellow(p):
 
 # --- the game through the page ---------------------------------------------
 
+def located(name):
+    """A page expression: where a finger lands on the named control, or null."""
+    return ("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_locate','string',['string'],[%s]));"
+            "return r.error?null:r;})()" % json.dumps(name))
+
+
 def locate(page, name, timeout=STEP_TIMEOUT):
     """Where a finger lands on the named control once it can be touched."""
-    expr = ("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_locate','string',['string'],[%s]));"
-            "return r.error?null:r;})()" % json.dumps(name))
-    return page.wait_for(expr, timeout, f"{name} to be on screen and uncovered")
+    return page.wait_for(located(name), timeout, f"{name} to be on screen and uncovered")
 
 
 def tap_control(page, name):
     at = locate(page, name)
     page.tap(at["x"], at["y"])
     return at
+
+
+def tap_until(page, name, expression, what, timeout=STEP_TIMEOUT):
+    """Taps the control every two seconds until expression holds: a control
+    may be reachable while its page still slides in and takes no tap yet."""
+    deadline = time.monotonic() + timeout
+    while True:
+        tap_control(page, name)
+        try:
+            return page.wait_for(expression, 2.0, what)
+        except cdp.CdpError:
+            if time.monotonic() > deadline:
+                raise
 
 
 def prefs_text(page):
@@ -177,24 +195,19 @@ def play(page, url, shots):
     check(not page.evaluate("zelvrin.sound"), "no sound before the first tap")
 
     # The settings by touch: the vibration switch is saved at once.
-    tap_control(page, "SettingsButton")
-    tap_control(page, "Settings/Vibration")
+    tap_until(page, "SettingsButton", located("Settings/Vibration"), "the settings to open")
     page.wait_for("zelvrin.sound", STEP_TIMEOUT, "the sound to start with the first tap")
     check(True, "the sound starts with the first tap")
-    deadline = time.monotonic() + STEP_TIMEOUT
-    while user_data(page).get("YaoState") is not False:
-        if time.monotonic() > deadline:
-            raise Failed("the vibration switch reached the saved profile")
-        time.sleep(0.2)
-    check(True, "the vibration switch reached the saved profile")
+    tap_until(page, "Settings/Vibration", "JSON.parse(JSON.parse(FS.readFile('/zelvrin/prefs.json',"
+              "{encoding:'utf8'})).string.SaveData).UserData.YaoState === false", "the switch to be saved")
+    check(user_data(page).get("YaoState") is False, "the vibration switch reached the saved profile")
     page.screenshot(os.path.join(shots, "settings.png"))
     # The page's back navigation is the back key: the settings close.
     page.evaluate("history.back()")
-    at = locate(page, "StartButton")
+    page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
     check(True, "the page's back navigation closes the settings")
 
-    page.tap(at["x"], at["y"])
-    page.wait_for("zelvrin.scene === 'MainView'", STEP_TIMEOUT, "the run to start")
+    tap_until(page, "StartButton", "zelvrin.scene === 'MainView'", "the run to start")
     check(True, "a tap on the start button starts a run")
     time.sleep(0.5)
     frame_stats(page, reset=True)
@@ -204,6 +217,41 @@ def play(page, url, shots):
     later = read_png(page.screenshot(os.path.join(shots, "run-steered.png")))[2]
     check(changed_share(first, later) > 0.05, "the run moves on screen while a finger steers")
     check(figures["run"]["frames"] > 10, f"the run drew frames ({figures['run']['frames']} in 3 s)")
+
+    # Left alone the ball meets a trap: the fail panel, its prize wheel, home.
+    locate(page, "Fail/ZhuanPanBtn", LOAD_TIMEOUT)
+    page.screenshot(os.path.join(shots, "fail.png"))
+    check(True, "the run ends on the fail panel")
+    tap_until(page, "Fail/ZhuanPanBtn", located("Wheel/ZhuanBtn"), "the prize wheel")
+    time.sleep(1.0)
+    for _ in range(10):
+        tap_control(page, "Wheel/ZhuanBtn")
+        time.sleep(0.3)
+        a = read_png(page.screenshot(os.path.join(shots, "wheel.png")))[2]
+        time.sleep(0.3)
+        b = read_png(page.screenshot(os.path.join(shots, "wheel-later.png")))[2]
+        if changed_share(a, b) > 0.02:
+            break
+    check(changed_share(a, b) > 0.02, "the prize wheel spins on screen")
+    # The home button takes no tap while the wheel still turns.
+    tap_until(page, "Wheel/HomeBtn", "zelvrin.scene === 'MainMenuView'", "the menu after the wheel")
+    check(True, "the wheel's home button leads back to the menu")
+
+    # The shop and the level select open by touch; the shop closes by its
+    # own back button, the level select by the page's back navigation.
+    time.sleep(2.0)  # the menu's entrance, during which its buttons take no tap
+    for button, page_name in (("ShopButton", "Shop"), ("LevelButton", "Levels")):
+        tap_until(page, button, located(page_name + "/Back"), f"the {page_name.lower()} page to open")
+        time.sleep(1.0)  # the page's opening tween
+        shot = read_png(page.screenshot(os.path.join(shots, page_name.lower() + ".png")))[2]
+        check(changed_share(menu, shot) > 0.2, f"the {page_name.lower()} page covers the menu")
+        if page_name == "Shop":
+            tap_until(page, "Shop/Back", "!" + located("Shop/Back"), "the shop to close")
+        else:
+            page.evaluate("history.back()")
+            page.wait_for("!" + located("Levels/Back"), STEP_TIMEOUT, "the level select to close")
+        check(True, f"the {page_name.lower()} page closes")
+        time.sleep(1.0)
     return figures
 
 

@@ -23,16 +23,6 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 
-Image* element(const std::string& name, Transform& parent, Vec2 pos, Vec2 size, Color c) {
-    auto* go = GameObject::create(name, &parent);
-    auto* img = go->add_component<Image>();
-    auto* rt = go->get_component<RectTransform>();
-    rt->size_delta = size;
-    rt->set_anchored_position(pos);
-    img->set_color(c);
-    return img;
-}
-
 Text* label(Transform& parent, const std::string& s, int size) {
     auto* go = GameObject::create("Label", &parent);
     auto* t = go->add_component<Text>();
@@ -66,7 +56,7 @@ TEST(EffectsDemo, SpotlightShakeClipAndFrameRateOnOneScreen) {
     Transform& root = canvasObj->transform();
 
     // A panel of sparks rising from its floor, cut at its edges.
-    Image* panel = element("SparkPanel", root, {-330, -60}, {420, 300}, Color(1, 1, 1, 0.12f));
+    Image* panel = ui_image("SparkPanel", root, {-330, -60}, {420, 300}, Color(1, 1, 1, 0.12f));
     panel->game_object()->add_component<MyMask>();
     auto* sparks = GameObject::create("Sparks", &panel->transform());
     sparks->transform().set_local_scale(Vec3(100));  // world units below the canvas's scale
@@ -83,15 +73,15 @@ TEST(EffectsDemo, SpotlightShakeClipAndFrameRateOnOneScreen) {
     ps->set_shared_material(std::make_shared<Material>("Particles/Additive"));
 
     // The start button the tutorial points at, and a gem badge that shakes.
-    Image* start = element("StartButton", root, {300, -120}, {300, 110}, Color::rgb255(250, 170, 40));
+    Image* start = ui_image("StartButton", root, {300, -120}, {300, 110}, Color::rgb255(250, 170, 40));
     label(start->transform(), "START", 44)->set_color(Color::white());
-    Image* badge = element("GemBadge", root, {300, 140}, {220, 80}, Color::rgb255(60, 200, 150));
+    Image* badge = ui_image("GemBadge", root, {300, 140}, {220, 80}, Color::rgb255(60, 200, 150));
     label(badge->transform(), "+25", 40);
     auto* noise = badge->game_object()->add_component<Noise_UI>();
     noise->graphic = badge;
     noise->intensity = 2.5f;
 
-    Image* mask = element("GuideMask", root, {0, 0}, {1280, 720}, Color(0, 0, 0, 0.72f));
+    Image* mask = ui_image("GuideMask", root, {0, 0}, {1280, 720}, Color(0, 0, 0, 0.72f));
     auto* guide = mask->game_object()->add_component<RectGuidanceController>();
     mask->game_object()->add_component<GuidanceEventPenetrate>();
     GameObject::create("Fps")->add_component<ShowFPS>();

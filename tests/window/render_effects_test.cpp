@@ -38,15 +38,7 @@ protected:
         canvas->scale_mode = ScaleMode::ConstantPixelSize;  // canvas units are pixels from the centre
     }
     // A centre-anchored image: pos its centre from the screen's.
-    Image* image(Vec2 pos, Vec2 size, Color c) {
-        auto* go = GameObject::create("Image", &canvas->transform());
-        auto* img = go->add_component<Image>();
-        auto* rt = go->get_component<RectTransform>();
-        rt->size_delta = size;
-        rt->set_anchored_position(pos);
-        img->set_color(c);
-        return img;
-    }
+    Image* image(Vec2 pos, Vec2 size, Color c) { return ui_image("Image", canvas->transform(), pos, size, c); }
     // A camera looking at the xy plane with 100 pixels a unit, the centre at 0.
     void flat_camera() {
         camera->orthographic = true;

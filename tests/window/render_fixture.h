@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 
 namespace render_test {
@@ -86,6 +87,19 @@ inline Rgba rgba(const zel::Color& c) {
 
 inline bool close(Rgba a, Rgba b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A plain image under parent: pos its centre from the parent's, size in
+// canvas units.
+inline zel::Image* ui_image(const std::string& name, zel::Transform& parent, zel::Vec2 pos, zel::Vec2 size,
+                            zel::Color c) {
+    auto* go = zel::GameObject::create(name, &parent);
+    auto* img = go->add_component<zel::Image>();
+    auto* rt = go->get_component<zel::RectTransform>();
+    rt->size_delta = size;
+    rt->set_anchored_position(pos);
+    img->set_color(c);
+    return img;
 }
 
 // A renderer drawing into an offscreen target of kWidth x kHeight, with a

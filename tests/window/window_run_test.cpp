@@ -126,6 +126,62 @@ TEST(WindowRun, AScreenshotThatCannotBeWrittenFails) {
 }
 
 #if ZELVRIN_TEST_X11
+namespace {
+
+// Share of the window's pixels in the box (fractions, y from the top) near
+// the colour; -1 when the window cannot be read.
+double window_share(XDriver& x, unsigned long win, float x0, float y0, float x1, float y1, int r, int g, int b) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    if (!x.capture(win, w, h, rgb)) return -1;
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+        for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
+            ++all;
+            hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
+        }
+    return all ? static_cast<double>(hit) / all : 0;
+}
+
+// A busy machine may draw fewer frames than it should, so every wait is
+// for what the player would see.
+bool until(double seconds, const std::function<bool()>& seen) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!seen() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return seen();
+}
+
+// A click lost to another test's window on the same display is made again,
+// up to three times, until seen holds.
+bool click_until(XDriver& x, unsigned long win, int px, int py, const std::function<bool()>& seen) {
+    for (int tries = 0; tries < 3; ++tries)
+        if (x.click(win, px, py) && until(5, seen)) return true;
+    return false;
+}
+
+// The game's window, found on the display by the game's process.
+void find_game_window(GameProcess& game, XDriver& x, unsigned long& win) {
+    ASSERT_TRUE(x.ok());
+    win = x.find_window(game.pid(), 20);
+    ASSERT_NE(win, 0u) << game.output();
+}
+
+// The loading screen hands over to the menu after ten seconds: the gold
+// title shows, and half a second later the menu has settled.
+bool menu_shown(XDriver& x, unsigned long win) {
+    const bool shown =
+        until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return shown;
+}
+
+// Canvas units to pixels in the 480 x 320 window the menu tests open.
+const float kCanvasScale = std::sqrt((480.0f / 1280) * (320.0f / 720));
+
+}  // namespace
+
 // Drives a live window through the X server: F12 twice, then the close
 // button. Needs the display itself (scripts/test runs the tests on Xvfb).
 TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
@@ -133,9 +189,8 @@ TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
     TempDir dir;
     GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     int w = 0, h = 0;
     ASSERT_TRUE(x.size_of(win, w, h));
     EXPECT_EQ(w, 480);
@@ -162,9 +217,8 @@ TEST(WindowRun, F3ShowsAndHidesTheFrameRate) {
     TempDir dir;
     GameProcess game({"--play", "1", "--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     auto shot = [&](int n, bool toggle) {
         if (toggle) x.tap_key(win, "F3");
         x.tap_key(win, "F12");
@@ -205,9 +259,8 @@ TEST(WindowRun, GoingToTheBackgroundSaves) {
     TempDir dir;
     GameProcess game({"--play", "3", "--window", "320x240", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     const fs::path store = dir.path() / "prefs.json";
     EXPECT_EQ(read_text(store).find("SaveData"), std::string::npos) << "nothing saved before";
     ASSERT_TRUE(x.hide(win));
@@ -222,44 +275,16 @@ TEST(WindowRun, GoingToTheBackgroundSaves) {
 // The back key on the menu asks whether to quit: "Keep playing" goes on
 // without asking again, "Quit" shuts the game down. Disabled until the main
 // menu hands its back key to the host activity ("doback").
-// Share of the window's pixels in the box (fractions, y from the top) near
-// the colour; -1 when the window cannot be read.
-double window_share(XDriver& x, unsigned long win, float x0, float y0, float x1, float y1, int r, int g, int b) {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    if (!x.capture(win, w, h, rgb)) return -1;
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-        for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
-            const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
-            ++all;
-            hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
-        }
-    return all ? static_cast<double>(hit) / all : 0;
-}
-
 TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
     GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     // The question is the game's own dialog: its dark card in the middle.
     auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
-    // A busy machine may draw fewer frames than it should, so every wait is
-    // for what the player would see.
-    auto until = [](double seconds, const std::function<bool()>& seen) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!seen() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return seen();
-    };
-    // The loading screen hands over to the menu after ten seconds: the gold title.
-    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
-        << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(menu_shown(x, win)) << game.output();
     auto settle = [&](bool shown) { return until(10, [&] { return shown ? card() > 0.3 : card() < 0.1; }); };
     // Other window tests on the same display may take the keyboard focus
     // for a moment and the key with it; a press that changed nothing is
@@ -285,10 +310,10 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
     ASSERT_TRUE(ask()) << "no second question\n" << game.output();
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
-    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
     // A click lost to another test's window on the same display is made again.
     for (int tries = 0; tries < 3 && game.running(); ++tries) {
-        ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * scale), static_cast<int>(160 + 100 * scale)));
+        ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * kCanvasScale),
+                            static_cast<int>(160 + 100 * kCanvasScale)));
         until(4, [&] { return !game.running(); });
     }
     EXPECT_EQ(game.wait(20), 0) << game.output();
@@ -301,17 +326,10 @@ TEST(WindowRun, EscapeAndALostFocusPauseARun) {
     TempDir dir;
     GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     // The card's left margin, beside its buttons.
     auto card = [&] { return window_share(x, win, 0.33f, 0.32f, 0.36f, 0.68f, 36, 44, 72); };
-    auto until = [](double seconds, const std::function<bool()>& seen) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!seen() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return seen();
-    };
     // Another test's window may take the keyboard meanwhile, which pauses
     // the run by itself: each step is pressed until the picture shows it.
     auto press_until = [&](bool paused) {
@@ -339,28 +357,16 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
     TempDir dir;
     GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
-    auto until = [](double seconds, const std::function<bool()>& seen) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!seen() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return seen();
-    };
-    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
-        << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    ASSERT_TRUE(menu_shown(x, win)) << game.output();
     // Both the settings card and the quit question are the dark card colour
     // across the middle of the window.
     auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
     // The settings button, right of the middle on the bottom bar, in canvas
     // units (230, 137 up) at this window's scale.
-    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
-    bool opened = false;
-    for (int tries = 0; tries < 3 && !opened; ++tries)
-        opened = x.click(win, static_cast<int>(240 + 230 * scale), static_cast<int>(320 - 137 * scale)) &&
-                 until(5, [&] { return card() > 0.3; });
+    const bool opened = click_until(x, win, static_cast<int>(240 + 230 * kCanvasScale),
+                                    static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the settings page did not open\n" << game.output();
 
     ASSERT_TRUE(x.tap_key(win, "Escape", 250));
@@ -375,25 +381,14 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     TempDir dir;
     GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
     XDriver x;
-    ASSERT_TRUE(x.ok());
-    const unsigned long win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
-    auto until = [](double seconds, const std::function<bool()>& seen) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!seen() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return seen();
-    };
-    ASSERT_TRUE(until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }))
-        << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    unsigned long win = 0;
+    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    ASSERT_TRUE(menu_shown(x, win)) << game.output();
     // The shop button, in the middle of the bottom bar, 137 canvas units up.
-    const float scale = std::sqrt((480.0f / 1280) * (320.0f / 720));
     // The shop's card is the dark card colour round its tabs.
     auto card = [&] { return window_share(x, win, 0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
-    bool opened = false;
-    for (int tries = 0; tries < 3 && !opened; ++tries)
-        opened = x.click(win, 240, static_cast<int>(320 - 137 * scale)) && until(5, [&] { return card() > 0.3; });
+    const bool opened =
+        click_until(x, win, 240, static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the shop did not open\n" << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 

@@ -31,6 +31,34 @@ long pid_of(Display* d, Window w) {
 // at them; Xlib's default handler would end the test over that.
 int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
 
+// A key, button or motion event at w, filled as the X server would fill one.
+template <class Event>
+Event input_event(Display* d, Window w, int type) {
+    Event e{};
+    e.type = type;
+    e.display = d;
+    e.window = w;
+    e.root = DefaultRootWindow(d);
+    e.time = CurrentTime;
+    e.same_screen = True;
+    return e;
+}
+
+// Sends e to w and its parents, flushed at once.
+template <class Event>
+bool send_now(Display* d, Window w, long mask, Event& e) {
+    const bool sent = XSendEvent(d, w, True, mask, reinterpret_cast<XEvent*>(&e)) != 0;
+    XFlush(d);
+    return sent;
+}
+
+Window focused(Display* d) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
 }  // namespace
 
 XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
@@ -82,18 +110,9 @@ unsigned long XDriver::find_dialog(unsigned long parent, double timeout_seconds)
 }
 
 bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
-    XKeyEvent e{};
-    e.type = down ? KeyPress : KeyRelease;
-    e.display = display_;
-    e.window = window;
-    e.root = DefaultRootWindow(display_);
-    e.time = CurrentTime;
+    auto e = input_event<XKeyEvent>(display_, window, down ? KeyPress : KeyRelease);
     e.keycode = keycode;
-    e.same_screen = True;
-    const long mask = down ? KeyPressMask : KeyReleaseMask;
-    const bool sent = XSendEvent(display_, window, True, mask, reinterpret_cast<XEvent*>(&e)) != 0;
-    XFlush(display_);
-    return sent;
+    return send_now(display_, window, down ? KeyPressMask : KeyReleaseMask, e);
 }
 
 bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hold_ms) {
@@ -105,10 +124,7 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hol
     for (int tries = 0; tries < 20; ++tries) {
         XSetInputFocus(display_, window, RevertToParent, CurrentTime);
         XSync(display_, False);
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &focus, &revert);
-        if (focus == window) break;
+        if (focused(display_) == window) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const bool down = send_key(window, code, true);
@@ -120,10 +136,7 @@ bool XDriver::drop_focus(unsigned long window) {
     if (!display_) return false;
     XSetInputFocus(display_, DefaultRootWindow(display_), RevertToNone, CurrentTime);
     XSync(display_, False);
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    return focus != window;
+    return focused(display_) != window;
 }
 
 bool XDriver::request_close(unsigned long window) {
@@ -158,36 +171,20 @@ bool XDriver::size_of(unsigned long window, int& w, int& h) {
 namespace {
 
 bool send_button(Display* d, Window w, int x, int y, bool down, unsigned int button = Button1) {
-    XButtonEvent e{};
-    e.type = down ? ButtonPress : ButtonRelease;
-    e.display = d;
-    e.window = w;
-    e.root = DefaultRootWindow(d);
+    auto e = input_event<XButtonEvent>(d, w, down ? ButtonPress : ButtonRelease);
     e.subwindow = None;
-    e.time = CurrentTime;
     e.x = x;
     e.y = y;
     e.button = button;
     e.state = down || button != Button1 ? 0 : Button1Mask;
-    e.same_screen = True;
-    const long mask = down ? ButtonPressMask : ButtonReleaseMask;
-    const bool sent = XSendEvent(d, w, True, mask, reinterpret_cast<XEvent*>(&e)) != 0;
-    XFlush(d);
-    return sent;
+    return send_now(d, w, down ? ButtonPressMask : ButtonReleaseMask, e);
 }
 
 void send_motion(Display* d, Window w, int x, int y) {
-    XMotionEvent m{};
-    m.type = MotionNotify;
-    m.display = d;
-    m.window = w;
-    m.root = DefaultRootWindow(d);
-    m.time = CurrentTime;
+    auto m = input_event<XMotionEvent>(d, w, MotionNotify);
     m.x = x;
     m.y = y;
-    m.same_screen = True;
-    XSendEvent(d, w, True, PointerMotionMask, reinterpret_cast<XEvent*>(&m));
-    XFlush(d);
+    send_now(d, w, PointerMotionMask, m);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 

@@ -345,14 +345,7 @@ int WindowHost::run() {
     }
     // The game quit, or the window was closed, before the script ended.
     runner->game_quit();
-    nlohmann::ordered_json report;
-    if (runner->passed()) report = app_->report();
-    app_->shutdown();
-    if (!runner->passed()) return runner->exit_code();
-    report["script"] = runner->summary();
-    report["saved"] = app_->progress_saved();
-    std::cout << report.dump() << std::endl;
-    return app_->progress_saved() ? 0 : kExitUnsaved;
+    return finish_session(*app_, &*runner);
 }
 
 void WindowHost::poll_events() {

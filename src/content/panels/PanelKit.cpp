@@ -45,6 +45,10 @@ zel::Text* Label(const std::string& name, zel::Transform* parent, zel::Vec2 pos,
     label->vertical_overflow = zel::VerticalOverflow::Overflow;
     label->set_color(style.color);
     label->raycast_target = false;
+    if (style.rim > 0) {
+        label->outline_color = kRimColor;
+        label->outline_width = style.rim;
+    }
     return label;
 }
 

@@ -28,7 +28,11 @@ struct TextStyle {
     zel::Color color = zel::Color::white();
     bool bold = false;
     zel::TextAnchor alignment = zel::TextAnchor::MiddleCenter;
+    // A dark rim round the glyphs, in element units (0: none), for a label
+    // over a bright or busy picture.
+    float rim = 0;
 };
+inline const zel::Color kRimColor = zel::Color::rgb255(14, 18, 34);
 // Labels never catch the pointer, so a label on a button leaves the press to it.
 zel::Text* Label(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
                  const std::string& text, const TextStyle& style);

@@ -34,7 +34,7 @@ void addSectorLabels(zel::Transform* wheel) {
         const float deg = 45.0f * static_cast<float>(k);
         const float rad = deg * std::numbers::pi_v<float> / 180;
         zel::Text* label = Label("Prize" + std::to_string(k), wheel, {kRadius * std::sin(rad), kRadius * std::cos(rad)},
-                                 {120, 44}, std::to_string(WinView::m_coins[k]), {.size = 34, .bold = true});
+                                 {120, 44}, std::to_string(WinView::m_coins[k]), {.size = 34, .bold = true, .rim = 4});
         label->transform().set_local_euler_angles({0, 0, -deg});
     }
 }
@@ -67,7 +67,7 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     // The cap stays on the wheel's middle once the spin button has gone.
     Picture("HubCap", card, kWheelAt, {96, 96}, panel_art::kHub)->raycast_target = false;
     zel::Button* spin = ImageButton(kZhuanBtn, card, kWheelAt, {136, 136}, panel_art::kHub);
-    Label("Label", &spin->transform(), {0, 4}, {120, 60}, "GO", {.size = 44, .bold = true});
+    Label("Label", &spin->transform(), {0, 4}, {120, 60}, "GO", {.size = 44, .bold = true, .rim = 3});
     bind(spin, view, &WinView::clickZhuan);
     view->m_zhuanBtn = spin;
 
@@ -80,7 +80,7 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     view->m_addBg = prize->game_object();
 
     zel::Button* dbl = ImageButton(kDblBtn, card, {-142, -262}, {250, 94}, panel_art::kDoubleButton);
-    Label("Label", &dbl->transform(), {58, 4}, {90, 60}, "x2", {.size = 36, .bold = true});
+    Label("Label", &dbl->transform(), {58, 4}, {90, 60}, "x2", {.size = 36, .bold = true, .rim = 3});
     bind(dbl, view, &WinView::clickDblGet);
     view->m_dblBtn = dbl;
     zel::Button* home = ImageButton(kHomeBtn, card, {142, -262}, {250, 94}, panel_art::kHomeButton);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "content/procedural/Painter.h"
@@ -13,8 +14,10 @@ using zel::Color;
 
 namespace {
 
-constexpr int kWidth = 128;
-constexpr int kHeight = 64;
+// Fine enough that the slanted bands keep smooth edges on a ball that fills
+// the shop's preview.
+constexpr int kWidth = 256;
+constexpr int kHeight = 128;
 constexpr int kPatternCount = 17;
 using zel::kPi;
 
@@ -24,6 +27,28 @@ float lines(float x, float half_width) { return 1.0f - smooth(half_width, half_w
 zel::Vec3 on_sphere(float u, float v) {
     const float lon = u * 2 * kPi, lat = (v - 0.5f) * kPi;
     return {std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+}
+
+// The mesh's poles are the axis the ball rolls about, which points across
+// the camera's view: a pattern laid round them shows its bands as a
+// barrel's hoops and its poles as flat caps at the ball's sides, and it
+// turns in place. The patterns are laid round an axis tilted away from the
+// roll instead, so their bands cross the ball at a slant and swing as it
+// rolls, as a ball's do.
+constexpr float kPatternTilt = 0.9f;  // radians, about the mesh's z
+
+struct Pattern {
+    float u, v;
+};
+
+Pattern tilted(float u, float v) {
+    const zel::Vec3 p = on_sphere(u, v);
+    const float c = std::cos(kPatternTilt), s = std::sin(kPatternTilt);
+    const zel::Vec3 q{c * p.x + s * p.y, -s * p.x + c * p.y, p.z};
+    float lon = std::atan2(q.z, q.x) / (2 * kPi);
+    if (lon < 0) lon += 1;
+    const float lat = std::asin(std::clamp(q.y, -1.0f, 1.0f));
+    return {std::min(lon, 0.99999f), std::clamp(lat / kPi + 0.5f, 0.0f, 1.0f)};
 }
 
 Color pattern(int kind, const Color& a, const Color& b, float u, float v, unsigned seed) {
@@ -128,7 +153,10 @@ paint::Shader ball_shader(int skin) {
     if (skin < 1 || skin > kBallSkinCount) skin = 1;
     const BallLook look = ball_look(skin);
     const auto seed = static_cast<unsigned>(skin) * 7919u;
-    return [look, seed](float u, float v) { return pattern(look.pattern, look.main, look.accent, u, v, seed); };
+    return [look, seed](float u, float v) {
+        const Pattern at = tilted(u, v);
+        return pattern(look.pattern, look.main, look.accent, at.u, at.v, seed);
+    };
 }
 
 std::shared_ptr<zel::Texture> ball_texture(int skin) { return paint::texture(kWidth, kHeight, ball_shader(skin)); }

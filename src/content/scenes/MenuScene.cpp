@@ -149,8 +149,12 @@ void buildFront(zel::Transform* canvas, MainMenuView& view) {
 
     view.titleText.reset(content::shadowed_text(names::kTitle, canvas, Place::at({0.5f, 1}, {0, -200}, {1000, 170}), "",
                                                 132, menu_kit::kGold, zel::FontStyle::Bold));
-    zel::Text* prompt = content::shadowed_text(names::kClickText, canvas, Place::at({0.5f, 0.5f}, {0, 50}, {800, 70}),
+    zel::Text* prompt = content::shadowed_text(names::kClickText, canvas, Place::at({0.5f, 0.5f}, {0, 28}, {800, 70}),
                                                "", 46, Color::white(), zel::FontStyle::Bold);
+    // A dark rim keeps the white prompt readable on the pale tube skins,
+    // even at the low end of its breathing.
+    prompt->outline_color = Color::rgb255(14, 18, 34);
+    prompt->outline_width = 3;
     // The prompt breathes, so the eye finds it.
     zel::tweens().fade(*prompt, 0.45f, 0.8f).ease(zel::Ease::InOutQuad).loops(-1, zel::LoopType::Yoyo);
     view.clickText.reset(prompt);

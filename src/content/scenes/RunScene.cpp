@@ -10,6 +10,7 @@
 #include "content/UiBuild.h"
 #include "content/menu/MenuContent.h"
 #include "content/panels/PanelArt.h"
+#include "content/panels/PanelKit.h"
 #include "content/panels/Panels.h"
 #include "content/scenes/PointFloaters.h"
 #include "content/scenes/RunSceneNames.h"
@@ -34,7 +35,29 @@ using zel::Vec2;
 using zel::Vec3;
 namespace names = run_scene_names;
 
-const Color kHudText = Color::rgb255(40, 44, 60);
+// The run's labels are white with a dark rim, which reads over every tube
+// skin, light or dark, and over the bright badges of the bar.
+const Color kHudText = Color::white();
+const Color kHudRim = panel_kit::kRimColor;
+
+// Shows its image only while the target is shown (the bar's rim, which is
+// drawn under the bar and so cannot be its child).
+class ShownWith : public zel::Component {
+public:
+    zel::Ref<zel::GameObject> target;
+
+    void late_update() override {
+        auto* image = game_object()->get_component<zel::Image>();
+        const bool shown = target.get() && target->active_in_hierarchy();
+        if (image && image->enabled() != shown) image->set_enabled(shown);
+    }
+};
+
+zel::Text* rimmed(zel::Text* label, float width) {
+    label->outline_color = kHudRim;
+    label->outline_width = width;
+    return label;
+}
 
 constexpr const char* kTrailMaterial = "Mesh_Object/Effect/Mat/RunEf";
 
@@ -132,22 +155,35 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
     hud->game_object()->add_component<PointFloaters>()->ball = view.m_ballObjRoot;
 
-    view.m_scoreTxt.reset(content::shadowed_text(names::kScoreTxt, &hud->transform(),
-                                       Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText,
-                                       zel::FontStyle::Bold));
+    zel::Text* score = content::make_text(names::kScoreTxt, &hud->transform(),
+                                          Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText);
+    score->font_style = zel::FontStyle::Bold;
+    view.m_scoreTxt.reset(rimmed(score, 4));
 
     auto* coins = content::make_image(names::kCoinBg, &hud->transform(), Place::at({1, 1}, {-120, -50}, {180, 60}),
-                                      Color{0, 0, 0, 0.25f});
+                                      Color{0.05f, 0.07f, 0.13f, 0.72f});
+    coins->set_sprite(panel_art::Card(180, 60));
     coins->raycast_target = false;
     content::make_image("CoinIcon", &coins->transform(), Place::at({0, 0.5f}, {32, 0}, {44, 44}), Color::white(),
                         panel_art::kGem)
         ->raycast_target = false;
-    view.m_coinTxt.reset(content::make_text(names::kCoinTxt, &coins->transform(),
-                                            Place::at({0.5f, 0.5f}, {22, 0}, {110, 50}), "0", 34, Color::white()));
+    view.m_coinTxt.reset(rimmed(content::make_text(names::kCoinTxt, &coins->transform(),
+                                                   Place::at({0.5f, 0.5f}, {22, 0}, {110, 50}), "0", 34,
+                                                   Color::white()),
+                                2));
 
+    // A light rim round a dark, nearly opaque track, so the bar's length
+    // shows before the fill reaches it on any tube.
+    zel::Image* rim = content::make_image(names::kMisSlider + std::string("Rim"), &hud->transform(),
+                                          Place::at({0.5f, 1}, {0, -48}, {468, 30}), Color{1, 1, 1, 0.85f});
+    rim->raycast_target = false;
     auto* bar = content::make_slider(names::kMisSlider, &hud->transform(), Place::at({0.5f, 1}, {0, -48}, {460, 22}),
-                                     Color{0, 0, 0, 0.3f}, Color::rgb255(255, 200, 40));
+                                     Color::rgb255(22, 26, 44), Color::rgb255(255, 200, 40));
     bar->game_object()->get_component<zel::Image>()->raycast_target = false;
+    // Shown, not pressed: the switched-off tint would grey the track out.
+    bar->tint_by_state = false;
+    bar->game_object()->get_component<zel::Image>()->set_tint(Color::white());
+    rim->game_object()->add_component<ShownWith>()->target.reset(bar->game_object());
     view.m_misSlider.reset(bar);
     // Deeper than the bar's yellow, so the white numbers on them read.
     auto badge = [&](const char* name, float x) {
@@ -157,12 +193,14 @@ void buildHud(zel::Transform* canvas, MainView& view) {
         disc->raycast_target = false;
         zel::Text* number = content::make_text(name, &disc->transform(), Place::fill(), "1", 30, Color::white());
         number->font_style = zel::FontStyle::Bold;
-        return number;
+        return rimmed(number, 3);
     };
     view.m_misSLv.reset(badge(names::kMisSLv, 0));
     view.m_misNLv.reset(badge(names::kMisNLv, 1));
-    view.m_sliVal.reset(content::shadowed_text(names::kSliVal, &bar->transform(), Place::at({0.5f, 0}, {0, -30}, {200, 40}),
-                                     "0%", 28, kHudText));
+    zel::Text* percent = content::make_text(names::kSliVal, &bar->transform(),
+                                            Place::at({0.5f, 0}, {0, -30}, {200, 40}), "0%", 28, kHudText);
+    percent->font_style = zel::FontStyle::Bold;
+    view.m_sliVal.reset(rimmed(percent, 3));
 }
 
 void buildStartOverlay(zel::Transform* canvas, MainView& view) {
@@ -170,8 +208,11 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     // area below, which starts the level and the drag at once.
     auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
     overlay->game_object()->set_active(false);
-    content::shadowed_text("Hint", &overlay->transform(), Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}),
-                 "Hold and drag to steer", 40, Color::white(), zel::FontStyle::Bold);
+    zel::Text* hint = content::make_text(names::kHint, &overlay->transform(),
+                                         Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}), names::kHintText, 40,
+                                         kHudText);
+    hint->font_style = zel::FontStyle::Bold;
+    rimmed(hint, 4);
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),
                                        Place::at({0.5f, 0.5f}, {0, -256}, {112, 140}), Color::white(),
                                        panel_art::kFinger);

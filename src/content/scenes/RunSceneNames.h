@@ -22,6 +22,9 @@ inline constexpr const char* kMisNLv = "MisNLv";        // below the bar's right
 inline constexpr const char* kSliVal = "SliVal";        // below the bar
 inline constexpr const char* kStartOverlay = "StartOverlay";
 inline constexpr const char* kFinger = "Finger";        // below the start overlay
+inline constexpr const char* kHint = "Hint";            // below the start overlay
+// The keys steer too on the desktop.
+inline constexpr const char* kHintText = "Drag, or hold \xE2\x86\x90 \xE2\x86\x92";
 
 // The rig's forward speed when a run starts, units per second.
 inline constexpr float kStartSpeed = 16.0f;

@@ -322,8 +322,10 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
     const float ascent = face.ascent_em() * size, descent = face.descent_em() * size;
     const auto atlas_size = static_cast<float>(atlas_.size());
 
+    // shift: screen pixels, for the outline's copies drawn first.
+    auto run = [&](Color c, Vec2 shift) {
     Vertex v{};
-    pack_color(color, v.color);
+    pack_color(c, v.color);
     v.glyph = 1;
     for (const TextLine& line : lines) {
         // Layout measured the regular face; a bold line keeps its alignment
@@ -344,10 +346,10 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
                 if (italic)
                     for (Vec2& p : local) p.x += kItalicSlant * (p.y - baseline);
                 Vec2 fb[4];
-                for (int c = 0; c < 4; ++c) fb[c] = a.apply(local[c]) * scale;
+                for (int c = 0; c < 4; ++c) fb[c] = a.apply(local[c]) * scale + shift;
                 if (snap) {
-                    const Vec2 shift = glm::round(fb[3]) - fb[3];
-                    for (Vec2& p : fb) p += shift;
+                    const Vec2 to_pixel = glm::round(fb[3]) - fb[3];
+                    for (Vec2& p : fb) p += to_pixel;
                 }
                 const float u0 = static_cast<float>(g->x) / atlas_size, u1 = static_cast<float>(g->x + g->w) / atlas_size;
                 const float v_top = static_cast<float>(g->y) / atlas_size;
@@ -363,6 +365,18 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
             pen += face.advance_em(cp) * size;
         }
     }
+    };
+    const Color outline = text.draw_outline_color();
+    if (outline.a > 0 && text.outline_width > 0) {
+        // Eight copies round the glyphs, so the label keeps a rim of its own
+        // whatever lies behind it.
+        const float w = std::max(1.0f, text.outline_width * screen_px / size);
+        for (int i = 0; i < 8; ++i) {
+            const float t = static_cast<float>(i) * 0.785398163f;
+            run(outline, Vec2(std::cos(t), std::sin(t)) * w);
+        }
+    }
+    run(color, {0, 0});
 }
 
 void UiPass::add_label(const GuiLabel& label, Vec2 screen, Vec2 scale, FontSet& fonts) {

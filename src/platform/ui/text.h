@@ -47,6 +47,14 @@ public:
     float line_spacing = 1;
     bool wrap = true;  // at the rectangle's width; off keeps each line whole
     VerticalOverflow vertical_overflow = VerticalOverflow::Truncate;
+    // A rim round every glyph, outline_width element units wide, so a label
+    // reads over any background; it fades with the label's own alpha.
+    Color outline_color = Color::clear();
+    float outline_width = 0;
+    Color draw_outline_color() const {
+        const Color c = draw_color();
+        return {outline_color.r, outline_color.g, outline_color.b, outline_color.a * c.a};
+    }
 
     float line_height() const;
     // The width of the longest line without wrapping, and the height of all
