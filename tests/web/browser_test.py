@@ -122,8 +122,26 @@ def locate(page, name, timeout=STEP_TIMEOUT):
     return page.wait_for(located(name), timeout, f"{name} to be on screen and uncovered")
 
 
+def steady(page, name, timeout=STEP_TIMEOUT):
+    """Where the control is once it has stayed reachable at one place for
+    about a second: a page sliding in or shrinking away moves its controls,
+    and a closing page's control can drift under the finger meant for the
+    one behind it."""
+    deadline = time.monotonic() + timeout
+    last, same = None, 0
+    while True:
+        at = page.evaluate(located(name))
+        same = same + 1 if at and at == last else 0
+        if same >= 4:
+            return at
+        if time.monotonic() > deadline:
+            raise cdp.CdpError(f"timed out after {timeout} s waiting for {name} to stay in one place")
+        last = at
+        time.sleep(0.25)
+
+
 def tap_control(page, name):
-    at = locate(page, name)
+    at = steady(page, name)
     page.tap(at["x"], at["y"])
     return at
 
@@ -152,6 +170,29 @@ def user_data(page):
         return {}
     saved = json.loads(text).get("string", {}).get("SaveData", "")
     return json.loads(saved).get("UserData", {}) if saved else {}
+
+
+# True once IndexedDB's copy of prefs.json (the file system layer's store)
+# has the same bytes as the page's file.
+STORED_MATCHES = """new Promise(function (done) {
+  var local;
+  try { local = FS.readFile('/zelvrin/prefs.json'); } catch (e) { done(false); return; }
+  var open = indexedDB.open('/zelvrin');
+  open.onerror = function () { done(false); };
+  open.onsuccess = function () {
+    var db = open.result, get;
+    try { get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/zelvrin/prefs.json'); }
+    catch (e) { db.close(); done(false); return; }
+    get.onerror = function () { db.close(); done(false); };
+    get.onsuccess = function () {
+      db.close();
+      var stored = get.result && get.result.contents;
+      if (!stored || stored.length !== local.length) { done(false); return; }
+      for (var i = 0; i < local.length; ++i) if (stored[i] !== local[i]) { done(false); return; }
+      done(true);
+    };
+  };
+})"""
 
 
 def frame_stats(page, reset=False):
@@ -198,14 +239,18 @@ def play(page, url, shots):
     tap_until(page, "SettingsButton", located("Settings/Vibration"), "the settings to open")
     page.wait_for("zelvrin.sound", STEP_TIMEOUT, "the sound to start with the first tap")
     check(True, "the sound starts with the first tap")
-    tap_until(page, "Settings/Vibration", "JSON.parse(JSON.parse(FS.readFile('/zelvrin/prefs.json',"
-              "{encoding:'utf8'})).string.SaveData).UserData.YaoState === false", "the switch to be saved")
-    check(user_data(page).get("YaoState") is False, "the vibration switch reached the saved profile")
+    # One tap, once the page has come to rest: a second would switch it back.
+    tap_control(page, "Settings/Vibration")
+    time.sleep(0.5)
     page.screenshot(os.path.join(shots, "settings.png"))
     # The page's back navigation is the back key: the settings close.
     page.evaluate("history.back()")
     page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
     check(True, "the page's back navigation closes the settings")
+    page.wait_for("(function(){try{return JSON.parse(JSON.parse(FS.readFile('/zelvrin/prefs.json',"
+                  "{encoding:'utf8'})).string.SaveData).UserData.YaoState === false;}catch(e){return false;}})()",
+                  STEP_TIMEOUT, "the vibration switch to be saved")
+    check(True, "the vibration switch reached the saved profile")
 
     tap_until(page, "StartButton", "zelvrin.scene === 'MainView'", "the run to start")
     check(True, "a tap on the start button starts a run")
@@ -260,16 +305,20 @@ def saved_after_reload(page, url):
     # the file unchanged since the last one ended.
     page.wait_for("Module.zelvrinSync && !Module.zelvrinSync.running && !Module.zelvrinSync.again && "
                   "Module.zelvrinSync.done > 0", STEP_TIMEOUT, "the saves to reach IndexedDB")
+    # What the browser has stored is read straight from IndexedDB, apart
+    # from the game: the reload may come only once it holds the file as it
+    # is in the page (a sync's callback can run before its transaction ends).
+    page.wait_for(STORED_MATCHES, STEP_TIMEOUT, "IndexedDB to hold prefs.json as the game wrote it")
     before = user_data(page)
-    time.sleep(1.0)
-    page.wait_for("!Module.zelvrinSync.running && !Module.zelvrinSync.again", STEP_TIMEOUT, "the last sync")
     page.call("Page.reload", ignoreCache=True)
     page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('storage') >= 0", LOAD_TIMEOUT,
                   "the saves to be read back")
     check(page.evaluate("zelvrin.states.indexOf('storage-failed') < 0"), "IndexedDB is read after the reload")
     after = user_data(page)
-    check(after.get("YaoState") is False, "the reload keeps the changed setting")
-    check(after == before, "the reload keeps the whole profile as it was saved")
+    check(after.get("YaoState") is False, f"the reload keeps the changed setting (saved {before.get('YaoState')}, "
+          f"read back {after.get('YaoState')})")
+    changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
+    check(not changed, f"the reload keeps the whole profile as it was saved (changed: {changed})")
     page.wait_for("zelvrin.scene === 'MainMenuView'", LOAD_TIMEOUT, "the menu after the reload")
 
 

@@ -126,7 +126,7 @@ class Browser:
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-extensions",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--disable-backgrounding-occluded-windows", "--mute-audio",
+                "--disable-backgrounding-occluded-windows", "--disable-dev-shm-usage", "--mute-audio",
                 f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
                 "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
