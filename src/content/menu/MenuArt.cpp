@@ -310,42 +310,35 @@ std::shared_ptr<zel::Sprite> help_wheel() {
     return p.sprite();
 }
 
-void add(const char* path, std::shared_ptr<zel::Sprite> (*make)()) {
-    zel::Resources::add_asset(path, [make, path] {
-        std::shared_ptr<zel::Sprite> s = make();
-        s->name = path;
-        return s;
-    });
-}
 
 }  // namespace
 
 void Register() {
     if (zel::Resources::has(kSpinner)) return;
-    add(kSoundOn, sound_on);
-    add(kSoundOff, sound_off);
-    add(kShockOn, shock_on);
-    add(kShockOff, shock_off);
-    add(kDotCurrent, dot_current);
-    add(kDotOther, dot_other);
-    add(kTopBar, [] { return bar(true); });
-    add(kBottomBar, [] { return bar(false); });
-    add(kPill, pill);
-    add(kPlayIcon, play_icon);
-    add(kLevelsIcon, levels_icon);
-    add(kShopIcon, shop_icon);
-    add(kSettingsIcon, settings_icon);
-    add(kHelpIcon, help_icon);
-    add(kCloseIcon, close_icon);
-    add(kBackIcon, back_icon);
-    add(kArrowIcon, arrow_icon);
-    add(kTrophyIcon, trophy_icon);
-    add(kHelpSteer, help_steer);
-    add(kHelpTraps, help_traps);
-    add(kHelpPickups, help_pickups);
-    add(kHelpRevive, help_revive);
-    add(kHelpWheel, help_wheel);
-    add(kSpinner, spinner);  // last: Register() checks for it
+    add_sprite(kSoundOn, sound_on);
+    add_sprite(kSoundOff, sound_off);
+    add_sprite(kShockOn, shock_on);
+    add_sprite(kShockOff, shock_off);
+    add_sprite(kDotCurrent, dot_current);
+    add_sprite(kDotOther, dot_other);
+    add_sprite(kTopBar, [] { return bar(true); });
+    add_sprite(kBottomBar, [] { return bar(false); });
+    add_sprite(kPill, pill);
+    add_sprite(kPlayIcon, play_icon);
+    add_sprite(kLevelsIcon, levels_icon);
+    add_sprite(kShopIcon, shop_icon);
+    add_sprite(kSettingsIcon, settings_icon);
+    add_sprite(kHelpIcon, help_icon);
+    add_sprite(kCloseIcon, close_icon);
+    add_sprite(kBackIcon, back_icon);
+    add_sprite(kArrowIcon, arrow_icon);
+    add_sprite(kTrophyIcon, trophy_icon);
+    add_sprite(kHelpSteer, help_steer);
+    add_sprite(kHelpTraps, help_traps);
+    add_sprite(kHelpPickups, help_pickups);
+    add_sprite(kHelpRevive, help_revive);
+    add_sprite(kHelpWheel, help_wheel);
+    add_sprite(kSpinner, spinner);  // last: Register() checks for it
 }
 
 }  // namespace menu_art

@@ -224,13 +224,6 @@ std::shared_ptr<zel::Sprite> model_stage() {
     return p.sprite();
 }
 
-void add(const char* path, std::function<std::shared_ptr<zel::Sprite>()> make) {
-    zel::Resources::add_asset(path, [make = std::move(make), path] {
-        std::shared_ptr<zel::Sprite> s = make();
-        s->name = path;
-        return s;
-    });
-}
 
 }  // namespace
 
@@ -238,32 +231,32 @@ void Register() {
     if (zel::Resources::has(kModelStage)) return;
     const Color shopOn = Color::rgb255(240, 150, 30), shopOnLight = Color::rgb255(255, 190, 70);
     const Color levelOn = Color::rgb255(40, 150, 230), levelOnLight = Color::rgb255(90, 190, 255);
-    add(kShopTabOn, [=] { return tab(shopOn, shopOnLight, true); });
-    add(kShopTabOff, [] { return tab(kNavy, kNavyLight, false); });
-    add(kLevelTabOn, [=] { return tab(levelOn, levelOnLight, true); });
-    add(kLevelTabOff, [] { return tab(kNavy, kNavyLight, false); });
-    add(kBallsLabelOn, [] { return label("BALLS", true); });
-    add(kBallsLabelOff, [] { return label("BALLS", false); });
-    add(kTubesLabelOn, [] { return label("TUBES", true); });
-    add(kTubesLabelOff, [] { return label("TUBES", false); });
-    add(kLevelsLabelOn, [] { return label("LEVELS", true); });
-    add(kLevelsLabelOff, [] { return label("LEVELS", false); });
-    add(kTrialsLabelOn, [] { return label("TRIALS", true); });
-    add(kTrialsLabelOff, [] { return label("TRIALS", false); });
-    add(kWonFrame, won_frame);
-    add(kBuyButton, [] { return buy(true); });
-    add(kBuyButtonShort, [] { return buy(false); });
-    add(kItemFrame, item_frame);
-    add(kRandom, random_choice);
-    add(kLock, lock);
-    add(kCheck, check);
-    add(kPriceTag, price_tag);
-    add(kLevelFrame, level_frame);
-    add(kWonMark, won_mark);
-    add(kBackButton, back);
-    add(kCloseButton, close);
-    add(kOkButton, ok);
-    add(kModelStage, model_stage);  // last: Register() checks for it
+    add_sprite(kShopTabOn, [=] { return tab(shopOn, shopOnLight, true); });
+    add_sprite(kShopTabOff, [] { return tab(kNavy, kNavyLight, false); });
+    add_sprite(kLevelTabOn, [=] { return tab(levelOn, levelOnLight, true); });
+    add_sprite(kLevelTabOff, [] { return tab(kNavy, kNavyLight, false); });
+    add_sprite(kBallsLabelOn, [] { return label("BALLS", true); });
+    add_sprite(kBallsLabelOff, [] { return label("BALLS", false); });
+    add_sprite(kTubesLabelOn, [] { return label("TUBES", true); });
+    add_sprite(kTubesLabelOff, [] { return label("TUBES", false); });
+    add_sprite(kLevelsLabelOn, [] { return label("LEVELS", true); });
+    add_sprite(kLevelsLabelOff, [] { return label("LEVELS", false); });
+    add_sprite(kTrialsLabelOn, [] { return label("TRIALS", true); });
+    add_sprite(kTrialsLabelOff, [] { return label("TRIALS", false); });
+    add_sprite(kWonFrame, won_frame);
+    add_sprite(kBuyButton, [] { return buy(true); });
+    add_sprite(kBuyButtonShort, [] { return buy(false); });
+    add_sprite(kItemFrame, item_frame);
+    add_sprite(kRandom, random_choice);
+    add_sprite(kLock, lock);
+    add_sprite(kCheck, check);
+    add_sprite(kPriceTag, price_tag);
+    add_sprite(kLevelFrame, level_frame);
+    add_sprite(kWonMark, won_mark);
+    add_sprite(kBackButton, back);
+    add_sprite(kCloseButton, close);
+    add_sprite(kOkButton, ok);
+    add_sprite(kModelStage, model_stage);  // last: Register() checks for it
 }
 
 std::shared_ptr<zel::Sprite> Load(const std::string& path) {

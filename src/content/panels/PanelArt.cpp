@@ -230,35 +230,28 @@ std::shared_ptr<zel::Sprite> finger() {
     return p.sprite();
 }
 
-void add(const char* path, std::shared_ptr<zel::Sprite> (*make)()) {
-    zel::Resources::add_asset(path, [make, path] {
-        std::shared_ptr<zel::Sprite> s = make();
-        s->name = path;
-        return s;
-    });
-}
 
 }  // namespace
 
 void Register() {
     if (zel::Resources::has(kWheel)) return;
-    add(kReviveButton, revive_button);
-    add(kHomeButton, home_button);
-    add(kCard, card);
-    add(kMask, solid_pixel);
-    add(kRoundButton, round_button);
-    add(kLevelUpIcon, level_up_icon);
-    add(kShareIcon, share_icon);
-    add(kWheelIcon, wheel_icon);
-    add(kWheelCover, wheel_cover);
-    add(kLevelBurst, level_burst);
-    add(kBar, bar);
-    add(kPointer, pointer);
-    add(kHub, hub);
-    add(kGem, gem);
-    add(kDoubleButton, double_button);
-    add(kFinger, finger);
-    add(kWheel, wheel);  // last: Register() checks for it
+    add_sprite(kReviveButton, revive_button);
+    add_sprite(kHomeButton, home_button);
+    add_sprite(kCard, card);
+    add_sprite(kMask, solid_pixel);
+    add_sprite(kRoundButton, round_button);
+    add_sprite(kLevelUpIcon, level_up_icon);
+    add_sprite(kShareIcon, share_icon);
+    add_sprite(kWheelIcon, wheel_icon);
+    add_sprite(kWheelCover, wheel_cover);
+    add_sprite(kLevelBurst, level_burst);
+    add_sprite(kBar, bar);
+    add_sprite(kPointer, pointer);
+    add_sprite(kHub, hub);
+    add_sprite(kGem, gem);
+    add_sprite(kDoubleButton, double_button);
+    add_sprite(kFinger, finger);
+    add_sprite(kWheel, wheel);  // last: Register() checks for it
 }
 
 std::shared_ptr<zel::Sprite> Card(int w, int h) {

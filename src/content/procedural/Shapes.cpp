@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/resources.h"
+
 namespace shapes {
 
 using zel::Color;
@@ -121,6 +123,14 @@ Painter& Painter::shade(const std::function<Color(Vec2, float&)>& paint) {
 std::shared_ptr<zel::Sprite> Painter::sprite() {
     tex_->mark_changed();
     return zel::Sprite::from_texture(tex_);
+}
+
+void add_sprite(const char* path, std::function<std::shared_ptr<zel::Sprite>()> make) {
+    zel::Resources::add_asset(path, [make = std::move(make), path] {
+        std::shared_ptr<zel::Sprite> s = make();
+        s->name = path;
+        return s;
+    });
 }
 
 }  // namespace shapes

@@ -49,4 +49,8 @@ private:
     std::shared_ptr<zel::Texture> tex_;
 };
 
+// Registers a picture under path, painted by make the first time it is
+// asked for, and named for its path (the name the views look for).
+void add_sprite(const char* path, std::function<std::shared_ptr<zel::Sprite>()> make);
+
 }  // namespace shapes
