@@ -23,7 +23,9 @@ TEST(WindowScript, TapsThroughTheFailPanelAndTakesShots) {
                              "expect Wheel active\n"
                              "shot wheel.png\n";
     fs::create_directories(dir.path() / "shots");
-    const auto r = run_game(*prefix, "--play endless --window 640x360 --ads instant --script '" + script.string() +
+    // A window draws a fresh seed unless it is given one; this one's
+    // unsteered run crashes within the first twelve seconds.
+    const auto r = run_game(*prefix, "--play endless --seed 1 --window 640x360 --ads instant --script '" + script.string() +
                                          "' --shot-dir '" + (dir.path() / "shots").string() + "' --data-dir '" +
                                          (dir.path() / "data").string() + "'",
                             90);
