@@ -4,23 +4,26 @@
 
 namespace paint {
 
+// Painted when first drawn: a headless run never does, and a skin that is
+// never shown is never painted.
 std::shared_ptr<zel::Texture> texture(int width, int height, const Shader& shader, zel::WrapMode wrap) {
     auto tex = std::make_shared<zel::Texture>(width, height);
     tex->wrap = wrap;
-    auto& px = tex->pixels_for_writing();
-    for (int y = 0; y < tex->height(); ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(tex->height());
-        for (int x = 0; x < tex->width(); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(tex->width());
-            const zel::Color c = shader(u, v);
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(tex->width()) + static_cast<size_t>(x)) * 4;
-            px[i + 0] = static_cast<uint8_t>(std::lround(zel::clamp01(c.r) * 255.0f));
-            px[i + 1] = static_cast<uint8_t>(std::lround(zel::clamp01(c.g) * 255.0f));
-            px[i + 2] = static_cast<uint8_t>(std::lround(zel::clamp01(c.b) * 255.0f));
-            px[i + 3] = static_cast<uint8_t>(std::lround(zel::clamp01(c.a) * 255.0f));
+    tex->paint_later([shader](zel::Texture& t) {
+        auto& px = t.pixels_for_writing();
+        for (int y = 0; y < t.height(); ++y) {
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t.height());
+            for (int x = 0; x < t.width(); ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(t.width());
+                const zel::Color c = shader(u, v);
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+                px[i + 0] = static_cast<uint8_t>(std::lround(zel::clamp01(c.r) * 255.0f));
+                px[i + 1] = static_cast<uint8_t>(std::lround(zel::clamp01(c.g) * 255.0f));
+                px[i + 2] = static_cast<uint8_t>(std::lround(zel::clamp01(c.b) * 255.0f));
+                px[i + 3] = static_cast<uint8_t>(std::lround(zel::clamp01(c.a) * 255.0f));
+            }
         }
-    }
-    tex->mark_changed();
+    });
     return tex;
 }
 
