@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -129,6 +131,25 @@ private:
     Vec3 local_scale_{1, 1, 1};
 };
 
+
+namespace detail {
+// Whether a component's dynamic type is, or derives from, T, remembered per
+// dynamic type. A lookup passes over most components without matching, and a
+// dynamic_cast that fails walks the type's bases comparing their names; the
+// answer never changes for a type, so it is worked out once. Main thread
+// only, like every lookup.
+template <class T, class C>
+bool component_is(const C* c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, is] : known)
+        if (t == type) return is;
+    const bool is = dynamic_cast<const T*>(c) != nullptr;
+    known.emplace_back(type, is);
+    return is;
+}
+}  // namespace detail
+
 class GameObject final : public Object {
 public:
     // Creates an object in the current world's scene, under parent when given.
@@ -168,15 +189,19 @@ public:
     }
     template <class T>
     T* get_component() const {
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            if (!detail::component_is<T>(c.get())) continue;
             if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            if (!detail::component_is<T>(c.get())) continue;
             if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
+        }
         return out;
     }
     // Depth first, this object included; inactive objects only when asked.
@@ -200,8 +225,10 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            if (!detail::component_is<T>(c.get())) continue;
             if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
+        }
         for (auto& ch : children_) ch->collect<T>(out, include_inactive);
     }
     void attach(std::shared_ptr<Component> c);
