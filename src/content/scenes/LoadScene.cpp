@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
@@ -58,12 +57,8 @@ std::shared_ptr<zel::Sprite> paintBall() {
 // ball rolling in it, the loading bar, a changing tip, and the start-up
 // component.
 void RegisterLoadScene() {
-    for (auto [path, paint] : {std::pair{kRingSprite, &paintRing}, std::pair{kBallSprite, &paintBall}})
-        zel::Resources::add_asset(path, [path, paint] {
-            std::shared_ptr<zel::Sprite> s = paint();
-            s->name = path;
-            return s;
-        });
+    shapes::add_sprite(kRingSprite, paintRing);
+    shapes::add_sprite(kBallSprite, paintBall);
     zel::SceneRegistry::add("LoadScene", [](zel::World&) {
         auto* cam = zel::GameObject::create("Main Camera");
         cam->add_component<zel::Camera>()->background_color = kNight;
