@@ -35,11 +35,14 @@ void main() {
     v_color = a_color;
     // Clipped by planes rather than a discard in the fragment stage, which
     // would keep every fragment of every draw from being rejected by depth
-    // before it is shaded.
+    // before it is shaded. WebGL 2 has no clip planes, so there the
+    // fragment stage discards instead.
+#ifndef GL_ES
     gl_ClipDistance[0] = world.x - u_clip.x;
     gl_ClipDistance[1] = world.y - u_clip.y;
     gl_ClipDistance[2] = u_clip.z - world.x;
     gl_ClipDistance[3] = u_clip.w - world.y;
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
@@ -58,6 +61,7 @@ uniform vec3 u_eye;
 uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec4 u_light_vec[4];  // xyz towards the light (w 0) or its position (w 1)
+uniform vec4 u_clip;          // as in the vertex stage; read here only where clip planes are missing
 uniform vec4 u_light_color[4];  // rgb times intensity, a the range of a point light
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;     // start, 1 / (end - start); 0 switches the fog off
@@ -65,6 +69,9 @@ uniform float u_rim;
 uniform float u_specular;
 out vec4 o_color;
 void main() {
+#ifdef GL_ES
+    if (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w) discard;
+#endif
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
     vec3 rgb = base.rgb;
     vec3 to_eye = u_eye - v_world;
@@ -135,12 +142,15 @@ GpuVertex make_vertex(const Vec3& p, Vec2 uv, const uint8_t color[4]) {
 constexpr float kNoClip = 1e30f;
 
 void set_clip_planes(const GlApi& gl, bool on) {
+#ifndef __EMSCRIPTEN__
     for (GLenum i = 0; i < 4; ++i) {
         if (on)
             gl.Enable(GL_CLIP_DISTANCE0 + i);
         else
             gl.Disable(GL_CLIP_DISTANCE0 + i);
     }
+#endif
+    // WebGL 2 has no clip planes: its fragment stage clips by u_clip itself.
 }
 
 }  // namespace
