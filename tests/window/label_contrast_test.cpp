@@ -21,6 +21,7 @@
 #include "progress/UserInfo.h"
 #include "render_fixture.h"
 #include "run/GameManager.h"
+#include "support/fresh_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -108,11 +109,7 @@ protected:
         world.reset();
         fresh();
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
     // A new world whose runs ride in the given tube skin.
     void start(int tube) {
         world.reset();

@@ -25,6 +25,7 @@
 #include "platform/ui/ui_system.h"
 #include "render_fixture.h"
 #include "run/GameManager.h"
+#include "support/fresh_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -79,11 +80,7 @@ protected:
         world.reset();
         fresh();
     }
-    static void fresh() {
-        Util::SingletonRegistry::resetAll();
-        EventsMgr::ResetForTests();
-        zel::install_prefs(zel::Prefs{});
-    }
+    static void fresh() { fresh_process(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->frame(kDt);
     }
