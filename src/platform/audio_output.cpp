@@ -45,15 +45,22 @@ std::shared_ptr<AudioClip> AudioClip::silent(double length_seconds) {
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::from_samples(std::vector<float> samples, int channels, int sample_rate) {
+namespace {
+bool playable_format(int channels, int sample_rate) {
     if (channels != 1 && channels != 2) {
         log::error("AudioClip: " + std::to_string(channels) + " channels (only mono and stereo play)");
-        return nullptr;
+        return false;
     }
     if (sample_rate <= 0) {
         log::error("AudioClip: sample rate " + std::to_string(sample_rate));
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::from_samples(std::vector<float> samples, int channels, int sample_rate) {
+    if (!playable_format(channels, sample_rate)) return nullptr;
     if (samples.size() % static_cast<size_t>(channels) != 0) {
         log::error("AudioClip: " + std::to_string(samples.size()) + " samples are not whole stereo frames");
         return nullptr;
@@ -61,8 +68,24 @@ std::shared_ptr<AudioClip> AudioClip::from_samples(std::vector<float> samples, i
     std::shared_ptr<AudioClip> clip(new AudioClip);
     clip->channels_ = channels;
     clip->sample_rate_ = sample_rate;
+    clip->frames_ = samples.size() / static_cast<size_t>(channels);
     clip->samples_ = std::move(samples);
-    clip->length_ = static_cast<double>(clip->frames()) / sample_rate;
+    clip->length_ = static_cast<double>(clip->frames_) / sample_rate;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::streamed(size_t frames, int channels, int sample_rate, StreamOpener open) {
+    if (!playable_format(channels, sample_rate)) return nullptr;
+    if (frames == 0 || !open) {
+        log::error("AudioClip: a stream needs frames and a way to open it");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    clip->channels_ = channels;
+    clip->sample_rate_ = sample_rate;
+    clip->frames_ = frames;
+    clip->open_ = std::move(open);
+    clip->length_ = static_cast<double>(frames) / sample_rate;
     return clip;
 }
 
@@ -77,18 +100,20 @@ void AudioClip::prepare() const {
     const auto make = std::move(make_);
     make_ = nullptr;
     const std::shared_ptr<AudioClip> made = make();
-    if (!made || !made->has_samples()) {
+    if (!made || !made->audible()) {
         log::warning("AudioClip: '" + name + "' could not be made; it plays as silence");
         return;
     }
     channels_ = made->channels_;
     sample_rate_ = made->sample_rate_;
+    frames_ = made->frames_;
     samples_ = std::move(made->samples_);
+    open_ = std::move(made->open_);
     length_ = made->length_;
 }
 
 float AudioClip::sample(size_t frame, int channel) const {
-    if (frame >= frames() || channel < 0) return 0;
+    if (frame >= frames() || channel < 0 || samples_.empty()) return 0;
     const int c = channels_ == 1 ? 0 : std::min(channel, channels_ - 1);
     return samples_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(c)];
 }

@@ -24,8 +24,20 @@ namespace zel {
 
 class World;
 
+// Where a streamed clip's samples come from, one block at a time: the clip's
+// frames in order from its first, interleaved at the clip's channel count,
+// and after the last the first again, as a looping voice hears it. A mixer
+// opens one per voice on the main thread and reads it on the device thread,
+// so read() must neither wait nor allocate.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    virtual void read(float* out, size_t frames) = 0;
+};
+
 // A clip: its length in seconds and, when it has been synthesised or decoded,
-// its samples. A clip without samples plays for its length in silence.
+// its samples, held whole or made block by block while a voice plays it
+// (streamed). A clip without either plays for its length in silence.
 // A deferred clip knows its length at once and makes its samples only when
 // an output that sounds plays it (prepare), so a silent run never pays for
 // them.
@@ -37,6 +49,11 @@ public:
     // error line, for another channel count, a rate of 0 or less, or a sample
     // count that is not a whole number of frames.
     static std::shared_ptr<AudioClip> from_samples(std::vector<float> samples, int channels, int sample_rate);
+    // frames frames that open() makes as they are played, for music too long
+    // to keep whole. Null, with an error line, on the same grounds as
+    // from_samples, for no frames or for no open.
+    using StreamOpener = std::function<std::unique_ptr<AudioStream>()>;
+    static std::shared_ptr<AudioClip> streamed(size_t frames, int channels, int sample_rate, StreamOpener open);
     // make gives the clip with samples (null: it stays silent); length_seconds
     // is what the clip is timed by until then.
     static std::shared_ptr<AudioClip> deferred(double length_seconds, std::function<std::shared_ptr<AudioClip>()> make);
@@ -47,14 +64,21 @@ public:
     bool prepared() const { return !make_; }
 
     double length() const { return length_; }
+    // Samples held whole, which sample() and samples() read.
     bool has_samples() const { return !samples_.empty(); }
-    int channels() const { return channels_; }        // 1 or 2; 0 without samples
-    int sample_rate() const { return sample_rate_; }  // 0 without samples
-    size_t frames() const { return channels_ ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    bool streamed() const { return static_cast<bool>(open_); }
+    // Held whole or streamed: something to hear.
+    bool audible() const { return has_samples() || streamed(); }
+    int channels() const { return channels_; }        // 1 or 2; 0 when not audible
+    int sample_rate() const { return sample_rate_; }  // 0 when not audible
+    size_t frames() const { return frames_; }
     const std::vector<float>& samples() const { return samples_; }
     // One channel of one frame. A mono clip answers the same for both
-    // channels; a frame past the end, or a clip without samples, reads 0.
+    // channels; a frame past the end, or a clip without samples held whole,
+    // reads 0.
     float sample(size_t frame, int channel) const;
+    // A new reader from the first frame; null unless streamed. Main thread.
+    std::unique_ptr<AudioStream> open_stream() const { return open_ ? open_() : nullptr; }
 
 private:
     AudioClip() = default;
@@ -62,7 +86,9 @@ private:
     mutable double length_ = 0;
     mutable int channels_ = 0;
     mutable int sample_rate_ = 0;
+    mutable size_t frames_ = 0;
     mutable std::vector<float> samples_;
+    mutable StreamOpener open_;
 };
 
 // A playing (or delayed) clip inside the output. 0 is no voice. Ids are unique

@@ -25,7 +25,44 @@ float ramp_step(double seconds, int sample_rate) {
     return static_cast<float>(1.0 - std::exp(-1.0 / (seconds * sample_rate)));
 }
 
+// Frames a stream reader makes at a time: enough for a whole device block at
+// the highest pitch in a few reads, small enough to cost nothing to hold.
+constexpr size_t kFeedFrames = 2048;
+
 }  // namespace
+
+// A streamed voice's window onto its reader: the frames from first on, the
+// one before a refill kept so that interpolation runs across it. Voices only
+// move forward, so nothing earlier is ever asked for again.
+struct Mixer::StreamFeed {
+    StreamFeed(std::unique_ptr<AudioStream> s, size_t channels)
+        : stream(std::move(s)), ch(channels), buf(kFeedFrames * channels, 0.0f) {}
+
+    // Frame s of the stream (counted across loops); silence for one that
+    // has already gone by.
+    const float* at(uint64_t s) {
+        while (s >= first + count) refill();
+        if (s < first) return silence;
+        return &buf[static_cast<size_t>(s - first) * ch];
+    }
+    void refill() {
+        size_t kept = 0;
+        if (count > 0) {
+            std::copy_n(&buf[(count - 1) * ch], ch, buf.begin());
+            first += count - 1;
+            kept = 1;
+        }
+        stream->read(&buf[kept * ch], kFeedFrames - kept);
+        count = kFeedFrames;
+    }
+
+    std::unique_ptr<AudioStream> stream;
+    size_t ch;
+    std::vector<float> buf;
+    uint64_t first = 0;
+    size_t count = 0;
+    float silence[2] = {0, 0};
+};
 
 Mixer::Mixer() {
     // Room for what a game scene plays at once, so the device thread does
@@ -50,6 +87,10 @@ void Mixer::push(Command c) {
 void Mixer::play(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings, double delay) {
     if (!clip || id == 0) return;
     Command c(Op::Play, id);
+    // Opened here, on the main thread: the device thread never allocates.
+    if (clip->streamed())
+        if (auto stream = clip->open_stream())
+            c.feed = std::make_shared<StreamFeed>(std::move(stream), static_cast<size_t>(clip->channels()));
     c.clip = std::move(clip);
     c.settings = settings;
     c.delay = delay;
@@ -83,7 +124,7 @@ void Mixer::apply(Command& c) {
         const float level = clamp_level(c.settings.volume);
         const double delay = std::isfinite(c.delay) ? std::max(0.0, c.delay) : 0.0;
         voices_.push_back(Voice{c.id, std::move(c.clip), level, level, clamp_rate(c.settings.pitch), c.settings.loop,
-                                false, true, delay, 0.0});
+                                false, true, delay, 0.0, std::move(c.feed)});
         return;
     }
     Voice* v = find(c.id);
@@ -115,7 +156,7 @@ bool Mixer::mix_voice(Voice& v, size_t frames, int sample_rate, float ramp) {
     }
 
     const AudioClip& clip = *v.clip;
-    const bool has_samples = clip.has_samples();
+    const bool has_samples = clip.has_samples() || v.feed;
     // A clip without samples is timed in seconds as if it were one frame a
     // second, which keeps a single code path for its end and its loop.
     const double length = has_samples ? static_cast<double>(clip.frames()) : clip.length();
@@ -133,29 +174,57 @@ bool Mixer::mix_voice(Voice& v, size_t frames, int sample_rate, float ramp) {
         return true;
     }
 
-    const float* data = clip.samples().data();
     const size_t n = clip.frames();
     const size_t ch = static_cast<size_t>(clip.channels());
-    const size_t right = ch - 1;  // a mono clip reads its one channel twice
+    if (v.feed) {
+        // Frame i of this time round is frame cycles * n + i of the reader;
+        // after the last comes the next time round's first, as the reader
+        // makes it.
+        struct Streamed {
+            StreamFeed& feed;
+            const Voice& v;
+            size_t n;
+            const float* at(size_t i) { return feed.at(v.cycles * n + i); }
+            const float* after(size_t i) { return feed.at(v.cycles * n + i + 1); }
+        } from{*v.feed, v, n};
+        return mix_frames(v, from, start, frames, step, ramp);
+    }
+    struct Held {
+        const float* data;
+        size_t ch;
+        const float* at(size_t i) const { return data + i * ch; }
+        const float* after(size_t i) const { return data + (i + 1) * ch; }
+    } from{clip.samples().data(), ch};
+    return mix_frames(v, from, start, frames, step, ramp);
+}
+
+template <class Frames>
+bool Mixer::mix_frames(Voice& v, Frames& from, size_t start, size_t frames, double step, float ramp) {
+    const AudioClip& clip = *v.clip;
+    const size_t n = clip.frames();
+    const double length = static_cast<double>(n);
+    const size_t right = static_cast<size_t>(clip.channels()) - 1;  // a mono clip reads its one channel twice
     const float target = v.stopping ? 0.0f : v.volume;
     float* bus = bus_.data();
     for (size_t i = start; i < frames; ++i) {
         v.gain = glide(v.gain, target, ramp);
         const size_t i0 = static_cast<size_t>(v.position);
         const float frac = static_cast<float>(v.position - static_cast<double>(i0));
-        const float* a = data + i0 * ch;
         float l1 = 0, r1 = 0;
         if (i0 + 1 < n || v.loop) {
-            const float* b = i0 + 1 < n ? a + ch : data;
+            // Asked first: a stream's window then still holds frame i0.
+            const float* b = i0 + 1 < n || v.feed ? from.after(i0) : from.at(0);
             l1 = b[0];
             r1 = b[right];
         }
+        const float* a = from.at(i0);
         bus[2 * i] += v.gain * (a[0] + (l1 - a[0]) * frac);
         bus[2 * i + 1] += v.gain * (a[right] + (r1 - a[right]) * frac);
 
         v.position += step;
         if (v.position >= length) {
             if (!v.loop) return false;
+            v.cycles += std::max<uint64_t>(1, static_cast<uint64_t>(v.position / length));
             v.position = std::fmod(v.position, length);
         }
         if (v.stopping && v.gain < kSilentGain) return false;
@@ -223,6 +292,7 @@ void Mixer::render(float* out, size_t frames, int channels, int sample_rate) {
             continue;
         }
         retired_.push_back(std::move(voices_[i].clip));
+        if (voices_[i].feed) retired_.push_back(std::move(voices_[i].feed));
         voices_[i] = std::move(voices_.back());
         voices_.pop_back();
     }

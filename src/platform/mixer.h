@@ -11,13 +11,15 @@
 //
 // What render() guarantees: levels in [0, 1], pitch in [0, 3] (0 holds the
 // voice silent in place), clips resampled from their own rate with linear
-// interpolation (a looping clip interpolates across its seam), mono clips on
+// interpolation (a looping clip interpolates across its seam), streamed clips
+// read block by block through a reader of the voice's own, mono clips on
 // both channels, stereo clips folded for a mono device, level changes and
 // stops ramped over a few milliseconds instead of clicking, and a
 // peak limiter on the sum so no sample ever leaves [-kCeiling, kCeiling].
 // A voice changed before any of it has been mixed takes the change at once.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,11 +65,13 @@ public:
 
 private:
     enum class Op { Play, Stop, StopAll, Volume, Pitch, Loop, Master };
+    struct StreamFeed;
     struct Command {
         explicit Command(Op o, VoiceId v = 0, float x = 0) : op(o), id(v), value(x) {}
         Op op;
         VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<StreamFeed> feed;
         VoiceSettings settings;
         double delay = 0;
         float value = 0;
@@ -86,6 +90,10 @@ private:
         bool fresh = true;
         double delay;     // seconds still to wait
         double position;  // in frames of the clip
+        // A streamed clip's reader, and how many times the voice has come
+        // round its loop: the reader's frames run on across the seam.
+        std::shared_ptr<StreamFeed> feed;
+        uint64_t cycles = 0;
     };
 
     void push(Command c);
@@ -93,19 +101,24 @@ private:
     Voice* find(VoiceId id);
     // Adds the voice into the stereo bus; false once it has ended.
     bool mix_voice(Voice& v, size_t frames, int sample_rate, float ramp);
+    template <class Frames>
+    bool mix_frames(Voice& v, Frames& from, size_t start, size_t frames, double step, float ramp);
     void finish(float* out, size_t frames, int channels, int sample_rate);
 
     std::mutex mutex_;
     std::vector<Command> pending_;                           // guarded by mutex_
-    std::vector<std::shared_ptr<const AudioClip>> graveyard_;  // guarded by mutex_
-    std::vector<std::shared_ptr<const AudioClip>> spare_;      // main thread only
+    // What the device thread lets go of (clips, stream readers) is freed
+    // on the main thread.
+    using Retired = std::shared_ptr<const void>;
+    std::vector<Retired> graveyard_;  // guarded by mutex_
+    std::vector<Retired> spare_;      // main thread only
 
     // Device thread only.
     std::vector<Command> applying_;
     std::vector<Voice> voices_;
-    // Clips the device thread has let go of: handed back under the lock so
-    // that freeing a clip's samples never happens on the device thread.
-    std::vector<std::shared_ptr<const AudioClip>> retired_;
+    // Clips and readers the device thread has let go of: handed back under
+    // the lock so that freeing them never happens on the device thread.
+    std::vector<Retired> retired_;
     std::vector<float> bus_;  // stereo frames
     float master_target_ = 1;
     float master_gain_ = 1;

@@ -124,6 +124,59 @@ TEST(Mixer, ResampledLoopInterpolatesAcrossItsSeam) {
     EXPECT_NEAR(left(out, 1), 0.1f, 1e-6f);
 }
 
+// A stream whose frame i reads i / 10000 (both channels, under the limiter), counted on across
+// every time round, with the readers it has opened.
+struct Counting {
+    struct Reader : zel::AudioStream {
+        explicit Reader(std::shared_ptr<std::atomic<int>> o) : opened(std::move(o)) { ++*opened; }
+        ~Reader() override { --*opened; }
+        void read(float* out, size_t frames) override {
+            for (size_t k = 0; k < frames; ++k, ++next) out[2 * k] = out[2 * k + 1] = static_cast<float>(next) / 10000;
+        }
+        std::shared_ptr<std::atomic<int>> opened;
+        size_t next = 0;
+    };
+    std::shared_ptr<std::atomic<int>> open_now = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<const AudioClip> clip(size_t frames, int rate = kRate) {
+        return AudioClip::streamed(frames, 2, rate, [o = open_now] { return std::make_unique<Reader>(o); });
+    }
+};
+
+TEST(Mixer, StreamedClipPlaysItsReaderInOrderThroughEveryTimeRound) {
+    Counting counting;
+    Mixer m;
+    // Longer than a reader's window, so that refills are crossed too.
+    m.play(1, counting.clip(3000), {1, 1, true});
+    EXPECT_EQ(*counting.open_now, 1) << "opened at play, on the calling thread";
+    auto out = render(m, 7000);
+    for (size_t i = 0; i < 7000; ++i) ASSERT_FLOAT_EQ(left(out, i), static_cast<float>(i) / 10000) << "frame " << i;
+
+    // A one-shot ends at its last frame; a second voice reads from the start.
+    m.stop_all();
+    render(m, 2000);
+    m.play(2, counting.clip(300), {1, 1, false});
+    m.play(3, counting.clip(300), {1, 1, false});
+    out = render(m, 400);
+    EXPECT_FLOAT_EQ(left(out, 299), 2 * 0.0299f) << "each voice has a reader of its own";
+    EXPECT_EQ(left(out, 300), 0.0f);
+    EXPECT_EQ(m.voice_count(), 0u);
+    // Ended voices' readers are handed back at the next render and freed by
+    // the next change from the main thread.
+    render(m, 10);
+    m.play(4, constant(0.0f, 10), {});
+    EXPECT_EQ(*counting.open_now, 0);
+}
+
+TEST(Mixer, ResampledStreamInterpolatesBetweenItsFrames) {
+    Counting counting;
+    Mixer m;
+    m.play(1, counting.clip(5000, kRate / 2), {1, 1, true});
+    const auto out = render(m, 6000);
+    // Half speed: output frame i sits at stream frame i / 2.
+    for (size_t i : {1u, 7u, 4095u, 4097u, 5999u})
+        EXPECT_NEAR(left(out, i), static_cast<float>(i) / 20000, 1e-6f) << "frame " << i;
+}
+
 TEST(Mixer, StopFadesOutWithinMillisecondsWithoutAClick) {
     Mixer m;
     m.play(1, constant(0.5f, kRate), {1, 1, true});

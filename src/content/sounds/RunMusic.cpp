@@ -1,10 +1,17 @@
 // The run's music: A minor, 140 beats a minute, 16 bars that come round
 // forever. Bars 1-4 are the groove alone, the tune comes in at bar 5, climbs
 // at bar 9 and ends on E major with a snare fill that falls back into bar 1.
+//
+// The loop is made as it plays, a block at a time, from its score: each note
+// starts as its frame comes and sounds out over the next time round, echoes
+// included, so the loop has no seam and nothing of it is kept whole.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <variant>
+#include <vector>
 
 #include "content/sounds/Sounds.h"
 #include "content/sounds/SynthKit.h"
@@ -15,14 +22,17 @@ namespace {
 using synth::Envelope;
 using synth::kRate;
 using synth::Noise;
+using synth::Bus;
 using synth::Osc;
-using synth::Track;
 
 // 140 bpm at 44.1 kHz gives whole frames for every sixteenth.
 constexpr size_t kBeat = static_cast<size_t>(kRate) * 60 / kMusicBeatsPerMinute;
 constexpr size_t kStep = kBeat / 4;
 constexpr size_t kBar = kBeat * 4;
 static_assert(kBeat * kMusicBeatsPerMinute == static_cast<size_t>(kRate) * 60, "a beat is a whole number of frames");
+
+// The loudest the music gets, well under the effects it is heard with.
+constexpr float kMusicPeak = 0.5f;
 
 double seconds(size_t frames) { return static_cast<double>(frames) / kRate; }
 
@@ -70,181 +80,155 @@ constexpr Note kTune[] = {
 
 size_t at_step(int bar, int step) { return static_cast<size_t>(bar) * kBar + static_cast<size_t>(step) * kStep; }
 
-// ---- Drums --------------------------------------------------------------------
+// ---- The sounds of the score ---------------------------------------------------
+// Each is one note from its first frame: the state its frames are made from,
+// and frame() adding frame i of it at k of the block. Built whole when the
+// score is written, copied in when the note starts.
 
-void kick(Track& t, size_t at, float gain) {
-    const size_t n = synth::frames_of(0.32);
-    Noise noise(0x4b1c);
-    synth::OnePole soft;
-    soft.set_cutoff(3000);
-    synth::Decay sweep(0.028), body(0.12), snap(0.003);
-    double phase = 0;
-    for (size_t i = 0; i < n; ++i) {
+struct Kick {
+    explicit Kick(float g) : gain(g), sweep(0.028), body(0.12), snap(0.003) { soft.set_cutoff(3000); }
+    size_t length() const { return synth::frames_of(0.32); }
+    void frame(Bus& bus, size_t k, size_t i) {
         const float attack = onset(i, 0.001);
         phase += (48.0 + 115.0 * sweep.next()) / kRate;
         const float tone = static_cast<float>(std::sin(2 * std::numbers::pi * phase)) * body.next();
         const float click = soft.lowpass(noise.next()) * snap.next();
-        const float v = attack * (tone + 0.35f * click);
-        t.add(at + i, v * gain, v * gain);
+        const float v = attack * (tone + 0.35f * click) * gain;
+        bus.add(k, v, v);
     }
-}
+    float gain;
+    Noise noise{0x4b1c};
+    synth::OnePole soft;
+    synth::Decay sweep, body, snap;
+    double phase = 0;
+};
 
-void snare(Track& t, size_t at, float gain, uint32_t seed) {
-    const size_t n = synth::frames_of(0.26);
-    Noise noise(seed);
-    synth::Svf band;
-    band.set(2200, 0.6);
-    Osc tone(185);
-    synth::Decay rattle_fall(0.07), body_fall(0.045);
-    const synth::Pan pan(-0.08f);
-    for (size_t i = 0; i < n; ++i) {
+struct Snare {
+    Snare(float g, uint32_t seed) : gain(g), noise(seed), rattle_fall(0.07), body_fall(0.045) { band.set(2200, 0.6); }
+    size_t length() const { return synth::frames_of(0.26); }
+    void frame(Bus& bus, size_t k, size_t i) {
         const float rattle = band.bandpass(noise.next()) * rattle_fall.next();
         const float body = tone.triangle() * body_fall.next();
         const float v = onset(i, 0.0008) * (1.4f * rattle + 0.45f * body) * gain;
-        t.add(at + i, v * pan.left, v * pan.right);
+        bus.add(k, v * pan.left, v * pan.right);
     }
-}
+    float gain;
+    Noise noise;
+    synth::Svf band;
+    Osc tone{185};
+    synth::Decay rattle_fall, body_fall;
+    synth::Pan pan{-0.08f};
+};
 
-void hat(Track& t, size_t at, float gain, double decay, uint32_t seed) {
-    const size_t n = synth::frames_of(decay * 7);
-    Noise noise(seed);
-    synth::OnePole low1, low2;
-    low1.set_cutoff(6500);
-    low2.set_cutoff(6500);
-    synth::Decay fall(decay);
-    const synth::Pan pan(0.3f);
-    for (size_t i = 0; i < n; ++i) {
+struct Hat {
+    Hat(float g, double d, uint32_t seed) : gain(g), decay(d), noise(seed), fall(d) {
+        low1.set_cutoff(6500);
+        low2.set_cutoff(6500);
+    }
+    size_t length() const { return synth::frames_of(decay * 7); }
+    void frame(Bus& bus, size_t k, size_t i) {
         const float bright = low2.highpass(low1.highpass(noise.next()));
         const float v = bright * onset(i, 0.0005) * fall.next() * gain;
-        t.add(at + i, v * pan.left, v * pan.right);
+        bus.add(k, v * pan.left, v * pan.right);
     }
-}
+    float gain;
+    double decay;
+    Noise noise;
+    synth::OnePole low1, low2;
+    synth::Decay fall;
+    synth::Pan pan{0.3f};
+};
 
-void crash(Track& t, size_t at, float gain) {
-    const size_t n = synth::frames_of(2.4);
-    Noise noise(0xc7a5);
-    synth::OnePole low;
-    low.set_cutoff(4000);
-    synth::OnePole air;
-    air.set_cutoff(11000);
-    synth::Decay fall(0.5);
-    const synth::Pan pan(-0.35f);
-    for (size_t i = 0; i < n; ++i) {
+struct Crash {
+    explicit Crash(float g) : gain(g), fall(0.5) {
+        low.set_cutoff(4000);
+        air.set_cutoff(11000);
+    }
+    size_t length() const { return synth::frames_of(2.4); }
+    void frame(Bus& bus, size_t k, size_t i) {
         const float v = air.lowpass(low.highpass(noise.next())) * onset(i, 0.002) * fall.next() * gain;
-        t.add(at + i, v * pan.left, v * pan.right);
+        bus.add(k, v * pan.left, v * pan.right);
     }
-}
+    float gain;
+    Noise noise{0xc7a5};
+    synth::OnePole low, air;
+    synth::Decay fall;
+    synth::Pan pan{-0.35f};
+};
 
-void drums(Track& t) {
-    for (int bar = 0; bar < kMusicBars; ++bar) {
-        const bool intro = bar < 4;
-        const bool fill = bar == kMusicBars - 1;
-        for (int beat = 0; beat < 4; ++beat) kick(t, at_step(bar, beat * 4), 0.62f);
-        snare(t, at_step(bar, 4), 0.55f, 0x51u + static_cast<uint32_t>(bar));
-        snare(t, at_step(bar, 12), fill ? 0.45f : 0.55f, 0x77u + static_cast<uint32_t>(bar));
-        for (int step = 0; step < 16; ++step) {
-            const uint32_t seed = 0x1000u + static_cast<uint32_t>(bar * 16 + step);
-            if (step % 4 == 2) {
-                const bool open = step == 14 && bar % 2 == 1 && !fill;
-                hat(t, at_step(bar, step), open ? 0.16f : 0.2f, open ? 0.09 : 0.014, seed);
-            } else if (!intro && step % 2 == 1) {
-                hat(t, at_step(bar, step), 0.08f, 0.01, seed);
-            }
-        }
-        if (fill)
-            for (int step = 8; step < 16; ++step)
-                if (step != 12)
-                    snare(t, at_step(bar, step), 0.2f + 0.045f * static_cast<float>(step - 8),
-                          0x900u + static_cast<uint32_t>(step));
-    }
-    crash(t, at_step(0, 0), 0.22f);
-    crash(t, at_step(8, 0), 0.2f);
-}
+constexpr Envelope kBassEnvelope{0.003, 0.22, 0.55f, 0.018};
 
-// ---- Pitched parts ------------------------------------------------------------
-
-void bass_note(Track& t, size_t at, size_t held_frames, int pitch, float gain) {
-    const Envelope env{0.003, 0.22, 0.55f, 0.018};
-    const double held = seconds(held_frames);
-    const size_t n = held_frames + synth::frames_of(env.tail());
-    Osc saw(synth::note_hz(pitch)), pulse(synth::note_hz(pitch + 0.07));
-    synth::Svf filter;
-    synth::EnvelopeRun level(env, held);
-    for (size_t i = 0; i < n; ++i) {
+struct BassNote {
+    BassNote(size_t held, int pitch, float g)
+        : held_frames(held), gain(g), saw(synth::note_hz(pitch)), pulse(synth::note_hz(pitch + 0.07)),
+          level(kBassEnvelope, seconds(held)) {}
+    size_t length() const { return held_frames + synth::frames_of(kBassEnvelope.tail()); }
+    void frame(Bus& bus, size_t k, size_t i) {
         if (i % 16 == 0) filter.set(220.0 + 1700.0 * std::exp(-seconds(i) / 0.07), 1.3);
         const float v = filter.lowpass(0.6f * saw.saw() + 0.4f * pulse.square(0.5f)) * level.next() * gain;
-        t.add(at + i, v, v);
+        bus.add(k, v, v);
     }
-}
+    size_t held_frames;
+    float gain;
+    Osc saw, pulse;
+    synth::Svf filter;
+    synth::EnvelopeRun level;
+};
 
-void bass(Track& t) {
-    // Octave bounce on the eighths, the fifth on beat 4 for lift.
-    constexpr int kPattern[8] = {0, 12, 0, 12, 0, 12, 7, 12};
-    for (int bar = 0; bar < kMusicBars; ++bar)
-        for (int eighth = 0; eighth < 8; ++eighth)
-            bass_note(t, at_step(bar, eighth * 2), kStep * 2 - kStep / 3, kBars[bar].bass + kPattern[eighth], 0.5f);
-}
+constexpr Envelope kArpEnvelope{0.002, 0.085, 0.0f, 0.03};
+constexpr double kArpHeld = static_cast<double>(kStep - kStep / 5) / kRate;
 
-void arp_note(Track& t, Track& send, size_t at, int pitch, float pan, float gain) {
-    const Envelope env{0.002, 0.085, 0.0f, 0.03};
-    const double held = seconds(kStep - kStep / 5);
-    const size_t n = synth::frames_of(held + env.tail());
-    Osc osc(synth::note_hz(pitch));
-    synth::OnePole soft;
-    soft.set_cutoff(4200);
-    synth::EnvelopeRun level(env, held);
-    const synth::Pan p(pan);
-    for (size_t i = 0; i < n; ++i) {
+struct ArpNote {
+    ArpNote(int pitch, float pan_to, float g) : gain(g), osc(synth::note_hz(pitch)), level(kArpEnvelope, kArpHeld), pan(pan_to) {
+        soft.set_cutoff(4200);
+    }
+    size_t length() const { return synth::frames_of(kArpHeld + kArpEnvelope.tail()); }
+    void frame(Bus& bus, size_t k, size_t) {
         const float v = soft.lowpass(osc.square(0.25f)) * level.next() * gain;
-        t.add(at + i, v * p.left, v * p.right);
-        send.add(at + i, 0.5f * v * p.left, 0.5f * v * p.right);
+        bus.add(k, v * pan.left, v * pan.right);
+        bus.send(k, 0.5f * v * pan.left, 0.5f * v * pan.right);
     }
-}
+    float gain;
+    Osc osc;
+    synth::OnePole soft;
+    synth::EnvelopeRun level;
+    synth::Pan pan;
+};
 
-void arpeggio(Track& t, Track& send) {
-    constexpr int kWalk[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1};
-    for (int bar = 0; bar < kMusicBars; ++bar)
-        for (int step = 0; step < 16; ++step)
-            arp_note(t, send, at_step(bar, step), kBars[bar].arp[kWalk[step]], step % 2 ? 0.45f : -0.45f,
-                     step % 4 == 0 ? 0.2f : 0.15f);
-}
+constexpr Envelope kStabEnvelope{0.004, 0.11, 0.0f, 0.04};
+constexpr double kStabHeld = static_cast<double>(kStep) / kRate;
 
-void stab(Track& t, size_t at, const Chord& chord, float gain) {
-    const Envelope env{0.004, 0.11, 0.0f, 0.04};
-    const double held = seconds(kStep);
-    const size_t n = synth::frames_of(held + env.tail());
-    for (int pitch : chord.triad) {
-        Osc a(synth::note_hz(pitch - 0.07), 0.1), b(synth::note_hz(pitch + 0.07), 0.6);
-        synth::Svf fa, fb;
+// One voice of a stab's chord: two detuned saws spread across the sides.
+struct StabVoice {
+    StabVoice(int pitch, float g)
+        : gain(g), a(synth::note_hz(pitch - 0.07), 0.1), b(synth::note_hz(pitch + 0.07), 0.6),
+          level(kStabEnvelope, kStabHeld) {
         fa.set(2400, 0.8);
         fb.set(2400, 0.8);
-        synth::EnvelopeRun level(env, held);
-        for (size_t i = 0; i < n; ++i) {
-            const float e = level.next() * gain;
-            const float l = fa.lowpass(a.saw()) * e;
-            const float r = fb.lowpass(b.saw()) * e;
-            t.add(at + i, 0.8f * l + 0.2f * r, 0.2f * l + 0.8f * r);
-        }
     }
-}
+    size_t length() const { return synth::frames_of(kStabHeld + kStabEnvelope.tail()); }
+    void frame(Bus& bus, size_t k, size_t) {
+        const float e = level.next() * gain;
+        const float l = fa.lowpass(a.saw()) * e;
+        const float r = fb.lowpass(b.saw()) * e;
+        bus.add(k, 0.8f * l + 0.2f * r, 0.2f * l + 0.8f * r);
+    }
+    float gain;
+    Osc a, b;
+    synth::Svf fa, fb;
+    synth::EnvelopeRun level;
+};
 
-void stabs(Track& t) {
-    for (int bar = 4; bar < kMusicBars; ++bar)
-        for (int beat = 0; beat < 4; ++beat) stab(t, at_step(bar, beat * 4 + 2), kBars[bar], 0.12f);
-}
+constexpr Envelope kLeadEnvelope{0.008, 0.3, 0.7f, 0.06};
 
-void lead_note(Track& t, Track& send, const Note& note) {
-    const Envelope env{0.008, 0.3, 0.7f, 0.06};
-    const double held = seconds(static_cast<size_t>(note.length) * kStep - kStep / 6);
-    const size_t n = synth::frames_of(held + env.tail());
-    const double hz = synth::note_hz(note.pitch);
-    Osc square(hz), tri(hz);
-    synth::OnePole soft;
-    soft.set_cutoff(5200);
-    const size_t at = at_step(note.bar, note.step);
-    synth::EnvelopeRun level(env, held);
-    const synth::Pan pan(0.05f);
-    for (size_t i = 0; i < n; ++i) {
+struct LeadNote {
+    explicit LeadNote(const Note& note)
+        : held(seconds(static_cast<size_t>(note.length) * kStep - kStep / 6)), hz(synth::note_hz(note.pitch)),
+          square(hz), tri(hz), level(kLeadEnvelope, held) {
+        soft.set_cutoff(5200);
+    }
+    size_t length() const { return synth::frames_of(held + kLeadEnvelope.tail()); }
+    void frame(Bus& bus, size_t k, size_t i) {
         if (i % 32 == 0) {
             // Vibrato comes in only on held notes, as a singer's would.
             const double s = seconds(i);
@@ -254,25 +238,230 @@ void lead_note(Track& t, Track& send, const Note& note) {
             tri.set_hz(f);
         }
         const float v = soft.lowpass(0.35f * square.square(0.5f) + 0.65f * tri.triangle()) * level.next() * 0.42f;
-        t.add(at + i, v * pan.left, v * pan.right);
-        send.add(at + i, 0.6f * v * pan.left, 0.6f * v * pan.right);
+        bus.add(k, v * pan.left, v * pan.right);
+        bus.send(k, 0.6f * v * pan.left, 0.6f * v * pan.right);
     }
+    double held, hz;
+    Osc square, tri;
+    synth::OnePole soft;
+    synth::EnvelopeRun level;
+    synth::Pan pan{0.05f};
+};
+
+using Sound = std::variant<Kick, Snare, Hat, Crash, BassNote, ArpNote, StabVoice, LeadNote>;
+
+struct Cue {
+    size_t at;      // frame of the loop it starts on
+    size_t length;  // frames it sounds for
+    Sound sound;
+};
+
+// ---- The score ----------------------------------------------------------------
+
+struct Score {
+    std::vector<Cue> cues;  // by starting frame
+    size_t most_at_once = 0;
+
+    template <class S>
+    void cue(size_t at, S sound) {
+        const size_t length = sound.length();
+        cues.push_back({at, length, Sound(std::move(sound))});
+    }
+};
+
+void drums(Score& s) {
+    for (int bar = 0; bar < kMusicBars; ++bar) {
+        const bool intro = bar < 4;
+        const bool fill = bar == kMusicBars - 1;
+        for (int beat = 0; beat < 4; ++beat) s.cue(at_step(bar, beat * 4), Kick(0.62f));
+        s.cue(at_step(bar, 4), Snare(0.55f, 0x51u + static_cast<uint32_t>(bar)));
+        s.cue(at_step(bar, 12), Snare(fill ? 0.45f : 0.55f, 0x77u + static_cast<uint32_t>(bar)));
+        for (int step = 0; step < 16; ++step) {
+            const uint32_t seed = 0x1000u + static_cast<uint32_t>(bar * 16 + step);
+            if (step % 4 == 2) {
+                const bool open = step == 14 && bar % 2 == 1 && !fill;
+                s.cue(at_step(bar, step), Hat(open ? 0.16f : 0.2f, open ? 0.09 : 0.014, seed));
+            } else if (!intro && step % 2 == 1) {
+                s.cue(at_step(bar, step), Hat(0.08f, 0.01, seed));
+            }
+        }
+        if (fill)
+            for (int step = 8; step < 16; ++step)
+                if (step != 12)
+                    s.cue(at_step(bar, step),
+                          Snare(0.2f + 0.045f * static_cast<float>(step - 8), 0x900u + static_cast<uint32_t>(step)));
+    }
+    s.cue(at_step(0, 0), Crash(0.22f));
+    s.cue(at_step(8, 0), Crash(0.2f));
 }
+
+void bass(Score& s) {
+    // Octave bounce on the eighths, the fifth on beat 4 for lift.
+    constexpr int kPattern[8] = {0, 12, 0, 12, 0, 12, 7, 12};
+    for (int bar = 0; bar < kMusicBars; ++bar)
+        for (int eighth = 0; eighth < 8; ++eighth)
+            s.cue(at_step(bar, eighth * 2), BassNote(kStep * 2 - kStep / 3, kBars[bar].bass + kPattern[eighth], 0.5f));
+}
+
+void arpeggio(Score& s) {
+    constexpr int kWalk[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1};
+    for (int bar = 0; bar < kMusicBars; ++bar)
+        for (int step = 0; step < 16; ++step)
+            s.cue(at_step(bar, step), ArpNote(kBars[bar].arp[kWalk[step]], step % 2 ? 0.45f : -0.45f,
+                                              step % 4 == 0 ? 0.2f : 0.15f));
+}
+
+void stabs(Score& s) {
+    for (int bar = 4; bar < kMusicBars; ++bar)
+        for (int beat = 0; beat < 4; ++beat)
+            for (int pitch : kBars[bar].triad) s.cue(at_step(bar, beat * 4 + 2), StabVoice(pitch, 0.12f));
+}
+
+std::shared_ptr<const Score> write_score() {
+    auto s = std::make_shared<Score>();
+    drums(*s);
+    bass(*s);
+    arpeggio(*s);
+    stabs(*s);
+    for (const Note& note : kTune) s->cue(at_step(note.bar, note.step), LeadNote(note));
+    std::stable_sort(s->cues.begin(), s->cues.end(), [](const Cue& a, const Cue& b) { return a.at < b.at; });
+    // What sounds at once, a tail that runs into the next time round
+    // included: the room the stream keeps so that it never allocates.
+    // A sound is let go at the end of the block it ends in, so it is
+    // counted a block longer.
+    std::vector<size_t> ends;
+    const size_t loop = kBar * kMusicBars;
+    for (const Cue& c : s->cues) {
+        std::erase_if(ends, [&](size_t end) { return end + synth::kBlock <= c.at; });
+        ends.push_back(c.at + c.length);
+        s->most_at_once = std::max(s->most_at_once, ends.size());
+    }
+    size_t wrapped = 0;
+    for (size_t end : ends) wrapped += end > loop ? 1 : 0;
+    s->most_at_once += wrapped;
+    return s;
+}
+
+// ---- Playing it ---------------------------------------------------------------
+
+// The loop from its first frame on, time round after time round, centred on
+// zero and scaled by gain.
+class MusicStream final : public zel::AudioStream {
+public:
+    MusicStream(std::shared_ptr<const Score> score, float gain, const float centre[2])
+        : score_(std::move(score)), echo_(3 * kStep, 0.38f, 0.55f, 3500), gain_(gain), centre_{centre[0], centre[1]} {
+        playing_.reserve(score_->most_at_once + 8);
+    }
+
+    void read(float* out, size_t frames) override {
+        while (frames > 0) {
+            const size_t n = std::min(frames, synth::kBlock);
+            render(n);
+            for (size_t k = 0; k < n; ++k) {
+                out[2 * k] = (bus_.left[k] - centre_[0]) * gain_;
+                out[2 * k + 1] = (bus_.right[k] - centre_[1]) * gain_;
+            }
+            out += 2 * n;
+            frames -= n;
+        }
+    }
+
+    // The next frames of the raw mix into bus_.
+    void render(size_t frames) {
+        bus_.clear(frames);
+        const std::vector<Cue>& cues = score_->cues;
+        const size_t loop = kBar * kMusicBars;
+        for (;;) {
+            if (next_ == cues.size()) {
+                next_ = 0;
+                round_start_ += loop;
+            }
+            const uint64_t at = round_start_ + cues[next_].at;
+            if (at >= frame_ + frames) break;
+            playing_.push_back({cues[next_].sound, 0, cues[next_].length});
+            run(playing_.back(), static_cast<size_t>(at - frame_), frames);
+            ++next_;
+        }
+        // Those that started in this block have had theirs already.
+        for (size_t p = 0; p < playing_.size();) {
+            Playing& v = playing_[p];
+            if (!v.fresh) run(v, 0, frames);
+            v.fresh = false;
+            if (v.done < v.length) {
+                ++p;
+                continue;
+            }
+            v = playing_.back();
+            playing_.pop_back();
+        }
+        echo_.run(bus_, frames);
+        frame_ += frames;
+    }
+
+    const Bus& bus() const { return bus_; }
+
+private:
+    struct Playing {
+        Sound sound;
+        size_t done;    // frames made
+        size_t length;
+        bool fresh = true;
+    };
+
+    void run(Playing& v, size_t from, size_t frames) {
+        std::visit(
+            [&](auto& sound) {
+                for (size_t k = from; k < frames && v.done < v.length; ++k, ++v.done) sound.frame(bus_, k, v.done);
+            },
+            v.sound);
+    }
+
+    std::shared_ptr<const Score> score_;
+    std::vector<Playing> playing_;
+    synth::PingPong echo_;
+    Bus bus_;
+    uint64_t frame_ = 0;        // of the stream, across times round
+    uint64_t round_start_ = 0;  // the stream's frame of this time round's first
+    size_t next_ = 0;           // the next cue to start
+    float gain_;
+    float centre_[2];
+};
 
 }  // namespace
 
 std::shared_ptr<zel::AudioClip> run_music() {
-    const size_t length = kBar * kMusicBars;
-    Track mix(length, true);
-    Track echo_send(length, true);
-    drums(mix);
-    bass(mix);
-    arpeggio(mix, echo_send);
-    stabs(mix);
-    for (const Note& note : kTune) lead_note(mix, echo_send, note);
-    // A dotted-eighth echo, the arcade classic.
-    synth::ping_pong(mix, echo_send, 3 * kStep, 0.38f, 0.55f, 3500);
-    return mix.to_stereo_clip(0.5f);
+    const size_t loop = kBar * kMusicBars;
+    auto score = write_score();
+    // One time round as it sounds once it has come round: past the first
+    // seconds, whose tails the previous time round would have carried in.
+    // Its offset and its peak set the level every stream plays at.
+    const size_t settled = synth::frames_of(4.0);
+    const float none[2] = {0, 0};
+    MusicStream probe(score, 1.0f, none);
+    double sum[2] = {0, 0};
+    float low[2] = {0, 0}, high[2] = {0, 0};
+    for (size_t made = 0; made < settled + loop;) {
+        const size_t n = std::min(synth::kBlock, settled + loop - made);
+        probe.render(n);
+        for (size_t k = 0; k < n; ++k, ++made) {
+            if (made < settled) continue;
+            const float v[2] = {probe.bus().left[k], probe.bus().right[k]};
+            for (int c = 0; c < 2; ++c) {
+                sum[c] += v[c];
+                low[c] = std::min(low[c], v[c]);
+                high[c] = std::max(high[c], v[c]);
+            }
+        }
+    }
+    float centre[2], peak = 0;
+    for (int c = 0; c < 2; ++c) {
+        centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
+        peak = std::max({peak, high[c] - centre[c], centre[c] - low[c]});
+    }
+    const float gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+    return zel::AudioClip::streamed(loop, 2, kRate, [score, gain, centre] {
+        return std::make_unique<MusicStream>(score, gain, centre);
+    });
 }
 
 }  // namespace sounds

@@ -10,7 +10,9 @@ namespace sounds {
 
 // "10114": the run's music. A 16-bar loop at 140 beats a minute (27.4 s,
 // stereo): bass, arpeggiated chords, offbeat stabs, drums and a lead tune,
-// with every tail wrapped round so the loop has no seam.
+// every tail running on into the next time round so the loop has no seam.
+// A streamed clip: its level is measured when it is made, its samples are
+// made block by block as it plays.
 inline constexpr int kMusicBeatsPerMinute = 140;
 inline constexpr int kMusicBars = 16;
 inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;

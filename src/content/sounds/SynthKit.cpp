@@ -149,29 +149,31 @@ void Svf::set(double cutoff_hz, double q) {
 
 // ---- Effects ----------------------------------------------------------------
 
-void ping_pong(Track& out, const Track& send, size_t delay, float feedback, float wet, double damp_hz) {
-    const size_t n = send.frames();
-    if (delay == 0 || n == 0) return;
-    std::vector<float> line_l(delay, 0.0f), line_r(delay, 0.0f);
-    OnePole damp_l, damp_r;
-    damp_l.set_cutoff(damp_hz);
-    damp_r.set_cutoff(damp_hz);
-    size_t at = 0;
+void Bus::clear(size_t frames) {
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    std::fill_n(send_left, frames, 0.0f);
+    std::fill_n(send_right, frames, 0.0f);
+}
+
+PingPong::PingPong(size_t delay, float feedback, float wet, double damp_hz)
+    : line_l_(std::max<size_t>(1, delay), 0.0f), line_r_(std::max<size_t>(1, delay), 0.0f), feedback_(feedback),
+      wet_(wet) {
+    damp_l_.set_cutoff(damp_hz);
+    damp_r_.set_cutoff(damp_hz);
+}
+
+void PingPong::run(Bus& bus, size_t frames) {
+    const size_t delay = line_l_.size();
     // The left input echoes first on the right and then bounces back.
-    auto run = [&](bool write) {
-        for (size_t i = 0; i < n; ++i) {
-            const float el = line_l[at], er = line_r[at];
-            line_l[at] = damp_l.lowpass(send.right()[i] + er * feedback);
-            line_r[at] = damp_r.lowpass(send.left()[i] + el * feedback);
-            if (write) {
-                out.left()[i] += el * wet;
-                out.right()[i] += er * wet;
-            }
-            if (++at == delay) at = 0;
-        }
-    };
-    if (send.looping()) run(false);
-    run(true);
+    for (size_t k = 0; k < frames; ++k) {
+        const float el = line_l_[at_], er = line_r_[at_];
+        line_l_[at_] = damp_l_.lowpass(bus.send_right[k] + er * feedback_);
+        line_r_[at_] = damp_r_.lowpass(bus.send_left[k] + el * feedback_);
+        bus.left[k] += el * wet_;
+        bus.right[k] += er * wet_;
+        if (++at_ == delay) at_ = 0;
+    }
 }
 
 }  // namespace synth

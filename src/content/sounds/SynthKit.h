@@ -213,10 +213,39 @@ private:
     float lp_ = 0, bp_ = 0;
 };
 
-// Echoes bouncing between the channels: send is delayed by delay frames,
-// fed back at feedback (softened by a low-pass) and added into out at wet.
-// A looping track is run through twice so that echoes from the end of the
-// loop come in at its start.
-void ping_pong(Track& out, const Track& send, size_t delay, float feedback, float wet, double damp_hz);
+// Frames a piece made as it plays works in at a time.
+constexpr size_t kBlock = 256;
+
+// One block of such a piece: the dry mix and what is sent to the echo,
+// stereo, frame k of the block at index k.
+struct Bus {
+    float left[kBlock], right[kBlock];
+    float send_left[kBlock], send_right[kBlock];
+
+    void clear(size_t frames);
+    void add(size_t k, float l, float r) {
+        left[k] += l;
+        right[k] += r;
+    }
+    void send(size_t k, float l, float r) {
+        send_left[k] += l;
+        send_right[k] += r;
+    }
+};
+
+// Echoes bouncing between the channels: the send is delayed by delay frames,
+// fed back at feedback (softened by a low-pass) and added into the mix at
+// wet, block after block, so a loop's echoes run on into its next time round.
+class PingPong {
+public:
+    PingPong(size_t delay, float feedback, float wet, double damp_hz);
+    void run(Bus& bus, size_t frames);
+
+private:
+    std::vector<float> line_l_, line_r_;
+    OnePole damp_l_, damp_r_;
+    float feedback_, wet_;
+    size_t at_ = 0;
+};
 
 }  // namespace synth
