@@ -158,6 +158,43 @@ TEST(Texture, DeferredPaintingRunsInOrderOnceOnFirstUse) {
     EXPECT_EQ(ran.size(), 2u) << "painting a filled texture would be thrown away";
 }
 
+TEST(Texture, ReleasedPixelsArePaintedAgainTheSameAndOnlyWhereStepsMadeThem) {
+    int runs = 0;
+    Texture t(4, 4, Color::black());
+    t.paint_later([&](Texture& self) {
+        ++runs;
+        self.set_pixel(1, 2, Color(0, 1, 0));
+    });
+    const uint64_t rev = t.revision();
+    const std::vector<uint8_t> painted = t.pixels();
+    t.release_pixels();
+    EXPECT_FALSE(t.holds_pixels());
+    EXPECT_TRUE(t.painted());
+    EXPECT_EQ(t.revision(), rev) << "asking the revision paints nothing again";
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(t.pixels(), painted) << "read again, the steps make the same pixels";
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(t.revision(), rev) << "the same picture: nothing to upload again";
+
+    // A step added later makes a new picture.
+    t.release_pixels();
+    t.paint_later([](Texture& self) { self.set_pixel(0, 0, Color::white()); });
+    EXPECT_GT(t.revision(), rev);
+    EXPECT_EQ(t.get_pixel(0, 0), Color::white());
+    EXPECT_EQ(t.get_pixel(1, 2), Color(0, 1, 0));
+
+    // Written from outside the steps, the pixels are the only copy.
+    t.set_pixel(3, 3, Color(1, 0, 0));
+    t.release_pixels();
+    EXPECT_TRUE(t.holds_pixels());
+    EXPECT_EQ(t.get_pixel(3, 3), Color(1, 0, 0));
+    Texture written(2, 2);
+    written.pixels_for_writing()[0] = 7;
+    written.mark_changed();
+    written.release_pixels();
+    EXPECT_EQ(written.pixels()[0], 7);
+}
+
 TEST(Renderer, MaterialInstancesLeaveTheSharedMaterialAlone) {
     World w;
     auto shared = std::make_shared<Material>("Standard", Color(1, 0, 0));

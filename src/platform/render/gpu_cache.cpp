@@ -80,6 +80,8 @@ void TextureCache::upload(const GlApi& gl, const Texture& t, Entry& e, FrameStat
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     e.revision = t.revision();
+    // The driver keeps its own copy; ours is painted again if ever needed.
+    t.release_pixels();
     e.width = t.width();
     e.height = t.height();
     e.filter = t.filter;

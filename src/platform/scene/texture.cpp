@@ -17,6 +17,7 @@ Texture::Texture(int width, int height, Color fill_colour)
 
 void Texture::set_pixel(int x, int y, Color c) {
     paint_now();
+    written_outside();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = to_byte(c.r);
@@ -34,7 +35,9 @@ Color Texture::get_pixel(int x, int y) const {
 }
 
 void Texture::fill(Color c) {
+    written_outside();
     pending_.clear();
+    if (!painting_) released_ = false;
     pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
     const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
@@ -42,7 +45,10 @@ void Texture::fill(Color c) {
 }
 
 void Texture::paint_later(PaintStep step) {
-    if (step) pending_.push_back(std::move(step));
+    if (!step) return;
+    pending_.push_back(std::move(step));
+    // Something new to paint: no longer what the backend holds.
+    released_ = false;
 }
 
 void Texture::run_pending() {
@@ -50,8 +56,26 @@ void Texture::run_pending() {
     // that would otherwise start them again.
     std::vector<PaintStep> steps;
     steps.swap(pending_);
+    const uint64_t before = revision_;
+    painting_ = true;
     for (auto& step : steps) step(*this);
-    ++revision_;
+    painting_ = false;
+    if (repaintable_)
+        for (auto& step : steps) done_.push_back(std::move(step));
+    // Painted again after a release: the same pixels as the backend holds.
+    if (released_)
+        revision_ = before;
+    else
+        ++revision_;
+    released_ = false;
+}
+
+void Texture::release_pixels() const {
+    auto* self = const_cast<Texture*>(this);
+    if (!pending_.empty() || !repaintable_ || done_.empty()) return;
+    std::vector<uint8_t>().swap(self->pixels_);
+    self->pending_.swap(self->done_);
+    self->released_ = true;
 }
 
 }  // namespace zel

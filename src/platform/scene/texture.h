@@ -7,6 +7,11 @@
 // backend does when it draws). Its size is known from the start, so a
 // layout can size an image without anything painted; a picture nobody
 // draws is never painted.
+//
+// Pixels that only the steps made can be let go once the backend holds them
+// (release_pixels): the steps are kept and run again, giving the same
+// pixels, if anything asks for them later. A write from outside the steps
+// makes the pixels the only copy, and they are kept from then on.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +45,12 @@ public:
     // The step sees the texture as painted up to it; it must not keep
     // references to anything that may be gone by the time it runs.
     void paint_later(PaintStep step);
-    bool painted() const { return pending_.empty(); }
+    // Painted at least once, whether or not the pixels are still held.
+    bool painted() const { return pending_.empty() || released_; }
+    // Frees the pixels when the steps can make them again; the revision
+    // stays, so a backend that has them uploaded does not upload again.
+    void release_pixels() const;
+    bool holds_pixels() const { return !pixels_.empty(); }
 
     // Whether this process draws at all. The window host says so; without it
     // (headless) nothing is worth painting ahead of its first use.
@@ -55,11 +65,13 @@ public:
     // Writes through here must be followed by mark_changed().
     std::vector<uint8_t>& pixels_for_writing() {
         paint_now();
+        written_outside();
         return pixels_;
     }
     void mark_changed() { ++revision_; }
+    // Paints what has never been painted; pixels merely let go stay so.
     uint64_t revision() const {
-        paint_now();
+        if (!released_) paint_now();
         return revision_;
     }
 
@@ -71,9 +83,19 @@ private:
         if (!pending_.empty()) const_cast<Texture*>(this)->run_pending();
     }
     void run_pending();
+    // Outside a step, a write leaves pixels no step can make again.
+    void written_outside() {
+        if (painting_) return;
+        done_.clear();
+        repaintable_ = false;
+    }
 
     static inline bool drawn_here_ = false;
     std::vector<PaintStep> pending_;
+    std::vector<PaintStep> done_;  // the steps the pixels were made by
+    bool repaintable_ = true;
+    bool painting_ = false;
+    bool released_ = false;
     int width_ = 1;
     int height_ = 1;
     std::vector<uint8_t> pixels_ = std::vector<uint8_t>(4, 255);
