@@ -51,8 +51,18 @@ std::shared_ptr<Asset> Resources::load_asset(const std::string& path) {
 
 void Resources::unload_unused() {
     auto& built = store().built;
-    for (auto it = built.begin(); it != built.end();)
-        it = it->second.use_count() == 1 ? built.erase(it) : std::next(it);
+    // Dropping a material can leave its texture unused in turn.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = built.begin(); it != built.end();) {
+            if (it->second.use_count() == 1) {
+                it = built.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 std::vector<std::string> Resources::paths() {

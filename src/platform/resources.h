@@ -40,7 +40,9 @@ public:
     }
     static std::shared_ptr<Asset> load_asset(const std::string& path);
 
-    // Drops the built assets (not the builders); the next load builds again.
+    // Drops the built assets nothing else holds (not the builders), and
+    // what that leaves unheld in turn; the next load builds again. A scene
+    // switch calls it once the new scene is built.
     static void unload_unused();
     static std::vector<std::string> paths();
     static size_t loaded_count();

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace zel {
 namespace {
@@ -217,6 +218,9 @@ void World::switch_scene() {
     compact_live();
     scene_name_ = name;
     if (const SceneBuilder* b = SceneRegistry::find(name)) (*b)(*this);
+    // What only the old scene used (its textures, meshes, sprites) goes;
+    // what the new one loaded, or a cache holds, stays.
+    Resources::unload_unused();
     for_each_system(&System::after_scene_switch);
 }
 

@@ -10,6 +10,7 @@
 #include "content/UiBuild.h"
 #include "content/menu/MenuPages.h"
 #include "content/menu/ShopArt.h"
+#include "content/menu/ShopKit.h"
 #include "content/menu/ShopNames.h"
 #include "content/procedural/Icons.h"
 #include "platform/scene/texture.h"
@@ -295,7 +296,9 @@ TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShopOnlyWhereS
     for (int n = 1001; n <= 1015; ++n) paths.push_back(icons::kShopBallPrefix + std::to_string(n));
     for (int n = 1; n <= 20; ++n) paths.push_back(icons::kShopTubePrefix + std::to_string(n));
     for (const char* p : shop_art::kAllPictures) paths.push_back(p);
-    for (const bool drawn : {true, false}) {
+    // Headless first: what a window paints ahead is kept for the shop.
+    shop_kit::RegisterShopContent();
+    for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "in a window" : "headless");
         zel::Texture::set_drawn_here(drawn);
         zel::Resources::unload_unused();

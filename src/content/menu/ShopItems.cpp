@@ -88,6 +88,11 @@ zel::GameObject* buildLevelItem(zel::Transform* parent) {
     return root;
 }
 
+std::vector<std::shared_ptr<zel::Sprite>>& warmed() {
+    static std::vector<std::shared_ptr<zel::Sprite>> sprites;
+    return sprites;
+}
+
 class ShopPictureWarmup : public zel::Component {
 public:
     void start() override {
@@ -97,6 +102,7 @@ public:
             return;
         }
         RegisterShopContent();
+        warmed().clear();
         for (int n = 1; n <= ShopView::kBallCountA; ++n) paths_.push_back(icons::kShopBallPrefix + std::to_string(n));
         for (int n = 1; n <= icons::kGroupBCount; ++n)
             paths_.push_back(icons::kShopBallPrefix + std::to_string(icons::kGroupBOffset + n));
@@ -105,9 +111,12 @@ public:
     }
     void update() override {
         if (next_ < paths_.size()) {
-            // Loading alone paints nothing; asking for the pixels does.
-            if (auto sprite = zel::Resources::load<zel::Sprite>(paths_[next_++]); sprite && sprite->texture())
+            // Loading alone paints nothing; asking for the pixels does. Kept
+            // here, or the scene switch would drop them before the shop opens.
+            if (auto sprite = zel::Resources::load<zel::Sprite>(paths_[next_++]); sprite && sprite->texture()) {
                 sprite->texture()->pixels();
+                warmed().push_back(sprite);
+            }
         } else {
             set_enabled(false);
         }

@@ -427,17 +427,24 @@ private:
     float centre_[2];
 };
 
-}  // namespace
+// The score and the level it plays at, worked out once: a clip the store
+// lets go of between runs is made again for nothing.
+struct Measured {
+    std::shared_ptr<const Score> score;
+    float gain = 0;
+    float centre[2] = {0, 0};
+};
 
-std::shared_ptr<zel::AudioClip> run_music() {
+Measured measure() {
     const size_t loop = kBar * kMusicBars;
-    auto score = write_score();
+    Measured m;
+    m.score = write_score();
     // One time round as it sounds once it has come round: past the first
     // seconds, whose tails the previous time round would have carried in.
     // Its offset and its peak set the level every stream plays at.
     const size_t settled = synth::frames_of(4.0);
     const float none[2] = {0, 0};
-    MusicStream probe(score, 1.0f, none);
+    MusicStream probe(m.score, 1.0f, none);
     double sum[2] = {0, 0};
     float low[2] = {0, 0}, high[2] = {0, 0};
     for (size_t made = 0; made < settled + loop;) {
@@ -453,13 +460,22 @@ std::shared_ptr<zel::AudioClip> run_music() {
             }
         }
     }
-    float centre[2], peak = 0;
+    float peak = 0;
     for (int c = 0; c < 2; ++c) {
-        centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
-        peak = std::max({peak, high[c] - centre[c], centre[c] - low[c]});
+        m.centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
+        peak = std::max({peak, high[c] - m.centre[c], m.centre[c] - low[c]});
     }
-    const float gain = peak > 0 ? kMusicPeak / peak : 0.0f;
-    return zel::AudioClip::streamed(loop, 2, kRate, [score, gain, centre] {
+    m.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<zel::AudioClip> run_music() {
+    static const Measured m = measure();
+    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, gain = m.gain, l = m.centre[0],
+                                                                   r = m.centre[1]] {
+        const float centre[2] = {l, r};
         return std::make_unique<MusicStream>(score, gain, centre);
     });
 }

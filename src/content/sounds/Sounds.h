@@ -1,7 +1,7 @@
 #pragma once
 // The game's five sounds, synthesised when a sounding output first plays them
 // (see SoundContent.cpp for where they are registered). Each call builds the
-// clip afresh.
+// clip afresh; the music's score and level are worked out once per process.
 #include <memory>
 
 #include "platform/audio_output.h"
