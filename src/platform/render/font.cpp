@@ -6,6 +6,14 @@
 #include <iterator>
 #include <map>
 
+#if !defined(__EMSCRIPTEN__) && __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ZELVRIN_MAP_FONTS 1
+#endif
+
 #include "platform/log.h"
 #include "platform/utf8.h"
 
@@ -24,7 +32,44 @@
 
 namespace zel::render {
 
+// The font file, mapped where the system can: only the pages of the tables
+// and glyphs in use are ever read in, and they stay the page cache's to drop.
+// Elsewhere it is read whole.
 struct FontFace::Data {
+    Data() = default;
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data() {
+#if ZELVRIN_MAP_FONTS
+        if (mapped) munmap(mapped, mapped_size);
+#endif
+    }
+    bool read(const std::string& path) {
+#if ZELVRIN_MAP_FONTS
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st{};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (at != MAP_FAILED) {
+                    mapped = at;
+                    mapped_size = static_cast<size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+            if (mapped) return true;
+        }
+#endif
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    const unsigned char* data() const { return mapped ? static_cast<const unsigned char*>(mapped) : bytes.data(); }
+    size_t size() const { return mapped ? mapped_size : bytes.size(); }
+
+    void* mapped = nullptr;
+    size_t mapped_size = 0;
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     float em_scale = 0;  // font units to em
@@ -32,6 +77,7 @@ struct FontFace::Data {
 
 namespace {
 constexpr uint32_t kFirstPlane = 0x10000;
+constexpr uint32_t kAdvancePage = 256;
 
 bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 }  // namespace
@@ -40,15 +86,13 @@ FontFace::FontFace() = default;
 FontFace::~FontFace() = default;
 
 bool FontFace::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto d = std::make_unique<Data>();
+    if (!d->read(path)) {
         log::error("render: cannot read the font " + path);
         return false;
     }
-    auto d = std::make_unique<Data>();
-    d->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = d->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(d->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&d->info, d->bytes.data(), offset)) {
+    int offset = d->size() == 0 ? -1 : stbtt_GetFontOffsetForIndex(d->data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&d->info, d->data(), offset)) {
         log::error("render: " + path + " is not a font stb_truetype can read");
         return false;
     }
@@ -59,7 +103,8 @@ bool FontFace::load(const std::string& path) {
     descent_em_ = static_cast<float>(-descent) * d->em_scale;
     d_ = std::move(d);
     path_ = path;
-    advances_.assign(kFirstPlane, -1.0f);
+    advances_.clear();
+    advances_.resize(kFirstPlane / kAdvancePage);
     far_advances_.clear();
     return true;
 }
@@ -74,7 +119,12 @@ float FontFace::advance_em(uint32_t cp) {
     if (!d_ || is_control(cp)) return 0;
     float* cached = nullptr;
     if (cp < kFirstPlane) {
-        cached = &advances_[cp];
+        auto& page = advances_[cp / kAdvancePage];
+        if (!page) {
+            page = std::make_unique<float[]>(kAdvancePage);
+            std::fill_n(page.get(), kAdvancePage, -1.0f);
+        }
+        cached = &page[cp % kAdvancePage];
         if (*cached >= 0) return *cached;
     } else if (auto it = far_advances_.find(cp); it != far_advances_.end()) {
         return it->second;

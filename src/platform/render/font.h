@@ -51,9 +51,9 @@ private:
     std::string path_;
     float ascent_em_ = 0.8f;
     float descent_em_ = 0.2f;
-    // Advances of the first plane, filled as characters are first met;
-    // negative means not yet looked up.
-    std::vector<float> advances_;
+    // Advances of the first plane in pages of 256 made as characters of the
+    // page are first met; negative means not yet looked up.
+    std::vector<std::unique_ptr<float[]>> advances_;
     std::unordered_map<uint32_t, float> far_advances_;
 };
 
