@@ -7,7 +7,10 @@ preloaded: it counts frames at the buffer swap, times the first one from the
 launch, reads the CPU per frame between the first and the last swap, and
 counts samples passed per frame for the overdraw. Whole-process CPU and peak
 RSS come from wait4() on the game itself, so the shared machine's load
-shows in the wall figures only.
+shows in the wall figures only. Near the end of a window run the game's
+mappings are read once a second: the resident code of the GL driver
+(libLLVM, the *_dri.so, libgallium) is the same for any program drawing
+with llvmpipe, so the table also shows what is left without it.
 """
 import argparse
 import json
@@ -24,21 +27,53 @@ GL_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1", "GALLIUM_DRIVER": "llvmpipe", "LP_NUM_TH
           "SDL_AUDIODRIVER": "dummy"}
 
 
+DRIVER_CODE = ("libLLVM", "_dri.so", "libgallium")
+
+
+def memory_now(pid):
+    """Resident MB now: all, anonymous, and the GL driver's mapped files; None once gone."""
+    rss = anon = driver = 0
+    path = None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                head = line.split(maxsplit=6)
+                if not head[0].endswith(":"):
+                    path = head[5].strip() if len(head) > 5 else ""
+                elif head[0] == "Rss:":
+                    kb = int(head[1])
+                    rss += kb
+                    if path and any(k in os.path.basename(path) for k in DRIVER_CODE):
+                        driver += kb
+                elif head[0] == "Anonymous:":
+                    anon += int(head[1])
+    except (OSError, ValueError, IndexError):
+        return None
+    return {"rss_mb": rss / 1024.0, "anon_mb": anon / 1024.0, "driver_mb": driver / 1024.0}
+
+
 def run_child(argv, env=None, seconds=None):
-    """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS."""
+    """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS, and
+    the last reading of its memory by mapping (see memory_now)."""
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if seconds is not None:
-        deadline = start + seconds
-        while proc.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if proc.poll() is None:
+    deadline = start + seconds if seconds is not None else None
+    last, next_look = None, start + 1.0
+    # waitid with WNOWAIT leaves the child to wait4 below, so its rusage is whole.
+    while os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
+        now = time.monotonic()
+        if deadline is not None and now >= deadline:
             proc.send_signal(signal.SIGTERM)
+            deadline = None
+        if now >= next_look:
+            last = memory_now(proc.pid) or last
+            next_look = now + 1.0
+        time.sleep(0.05)
     _, status, ru = os.wait4(proc.pid, 0)
     proc.returncode = status
     wall = time.monotonic() - start
     return {"wall": wall, "cpu": ru.ru_utime + ru.ru_stime, "rss_mb": ru.ru_maxrss / 1024.0,
-            "status": status}
+            "status": status, "late": last}
 
 
 class Xvfb:
@@ -154,6 +189,13 @@ def main():
         row(f"{key} overdraw (samples / pixel)", z["overdraw"], n.get("overdraw"), fmt="{:.2f}")
         row(f"{key} start to first drawn frame s", z["first_swap_s"], n.get("first_swap_s"), fmt="{:.3f}")
         row(f"{key} peak RSS MB", z["rss_mb"], n.get("rss_mb"))
+        zl, nl = z.get("late") or {}, n.get("late") or {}
+        row(f"{key} late RSS MB", zl.get("rss_mb"), nl.get("rss_mb"))
+        row(f"{key} late GL driver code resident MB", zl.get("driver_mb"), nl.get("driver_mb"))
+        if zl:
+            row(f"{key} late RSS less GL driver code MB", zl["rss_mb"] - zl["driver_mb"],
+                nl["rss_mb"] - nl["driver_mb"] if nl else None)
+        row(f"{key} late anonymous MB", zl.get("anon_mb"), nl.get("anon_mb"))
         row(f"{key} frames drawn", z["frames"], n.get("frames"), fmt="{:.0f}")
     if a.json:
         with open(a.json, "w") as f:

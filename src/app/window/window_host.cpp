@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -73,6 +77,7 @@ private:
     void feed_input();
     void ask_pending_question();
     void toggle_fullscreen();
+    void after_scene_switch();
     void draw_frame();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
@@ -101,6 +106,9 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     bool screenshot_wanted_ = false;
     bool reset_clock_ = false;
+    // Frames since the scene last changed, for giving memory back after it.
+    std::string scene_;
+    int frames_in_scene_ = 0;
     // The size asked for, until the window manager's frame is known.
     struct FrameFit {
         Size wanted;
@@ -313,6 +321,7 @@ int WindowHost::run() {
         feed_input();
         if (runner && !runner->before_frame(*app_)) break;
         app_->frame(dt);
+        after_scene_switch();
         ask_pending_question();
         if (activity_->quit_requested()) break;
 
@@ -506,6 +515,22 @@ void WindowHost::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         zel::log::warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+// A scene switch frees the old scene's objects, and a few seconds later the
+// renderer frees the textures nothing draws any more; the allocator keeps
+// such pages for reuse unless asked to give them back.
+void WindowHost::after_scene_switch() {
+    constexpr int kSettleFrames = 150;  // past the renderer's next sweep
+    const std::string& now = app_->world().scene_name();
+    if (now != scene_) {
+        scene_ = now;
+        frames_in_scene_ = 0;
+    }
+    if (++frames_in_scene_ != kSettleFrames) return;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void WindowHost::draw_frame() {
