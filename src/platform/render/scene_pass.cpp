@@ -17,7 +17,8 @@ namespace {
 // a draw does not use is left out by the preprocessor rather than skipped
 // by a branch on a uniform, since a software rasteriser runs every side of
 // such a branch for every pixel. The first line is the version, then the
-// variant's defines: LIT, FOG, CLIP, BLEND (0 opaque, 1 alpha, 2 additive),
+// variant's defines: LIT, FOG, CLIP, VCOLOR (the vertices' colours tint),
+// BLEND (0 opaque, 1 alpha, 2 additive),
 // LIGHTS (0 to 4) and POINTS (a bit per light that is a point light).
 const char* kVertexSrc = R"(#version 330 core
 in vec3 a_position;
@@ -42,7 +43,11 @@ void main() {
     v_normal = vec3(0.0);
 #endif
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
+#if VCOLOR
     v_color = a_color;
+#else
+    v_color = vec4(1.0);
+#endif
     // Clipped by planes rather than a discard in the fragment stage, which
     // would keep every fragment of every draw from being rejected by depth
     // before it is shaded. WebGL 2 has no clip planes, so there the
@@ -106,16 +111,23 @@ void main() {
 #if CLIP && defined(GL_ES)
     if (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w) discard;
 #endif
+#if VCOLOR
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
+#else
+    vec4 base = texture(u_texture, v_uv) * u_color;
+#endif
     vec3 rgb = base.rgb;
 #if LIT || FOG
     vec3 to_eye = u_eye - v_world;
-    float dist = length(to_eye);
+    // One reciprocal square root gives both the distance and the direction.
+    float dd = max(dot(to_eye, to_eye), 1e-10);
+    float inv_dist = inversesqrt(dd);
+    float dist = dd * inv_dist;
 #endif
 #if LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = to_eye / max(dist, 1e-5);
+    vec3 v = to_eye * inv_dist;
     vec3 light = u_ambient;
     vec3 spec = vec3(0.0);
 #if LIGHTS > 0
@@ -161,7 +173,8 @@ std::string variant_source(const char* src, uint32_t key) {
     const uint32_t points = lit ? (key >> ScenePass::kKeyPointShift) & 15u : 0u;
     std::string defines = "#define LIT " + std::to_string(lit ? 1 : 0) + "\n#define FOG " +
                           std::to_string((key & ScenePass::kKeyFog) ? 1 : 0) + "\n#define CLIP " +
-                          std::to_string((key & ScenePass::kKeyClip) ? 1 : 0) + "\n#define BLEND " +
+                          std::to_string((key & ScenePass::kKeyClip) ? 1 : 0) + "\n#define VCOLOR " +
+                          std::to_string((key & ScenePass::kKeyVertexColor) ? 1 : 0) + "\n#define BLEND " +
                           std::to_string((key >> ScenePass::kKeyBlendShift) & 3u) + "\n#define LIGHTS " +
                           std::to_string(lights) + "\n#define POINTS " + std::to_string(points) + "\n";
     s.insert(line, defines);
@@ -560,6 +573,7 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     }
     if (camera_.fog) key |= kKeyFog;
     if (clip_on) key |= kKeyClip;
+    if (!mesh || mesh->has_colors) key |= kKeyVertexColor;
     Variant* v = variant(gl, key);
     if (!v->program.id()) return;
     use_variant(gl, *v, state);

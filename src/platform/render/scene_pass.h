@@ -61,6 +61,7 @@ public:
     static constexpr uint32_t kKeyBlendShift = 3;  // two bits
     static constexpr uint32_t kKeyLightShift = 5;  // three bits
     static constexpr uint32_t kKeyPointShift = 8;  // four bits
+    static constexpr uint32_t kKeyVertexColor = 1u << 12;
 
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
