@@ -626,7 +626,7 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     ++stats.draw_calls;
 }
 
-void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h,
+void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, int hidden_rows,
                      const SceneLook& look, TextureCache& textures, MeshCache& meshes, FrameStats& stats) {
     const Rect& vp = camera.viewport;
     const int x0 = static_cast<int>(std::lround(clamp01(vp.x) * fb_w));
@@ -634,8 +634,12 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     const int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.width) * fb_w));
     const int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.height) * fb_h));
     if (x1 <= x0 || y1 <= y0) return;
+    // The projection keeps the whole viewport; only the drawing skips the
+    // covered rows.
+    const int shown_y0 = std::max(y0, hidden_rows);
+    if (shown_y0 >= y1) return;
     gl.Viewport(x0, y0, x1 - x0, y1 - y0);
-    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    gl.Scissor(x0, shown_y0, x1 - x0, y1 - shown_y0);
     gl.Enable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
     if (camera.clear_flags == ClearFlags::SolidColor) {
@@ -645,7 +649,6 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     } else if (camera.clear_flags == ClearFlags::DepthOnly) {
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     }
-    gl.Disable(GL_SCISSOR_TEST);
     ++stats.cameras;
 
     const Vec3 eye = camera.transform().position();
@@ -653,7 +656,10 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     items_.clear();
     next_order_ = 0;
     for (GameObject* root : w.roots()) collect(root, camera, eye, forward, false);
-    if (items_.empty()) return;
+    if (items_.empty()) {
+        gl.Disable(GL_SCISSOR_TEST);
+        return;
+    }
     sort_items();
     build_dynamic(camera, eye);
     upload_dynamic(gl);
@@ -667,6 +673,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     DrawState state;
     for (const Item& item : items_) draw_item(gl, item, state, textures, meshes, stats);
 
+    gl.Disable(GL_SCISSOR_TEST);
     gl.BindVertexArray(0);
     set_clip_planes(gl, false);
     gl.Disable(GL_BLEND);

@@ -66,9 +66,11 @@ public:
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
 
-    // Draws the camera into the bound framebuffer of fb_w x fb_h pixels.
-    void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, const SceneLook& look,
-              TextureCache& textures, MeshCache& meshes, FrameStats& stats);
+    // Draws the camera into the bound framebuffer of fb_w x fb_h pixels,
+    // leaving out its bottom hidden_rows rows, which the interface covers
+    // (ui/image.h, hides_world).
+    void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, int hidden_rows,
+              const SceneLook& look, TextureCache& textures, MeshCache& meshes, FrameStats& stats);
 
     // A model of a camera-space canvas and the world matrix it is drawn with.
     struct Model {
