@@ -279,6 +279,40 @@ void ScenePass::use_variant(const GlApi& gl, Variant& v, DrawState& state) {
     gl.Uniform1f(v.u.specular, c.specular);
 }
 
+void ScenePass::set_cull(const Camera& camera) {
+    cull_.on = true;
+    // The planes of the view volume, from the rows of the matrix: a point p
+    // is inside where dot(plane.xyz, p) + plane.w >= 0 for all six.
+    const Mat4& m = camera_.view_proj;
+    const Vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                         {m[0][1], m[1][1], m[2][1], m[3][1]},
+                         {m[0][2], m[1][2], m[2][2], m[3][2]},
+                         {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    for (int i = 0; i < 3; ++i) {
+        cull_.planes[2 * i] = row[3] + row[i];
+        cull_.planes[2 * i + 1] = row[3] - row[i];
+    }
+    // Past the fog's end a surface has the background's colour, which the
+    // camera's clear has already put there.
+    cull_.fog_end = camera_.fog && camera.clear_flags == ClearFlags::SolidColor
+                        ? camera_.fog_range.x + 1.0f / camera_.fog_range.y
+                        : -1.0f;
+    cull_.eye = camera_.eye;
+}
+
+bool ScenePass::culled(const Bounds& b) const {
+    if (!cull_.on) return false;
+    for (const Vec4& p : cull_.planes) {
+        const Vec3 far_corner{p.x > 0 ? b.max.x : b.min.x, p.y > 0 ? b.max.y : b.min.y, p.z > 0 ? b.max.z : b.min.z};
+        if (glm::dot(Vec3(p), far_corner) + p.w < 0) return true;
+    }
+    if (cull_.fog_end > 0) {
+        const Vec3 nearest = glm::clamp(cull_.eye, b.min, b.max);
+        if (glm::length(nearest - cull_.eye) > cull_.fog_end) return true;
+    }
+    return false;
+}
+
 void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward,
                         bool under_canvas) {
     if (!go->active_in_hierarchy() || go->destroyed()) return;
@@ -317,6 +351,7 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
             item.kind = Kind::Trail;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh && !under_canvas) {
             item.kind = Kind::Mesh;
+            if (mr->draw_scale <= 1 && culled(mr->world_bounds())) continue;
         } else {
             continue;  // a renderer with nothing to draw
         }
@@ -653,9 +688,12 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
 
     const Vec3 eye = camera.transform().position();
     const Vec3 forward = camera.transform().forward();
+    set_camera_uniforms(w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), look);
+    set_cull(camera);
     items_.clear();
     next_order_ = 0;
     for (GameObject* root : w.roots()) collect(root, camera, eye, forward, false);
+    cull_ = {};
     if (items_.empty()) {
         gl.Disable(GL_SCISSOR_TEST);
         return;
@@ -664,7 +702,6 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     build_dynamic(camera, eye);
     upload_dynamic(gl);
 
-    set_camera_uniforms(w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), look);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     // Meshes wind clockwise seen from the front (scene/mesh.h).

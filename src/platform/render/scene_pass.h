@@ -139,6 +139,10 @@ private:
     };
 
     void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward, bool under_canvas);
+    // Meshes wholly outside the camera's view, or wholly past its fog's end,
+    // are left out: they would not change a pixel.
+    void set_cull(const Camera& camera);
+    bool culled(const Bounds& b) const;
     void sort_items();
     void build_dynamic(const Camera& camera, const Vec3& eye);
     void add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up);
@@ -154,6 +158,12 @@ private:
     std::unordered_map<uint32_t, std::unique_ptr<Variant>> variants_;
     CameraUniforms camera_;
     uint64_t camera_serial_ = 0;
+    struct Cull {
+        bool on = false;
+        Vec4 planes[6]{};
+        float fog_end = -1;
+        Vec3 eye{0.0f};
+    } cull_;
     GLuint dyn_vao_ = 0, dyn_vbo_ = 0, dyn_ebo_ = 0;
     size_t dyn_vbo_bytes_ = 0, dyn_ebo_bytes_ = 0;
 
