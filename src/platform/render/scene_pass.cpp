@@ -320,14 +320,14 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
     const bool layer_seen = camera.renders_layer(go->layer());
     for (const auto& c : go->components()) {
         if (!layer_seen || c->destroyed()) continue;
-        auto* r = dynamic_cast<zel::Renderer*>(c.get());
+        auto* r = component_cast<zel::Renderer>(c.get());
         if (!r || !r->is_drawn()) continue;
         Item item{};
         item.renderer = r;
         item.material = r->shared_material().get();
         item.queue = item.material ? item.material->render_queue() : kRenderQueueGeometry;
         item.order = next_order_++;
-        if (auto* anim = dynamic_cast<SkeletonAnimation*>(r)) {
+        if (auto* anim = component_cast<SkeletonAnimation>(r)) {
             // One item per slot, in slot order: the same depth, rising order.
             item.kind = Kind::SkeletonSlot;
             item.blends = item.late = true;
@@ -345,11 +345,11 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
                 items_.push_back(slot);
             }
             continue;
-        } else if (dynamic_cast<ParticleSystem*>(r)) {
+        } else if (component_cast<ParticleSystem>(r)) {
             item.kind = Kind::Particles;
-        } else if (dynamic_cast<TrailRenderer*>(r)) {
+        } else if (component_cast<TrailRenderer>(r)) {
             item.kind = Kind::Trail;
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh && !under_canvas) {
+        } else if (auto* mr = component_cast<MeshRenderer>(r); mr && mr->mesh && !under_canvas) {
             item.kind = Kind::Mesh;
             if (mr->draw_scale <= 1 && culled(mr->world_bounds())) continue;
         } else {
