@@ -81,8 +81,7 @@ uniform float u_rim;
 uniform float u_specular;
 out vec4 o_color;
 #if LIT
-// Light i's diffuse and highlight at this pixel. Called with constant
-// arguments only, so every light is unrolled and its kind folded away.
+// Light i's diffuse and highlight at this pixel.
 void add_light(int i, bool point, vec3 n, vec3 v, inout vec3 light, inout vec3 spec) {
     vec3 l = u_light_vec[i].xyz;
     float att = 1.0;
@@ -130,18 +129,8 @@ void main() {
     vec3 v = to_eye * inv_dist;
     vec3 light = u_ambient;
     vec3 spec = vec3(0.0);
-#if LIGHTS > 0
-    add_light(0, (POINTS & 1) != 0, n, v, light, spec);
-#endif
-#if LIGHTS > 1
-    add_light(1, (POINTS & 2) != 0, n, v, light, spec);
-#endif
-#if LIGHTS > 2
-    add_light(2, (POINTS & 4) != 0, n, v, light, spec);
-#endif
-#if LIGHTS > 3
-    add_light(3, (POINTS & 8) != 0, n, v, light, spec);
-#endif
+    // A constant count: the compiler unrolls the loop and folds each kind.
+    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, n, v, light, spec);
     float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     float fresnel = facing * facing * facing;
     rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
