@@ -150,6 +150,13 @@ bool component_is(const C* c) {
 }
 }  // namespace detail
 
+// dynamic_cast for the loops that ask every component of many objects each
+// frame: a component of another type is turned away by the remembered answer.
+template <class T, class C>
+T* component_cast(C* c) {
+    return c && detail::component_is<T>(c) ? dynamic_cast<T*>(c) : nullptr;
+}
+
 class GameObject final : public Object {
 public:
     // Creates an object in the current world's scene, under parent when given.

@@ -239,7 +239,7 @@ Rigidbody* Collider::attached_rigidbody() const {
     // Asked for every collider on every step: no list built on the way.
     for (GameObject* g = game_object(); g; g = g->parent_object())
         for (const auto& c : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get());
+            if (auto* rb = component_cast<Rigidbody>(c.get());
                 rb && component_alive(rb) && rb->enabled() && !rb->destroy_pending())
                 return rb;
     return nullptr;

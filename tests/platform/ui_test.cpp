@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -748,4 +750,46 @@ TEST_F(Ui, ElementsUnderAHiddenCanvasLayOutAsOnceShown) {
     EXPECT_TRUE(near(img->rect_transform()->screen_rect(), {0, 0, 200, 100}));  // at twice the reference size
     hidden->set_active(true);
     EXPECT_TRUE(near(img->rect_transform()->screen_rect(), {0, 0, 200, 100}));
+}
+
+// The rows the world need not draw under an opaque band: only what really
+// covers them counts, and the framebuffer's pixel size scales the answer.
+TEST_F(Ui, OnlyAnOpaqueFullWidthBottomBandHidesTheWorld) {
+    GameObject* band = box("Band", {0, 0, 1280, 56});
+    Image* im = band->get_component<Image>();
+    im->set_color(Color(0.1f, 0.1f, 0.1f, 1));
+    w.frame(1.0f / 60);
+    EXPECT_EQ(Image::world_rows_hidden(w, 1280, 720), 0) << "not marked";
+    im->set_hides_world(true);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(Image::world_rows_hidden(w, 1280, 720), 56);
+    EXPECT_EQ(Image::world_rows_hidden(w, 2560, 1440), 112) << "framebuffer pixels";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    auto* rt = band->get_component<RectTransform>();
+    const std::vector<Case> cases = {
+        {"see-through", [&] { im->set_color(Color(0.1f, 0.1f, 0.1f, 0.9f)); },
+         [&] { im->set_color(Color(0.1f, 0.1f, 0.1f, 1)); }},
+        {"narrower than the window", [&] { rt->size_delta = {1200, 56}; }, [&] { rt->size_delta = {1280, 56}; }},
+        {"off the bottom edge", [&] { rt->set_anchored_position({0, 10}); }, [&] { rt->set_anchored_position({0, 0}); }},
+        {"textured", [&] { im->set_sprite(std::make_shared<Sprite>(std::make_shared<Texture>(2, 2), Rect(0, 0, 2, 2))); },
+         [&] { im->set_sprite(nullptr); }},
+        {"hidden", [&] { band->set_active(false); }, [&] { band->set_active(true); }},
+        {"unmarked", [&] { im->set_hides_world(false); }, [&] { im->set_hides_world(true); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        w.frame(1.0f / 60);
+        EXPECT_EQ(Image::world_rows_hidden(w, 1280, 720), 0) << c.what;
+        c.undo();
+        w.frame(1.0f / 60);
+        EXPECT_EQ(Image::world_rows_hidden(w, 1280, 720), 56) << "after " << c.what;
+    }
+    // A fractional top edge leaves its partly covered row to the world.
+    rt->size_delta = {1280, 40.5f};
+    w.frame(1.0f / 60);
+    EXPECT_EQ(Image::world_rows_hidden(w, 1280, 720), 40);
 }

@@ -65,6 +65,46 @@ TEST_F(SceneDraw, LitSurfacesKeepTheirHueAndShadeWithTheLight) {
     EXPECT_GT(back.r, back.b) << "ambient and rim still show the red";
 }
 
+// Each set of lights compiles its own shader: a point light's reach and
+// fall-off, and lights adding up, must hold in every one of them.
+TEST_F(SceneDraw, PointLightsFallOffWithinTheirRangeAndLightsAddUp) {
+    add_camera(kSky);
+    add_quad({0, 0, 5}, {6, 6}, Color::rgb255(200, 200, 200), "Standard");
+    auto* sun = GameObject::create("Sun")->add_component<Light>();
+    sun->intensity = 0.5f;
+    sun->transform().set_rotation(quat_from_euler({0, 0, 0}));
+    draw();
+    const Rgba sun_only = center();
+
+    auto* lamp = GameObject::create("Lamp")->add_component<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 4;
+    lamp->transform().set_position({-1.5f, 0, 4});
+    draw();
+    const Rgba near_lamp = at(kWidth / 2 - kWidth / 8, kHeight / 2);
+    const Rgba far_side = at(kWidth - kWidth / 16, kHeight / 2);
+    EXPECT_GT(center().r, sun_only.r + 20) << str(center()) << " vs " << str(sun_only);
+    EXPECT_GT(near_lamp.r, far_side.r + 20) << str(near_lamp) << " vs " << str(far_side);
+
+    // Out of its range the lamp adds nothing.
+    lamp->transform().set_position({0, 0, -20});
+    draw();
+    EXPECT_TRUE(close(center(), sun_only)) << str(center()) << " vs " << str(sun_only);
+
+    // A lamp alone, and a second one beside it.
+    sun->set_enabled(false);
+    lamp->transform().set_position({0, 0, 4});
+    draw();
+    const Rgba one_lamp = center();
+    EXPECT_GT(one_lamp.r, 60) << str(one_lamp);
+    auto* lamp2 = GameObject::create("Lamp2")->add_component<Light>();
+    lamp2->type = LightType::Point;
+    lamp2->range = 4;
+    lamp2->transform().set_position({0, 0, 4});
+    draw();
+    EXPECT_GT(center().r, one_lamp.r + 20) << str(center()) << " vs " << str(one_lamp);
+}
+
 TEST_F(SceneDraw, BackFacesAreCulledUnlessTheMaterialSaysOtherwise) {
     add_camera(kSky);
     MeshRenderer* q = add_quad({0, 0, 5}, {2, 2}, kRed);

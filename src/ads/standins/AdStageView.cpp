@@ -184,6 +184,8 @@ void AdStageView::buildClose(zel::Transform* overlay) {
 void AdStageView::buildBand(zel::Transform* canvas) {
     auto* band = makeImage("AdBand", canvas, {{0, 0}, {1, 0}, {0, kBandHeight / 2}, {0, kBandHeight}}, kBandBack, true);
     makeImage("Rim", &band->transform(), {{0, 1}, {1, 1}, {0, -1}, {0, 2}}, kBandRim);
+    // The world under the band is never seen: the cameras need not draw it.
+    band->set_hides_world(true);
     m_band.reset(band);
 }
 

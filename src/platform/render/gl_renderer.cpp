@@ -9,6 +9,7 @@
 #include "platform/render/gpu_cache.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/ui_pass.h"
+#include "platform/ui/image.h"
 #include "platform/scene/camera.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
@@ -156,9 +157,10 @@ void Renderer::draw(const World& w, int width_px, int height_px) {
     gl.ClearDepth(1.0);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const int hidden_rows = Image::world_rows_hidden(w, width_px, height_px);
     for (Camera* camera : Camera::all(w))
         if (camera->is_active_and_enabled())
-            d.scene.draw(gl, w, *camera, width_px, height_px, d.look, d.textures, d.meshes, d.stats);
+            d.scene.draw(gl, w, *camera, width_px, height_px, hidden_rows, d.look, d.textures, d.meshes, d.stats);
     d.ui.draw(gl, w, width_px, height_px, d.textures, d.fonts.get(), d.scene, d.meshes, d.look, d.stats);
 
     if (++d.frames % kCollectEveryFrames == 0) {

@@ -151,6 +151,7 @@ void MeshCache::upload(const GlApi& gl, const Mesh& m, Entry& e, FrameStats& sta
     }
     scratch_.resize(n);
     const uint8_t white[4] = {255, 255, 255, 255};
+    e.gpu.has_colors = false;
     for (size_t i = 0; i < n; ++i) {
         GpuVertex& v = scratch_[i];
         const Vec3& p = m.positions[i];
@@ -159,9 +160,10 @@ void MeshCache::upload(const GlApi& gl, const Mesh& m, Entry& e, FrameStats& sta
         v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
         Vec2 uv = m.uvs.size() == n ? m.uvs[i] : Vec2(0);
         v.uv[0] = uv.x, v.uv[1] = uv.y;
-        if (m.colors.size() == n)
+        if (m.colors.size() == n) {
             pack_color(m.colors[i], v.color);
-        else
+            e.gpu.has_colors = e.gpu.has_colors || !std::equal(white, white + 4, v.color);
+        } else
             std::copy(white, white + 4, v.color);
     }
     if (!e.gpu.vao) {

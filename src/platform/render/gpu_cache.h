@@ -61,6 +61,7 @@ private:
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei index_count = 0;
+    bool has_colors = false;  // vertex colours other than white
 };
 
 class MeshCache {

@@ -13,6 +13,13 @@
 namespace zel::render {
 namespace {
 
+// Both stages are compiled once per variant (see ScenePass::Variant): what
+// a draw does not use is left out by the preprocessor rather than skipped
+// by a branch on a uniform, since a software rasteriser runs every side of
+// such a branch for every pixel. The first line is the version, then the
+// variant's defines: LIT, FOG, CLIP, VCOLOR (the vertices' colours tint),
+// BLEND (0 opaque, 1 alpha, 2 additive),
+// LIGHTS (0 to 4) and POINTS (a bit per light that is a point light).
 const char* kVertexSrc = R"(#version 330 core
 in vec3 a_position;
 in vec3 a_normal;
@@ -30,14 +37,22 @@ out vec4 v_color;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
+#if LIT
     v_normal = u_normal_matrix * a_normal;
+#else
+    v_normal = vec3(0.0);
+#endif
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
+#if VCOLOR
     v_color = a_color;
+#else
+    v_color = vec4(1.0);
+#endif
     // Clipped by planes rather than a discard in the fragment stage, which
     // would keep every fragment of every draw from being rejected by depth
     // before it is shaded. WebGL 2 has no clip planes, so there the
     // fragment stage discards instead.
-#ifndef GL_ES
+#if CLIP && !defined(GL_ES)
     gl_ClipDistance[0] = world.x - u_clip.x;
     gl_ClipDistance[1] = world.y - u_clip.y;
     gl_ClipDistance[2] = u_clip.z - world.x;
@@ -55,70 +70,105 @@ in vec4 v_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform int u_lit;
-uniform int u_blend;          // 0 opaque, 1 alpha, 2 additive
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
-uniform int u_light_count;
-uniform vec4 u_light_vec[4];  // xyz towards the light (w 0) or its position (w 1)
+uniform vec4 u_light_vec[4];  // xyz towards the light (directional) or its position (point)
 uniform vec4 u_clip;          // as in the vertex stage; read here only where clip planes are missing
 uniform vec4 u_light_color[4];  // rgb times intensity, a the range of a point light
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;     // start, 1 / (end - start); 0 switches the fog off
+uniform vec2 u_fog_range;     // start, 1 / (end - start)
 uniform float u_rim;
 uniform float u_specular;
 out vec4 o_color;
+#if LIT
+// Light i's diffuse and highlight at this pixel.
+void add_light(int i, bool point, vec3 n, vec3 v, inout vec3 light, inout vec3 spec) {
+    vec3 l = u_light_vec[i].xyz;
+    float att = 1.0;
+    if (point) {
+        vec3 d = u_light_vec[i].xyz - v_world;
+        float dl = length(d);
+        l = d / max(dl, 1e-5);
+        att = clamp(1.0 - dl / max(u_light_color[i].a, 1e-5), 0.0, 1.0);
+        att *= att;
+    }
+    // Wrapped diffuse: the side turned away still shows some shape.
+    float ndl = dot(n, l);
+    light += u_light_color[i].rgb * (max(0.0, (ndl + 0.25) / 1.25) * att);
+    vec3 h = normalize(l + v);
+    // The 32nd power by squaring: pow() is an exp and a log per pixel. Only
+    // the lit side shines.
+    float s1 = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
+    float s2 = s1 * s1;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s16 = s8 * s8;
+    spec += u_light_color[i].rgb * (s16 * s16 * u_specular * att);
+}
+#endif
 void main() {
-#ifdef GL_ES
+#if CLIP && defined(GL_ES)
     if (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w) discard;
 #endif
+#if VCOLOR
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
+#else
+    vec4 base = texture(u_texture, v_uv) * u_color;
+#endif
     vec3 rgb = base.rgb;
+#if LIT || FOG
     vec3 to_eye = u_eye - v_world;
-    float dist = length(to_eye);
-    if (u_lit == 1) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = to_eye / max(dist, 1e-5);
-        vec3 light = u_ambient;
-        vec3 spec = vec3(0.0);
-        for (int i = 0; i < u_light_count; ++i) {
-            vec3 l = u_light_vec[i].xyz;
-            float att = 1.0;
-            if (u_light_vec[i].w > 0.5) {
-                vec3 d = u_light_vec[i].xyz - v_world;
-                float dl = length(d);
-                l = d / max(dl, 1e-5);
-                att = clamp(1.0 - dl / max(u_light_color[i].a, 1e-5), 0.0, 1.0);
-                att *= att;
-            }
-            // Wrapped diffuse: the side turned away still shows some shape.
-            float ndl = dot(n, l);
-            light += u_light_color[i].rgb * (max(0.0, (ndl + 0.25) / 1.25) * att);
-            if (ndl > 0.0) {
-                vec3 h = normalize(l + v);
-                // The 32nd power by squaring: pow() is an exp and a log per pixel.
-                float s1 = max(dot(n, h), 0.0);
-                float s2 = s1 * s1;
-                float s4 = s2 * s2;
-                float s8 = s4 * s4;
-                float s16 = s8 * s8;
-                spec += u_light_color[i].rgb * (s16 * s16 * u_specular * att);
-            }
-        }
-        float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        float fresnel = facing * facing * facing;
-        rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
-    }
-    float alpha = u_blend == 0 ? 1.0 : base.a;
-    if (u_fog_range.y > 0.0) {
-        float f = clamp((dist - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
-        // Added light fades to nothing rather than to the fog's colour.
-        rgb = u_blend == 2 ? rgb * (1.0 - f) : mix(rgb, u_fog_color, f);
-    }
+    // One reciprocal square root gives both the distance and the direction.
+    float dd = max(dot(to_eye, to_eye), 1e-10);
+    float inv_dist = inversesqrt(dd);
+    float dist = dd * inv_dist;
+#endif
+#if LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = to_eye * inv_dist;
+    vec3 light = u_ambient;
+    vec3 spec = vec3(0.0);
+    // A constant count: the compiler unrolls the loop and folds each kind.
+    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, n, v, light, spec);
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float fresnel = facing * facing * facing;
+    rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
+#endif
+#if BLEND == 0
+    float alpha = 1.0;
+#else
+    float alpha = base.a;
+#endif
+#if FOG
+    float f = clamp((dist - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+#if BLEND == 2
+    // Added light fades to nothing rather than to the fog's colour.
+    rgb *= 1.0 - f;
+#else
+    rgb = mix(rgb, u_fog_color, f);
+#endif
+#endif
     o_color = vec4(rgb, alpha);
 }
 )";
+
+// The source of one variant: the defines go right after the version line.
+std::string variant_source(const char* src, uint32_t key) {
+    std::string s(src);
+    const size_t line = s.find('\n') + 1;
+    const bool lit = key & ScenePass::kKeyLit;
+    const uint32_t lights = lit ? (key >> ScenePass::kKeyLightShift) & 7u : 0u;
+    const uint32_t points = lit ? (key >> ScenePass::kKeyPointShift) & 15u : 0u;
+    std::string defines = "#define LIT " + std::to_string(lit ? 1 : 0) + "\n#define FOG " +
+                          std::to_string((key & ScenePass::kKeyFog) ? 1 : 0) + "\n#define CLIP " +
+                          std::to_string((key & ScenePass::kKeyClip) ? 1 : 0) + "\n#define VCOLOR " +
+                          std::to_string((key & ScenePass::kKeyVertexColor) ? 1 : 0) + "\n#define BLEND " +
+                          std::to_string((key >> ScenePass::kKeyBlendShift) & 3u) + "\n#define LIGHTS " +
+                          std::to_string(lights) + "\n#define POINTS " + std::to_string(points) + "\n";
+    s.insert(line, defines);
+    return s;
+}
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -139,8 +189,6 @@ GpuVertex make_vertex(const Vec3& p, Vec2 uv, const uint8_t color[4]) {
     return v;
 }
 
-constexpr float kNoClip = 1e30f;
-
 void set_clip_planes(const GlApi& gl, bool on) {
 #ifndef __EMSCRIPTEN__
     for (GLenum i = 0; i < 4; ++i) {
@@ -156,15 +204,11 @@ void set_clip_planes(const GlApi& gl, bool on) {
 }  // namespace
 
 bool ScenePass::init(const GlApi& gl) {
-    if (!program_.build(gl, "scene", kVertexSrc, kFragmentSrc, {"a_position", "a_normal", "a_uv", "a_color"}))
-        return false;
-    GLuint p = program_.id();
-    auto loc = [&](const char* name) { return gl.GetUniformLocation(p, name); };
-    u_ = {loc("u_model"),     loc("u_normal_matrix"), loc("u_view_proj"),   loc("u_uv_st"),
-          loc("u_texture"),   loc("u_color"),         loc("u_emission"),    loc("u_lit"),
-          loc("u_blend"),     loc("u_eye"),           loc("u_ambient"),     loc("u_light_count"),
-          loc("u_light_vec"), loc("u_light_color"),   loc("u_fog_color"),   loc("u_fog_range"),
-          loc("u_rim"),       loc("u_specular"),      loc("u_clip_on"),     loc("u_clip")};
+    // The run's usual variant, built now so that a shader this driver does
+    // not take stops the start instead of blanking the world later.
+    const uint32_t common = kKeyLit | kKeyFog | (1u << kKeyLightShift);
+    Variant* v = variant(gl, common);
+    if (!v || !v->program.id()) return false;
     gl.GenVertexArrays(1, &dyn_vao_);
     gl.GenBuffers(1, &dyn_vbo_);
     gl.GenBuffers(1, &dyn_ebo_);
@@ -177,12 +221,85 @@ bool ScenePass::init(const GlApi& gl) {
 }
 
 void ScenePass::destroy(const GlApi& gl) {
-    program_.destroy(gl);
+    for (auto& [key, v] : variants_) v->program.destroy(gl);
+    variants_.clear();
     if (dyn_vao_) gl.DeleteVertexArrays(1, &dyn_vao_);
     if (dyn_vbo_) gl.DeleteBuffers(1, &dyn_vbo_);
     if (dyn_ebo_) gl.DeleteBuffers(1, &dyn_ebo_);
     dyn_vao_ = dyn_vbo_ = dyn_ebo_ = 0;
     dyn_vbo_bytes_ = dyn_ebo_bytes_ = 0;
+}
+
+ScenePass::Variant* ScenePass::variant(const GlApi& gl, uint32_t key) {
+    auto it = variants_.find(key);
+    if (it != variants_.end()) return it->second.get();
+    auto v = std::make_unique<Variant>();
+    const std::string vs = variant_source(kVertexSrc, key), fs = variant_source(kFragmentSrc, key);
+    if (v->program.build(gl, "scene", vs.c_str(), fs.c_str(), {"a_position", "a_normal", "a_uv", "a_color"})) {
+        GLuint p = v->program.id();
+        auto loc = [&](const char* name) { return gl.GetUniformLocation(p, name); };
+        v->u = {loc("u_model"),     loc("u_normal_matrix"), loc("u_view_proj"), loc("u_uv_st"),
+                loc("u_texture"),   loc("u_color"),         loc("u_emission"),  loc("u_eye"),
+                loc("u_ambient"),   loc("u_light_vec"),     loc("u_light_color"), loc("u_fog_color"),
+                loc("u_fog_range"), loc("u_rim"),           loc("u_specular"),  loc("u_clip")};
+    }
+    return variants_.emplace(key, std::move(v)).first->second.get();
+}
+
+void ScenePass::use_variant(const GlApi& gl, Variant& v, DrawState& state) {
+    if (state.variant != &v) {
+        gl.UseProgram(v.program.id());
+        state.variant = &v;
+    }
+    if (v.camera_serial == camera_serial_) return;
+    v.camera_serial = camera_serial_;
+    const CameraUniforms& c = camera_;
+    gl.UniformMatrix4fv(v.u.view_proj, 1, GL_FALSE, &c.view_proj[0][0]);
+    gl.Uniform3f(v.u.eye, c.eye.x, c.eye.y, c.eye.z);
+    gl.Uniform3f(v.u.ambient, c.ambient.x, c.ambient.y, c.ambient.z);
+    gl.Uniform1i(v.u.texture, 0);
+    if (c.light_count > 0) {
+        gl.Uniform4fv(v.u.light_vec, c.light_count, &c.light_vec[0][0]);
+        gl.Uniform4fv(v.u.light_color, c.light_count, &c.light_color[0][0]);
+    }
+    gl.Uniform3f(v.u.fog_color, c.fog_color.x, c.fog_color.y, c.fog_color.z);
+    gl.Uniform2f(v.u.fog_range, c.fog_range.x, c.fog_range.y);
+    gl.Uniform1f(v.u.rim, c.rim);
+    gl.Uniform1f(v.u.specular, c.specular);
+}
+
+void ScenePass::set_cull(const Camera& camera) {
+    cull_.on = true;
+    // The planes of the view volume, from the rows of the matrix: a point p
+    // is inside where dot(plane.xyz, p) + plane.w >= 0 for all six.
+    const Mat4& m = camera_.view_proj;
+    const Vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                         {m[0][1], m[1][1], m[2][1], m[3][1]},
+                         {m[0][2], m[1][2], m[2][2], m[3][2]},
+                         {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    for (int i = 0; i < 3; ++i) {
+        cull_.planes[2 * i] = row[3] + row[i];
+        cull_.planes[2 * i + 1] = row[3] - row[i];
+    }
+    // Past the fog's end a surface has the background's colour, which the
+    // camera's clear has already put there.
+    cull_.fog_end = camera_.fog && camera.clear_flags == ClearFlags::SolidColor
+                        ? camera_.fog_range.x + 1.0f / camera_.fog_range.y
+                        : -1.0f;
+    cull_.eye = camera_.eye;
+}
+
+bool ScenePass::culled(const Bounds& b) const {
+    if (!cull_.on) return false;
+    for (const Vec4& p : cull_.planes) {
+        const Vec3 far_corner{p.x > 0 ? b.max.x : b.min.x, p.y > 0 ? b.max.y : b.min.y, p.z > 0 ? b.max.z : b.min.z};
+        if (glm::dot(Vec3(p), far_corner) + p.w < 0) return true;
+    }
+    if (cull_.fog_end > 0) {
+        const Vec3 nearest = glm::clamp(cull_.eye, b.min, b.max);
+        if (glm::length(nearest - cull_.eye) > cull_.fog_end) return true;
+    }
+    return false;
 }
 
 void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward,
@@ -192,14 +309,14 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
     const bool layer_seen = camera.renders_layer(go->layer());
     for (const auto& c : go->components()) {
         if (!layer_seen || c->destroyed()) continue;
-        auto* r = dynamic_cast<zel::Renderer*>(c.get());
+        auto* r = component_cast<zel::Renderer>(c.get());
         if (!r || !r->is_drawn()) continue;
         Item item{};
         item.renderer = r;
         item.material = r->shared_material().get();
         item.queue = item.material ? item.material->render_queue() : kRenderQueueGeometry;
         item.order = next_order_++;
-        if (auto* anim = dynamic_cast<SkeletonAnimation*>(r)) {
+        if (auto* anim = component_cast<SkeletonAnimation>(r)) {
             // One item per slot, in slot order: the same depth, rising order.
             item.kind = Kind::SkeletonSlot;
             item.blends = item.late = true;
@@ -217,12 +334,13 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
                 items_.push_back(slot);
             }
             continue;
-        } else if (dynamic_cast<ParticleSystem*>(r)) {
+        } else if (component_cast<ParticleSystem>(r)) {
             item.kind = Kind::Particles;
-        } else if (dynamic_cast<TrailRenderer*>(r)) {
+        } else if (component_cast<TrailRenderer>(r)) {
             item.kind = Kind::Trail;
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh && !under_canvas) {
+        } else if (auto* mr = component_cast<MeshRenderer>(r); mr && mr->mesh && !under_canvas) {
             item.kind = Kind::Mesh;
+            if (mr->draw_scale <= 1 && culled(mr->world_bounds())) continue;
         } else {
             continue;  // a renderer with nothing to draw
         }
@@ -377,27 +495,25 @@ void ScenePass::upload_dynamic(const GlApi& gl) {
     gl.BindVertexArray(0);
 }
 
-void ScenePass::set_camera_uniforms(const GlApi& gl, const World& w, const Camera& camera, float aspect,
-                                    const SceneLook& look) {
-    const Mat4 view_proj = camera.projection_matrix(aspect) * camera.view_matrix();
-    const Vec3 eye = camera.transform().position();
-    gl.UniformMatrix4fv(u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
-    gl.Uniform3f(u_.eye, eye.x, eye.y, eye.z);
-    gl.Uniform3f(u_.ambient, Light::ambient.r, Light::ambient.g, Light::ambient.b);
-    gl.Uniform1i(u_.texture, 0);
+void ScenePass::set_camera_uniforms(const World& w, const Camera& camera, float aspect, const SceneLook& look) {
+    CameraUniforms& c = camera_;
+    c.view_proj = camera.projection_matrix(aspect) * camera.view_matrix();
+    c.eye = camera.transform().position();
+    c.ambient = Vec3(Light::ambient.r, Light::ambient.g, Light::ambient.b);
 
-    Vec4 vecs[kMaxLights];
-    Vec4 colors[kMaxLights];
     int count = 0;
+    c.point_mask = 0;
     for (Light* l : Light::all(w)) {
         if (count == kMaxLights) break;
         if (!l->is_active_and_enabled() || l->intensity <= 0) continue;
-        Color c = l->color;
-        colors[count] = {c.r * l->intensity, c.g * l->intensity, c.b * l->intensity, l->range};
-        if (l->type == LightType::Directional)
-            vecs[count] = Vec4(-glm::normalize(l->direction()), 0);
-        else
-            vecs[count] = Vec4(l->transform().position(), 1);
+        Color k = l->color;
+        c.light_color[count] = {k.r * l->intensity, k.g * l->intensity, k.b * l->intensity, l->range};
+        if (l->type == LightType::Directional) {
+            c.light_vec[count] = Vec4(-glm::normalize(l->direction()), 0);
+        } else {
+            c.light_vec[count] = Vec4(l->transform().position(), 1);
+            c.point_mask |= 1u << count;
+        }
         ++count;
     }
     if (count == 0) {
@@ -405,23 +521,22 @@ void ScenePass::set_camera_uniforms(const GlApi& gl, const World& w, const Camer
         // from above and behind the eye.
         const Transform& t = camera.transform();
         Vec3 towards = glm::normalize(t.up() * 0.6f - t.forward() + t.right() * 0.25f);
-        vecs[0] = Vec4(towards, 0);
-        colors[0] = {0.9f, 0.9f, 0.9f, 0};
+        c.light_vec[0] = Vec4(towards, 0);
+        c.light_color[0] = {0.9f, 0.9f, 0.9f, 0};
         count = 1;
     }
-    gl.Uniform1i(u_.light_count, count);
-    gl.Uniform4fv(u_.light_vec, count, &vecs[0][0]);
-    gl.Uniform4fv(u_.light_color, count, &colors[0][0]);
+    c.light_count = count;
 
     const Color bg = camera.background_color;
-    gl.Uniform3f(u_.fog_color, bg.r, bg.g, bg.b);
+    c.fog_color = Vec3(bg.r, bg.g, bg.b);
     const bool own = camera.fog_end > 0;
     const float fog_start = own ? camera.fog_start : look.fog_start;
     float fog_end = std::min(own ? camera.fog_end : look.fog_end, camera.far_clip);
-    bool fog = look.fog && !camera.orthographic && fog_end > fog_start;
-    gl.Uniform2f(u_.fog_range, fog_start, fog ? 1.0f / (fog_end - fog_start) : 0.0f);
-    gl.Uniform1f(u_.rim, look.rim_strength);
-    gl.Uniform1f(u_.specular, look.specular_strength);
+    c.fog = look.fog && !camera.orthographic && fog_end > fog_start;
+    c.fog_range = Vec2(fog_start, c.fog ? 1.0f / (fog_end - fog_start) : 0.0f);
+    c.rim = look.rim_strength;
+    c.specular = look.specular_strength;
+    ++camera_serial_;
 }
 
 void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, TextureCache& textures,
@@ -452,7 +567,6 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
             else
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        gl.Uniform1i(u_.blend, static_cast<int>(blend));
         state.blend = blend;
         state.blend_set = true;
     }
@@ -470,21 +584,27 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     }
 
     const int clip_on = m && m->has_property("_MinX") ? 1 : 0;
-    if (clip_on) {
-        gl.Uniform4f(u_.clip, m->get_float("_MinX"), m->get_float("_MinY"), m->get_float("_MaxX"),
-                     m->get_float("_MaxY"));
-    }
     if (clip_on != state.clip_on) {
         set_clip_planes(gl, clip_on != 0);
-        // Planes that cut nothing, should a driver clip by them all the same.
-        if (!clip_on) gl.Uniform4f(u_.clip, -kNoClip, -kNoClip, kNoClip, kNoClip);
         state.clip_on = clip_on;
     }
 
-    int lit = item.kind == Kind::Mesh && !is_unlit(m) ? 1 : 0;
-    if (lit != state.lit) {
-        gl.Uniform1i(u_.lit, lit);
-        state.lit = lit;
+    const bool lit = item.kind == Kind::Mesh && !is_unlit(m);
+    uint32_t key = static_cast<uint32_t>(blend) << kKeyBlendShift;
+    if (lit) {
+        key |= kKeyLit | static_cast<uint32_t>(camera_.light_count) << kKeyLightShift |
+               camera_.point_mask << kKeyPointShift;
+    }
+    if (camera_.fog) key |= kKeyFog;
+    if (clip_on) key |= kKeyClip;
+    if (!mesh || mesh->has_colors) key |= kKeyVertexColor;
+    Variant* v = variant(gl, key);
+    if (!v->program.id()) return;
+    use_variant(gl, *v, state);
+    const Uniforms& u = v->u;
+    if (clip_on) {
+        gl.Uniform4f(u.clip, m->get_float("_MinX"), m->get_float("_MinY"), m->get_float("_MaxX"),
+                     m->get_float("_MaxY"));
     }
 
     const std::shared_ptr<Texture> main_tex = m ? m->main_texture() : nullptr;
@@ -495,10 +615,10 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
         gl.BindTexture(GL_TEXTURE_2D, tex_id);
         state.texture = tex_id;
     }
-    gl.Uniform4f(u_.uv_st, scale.x, scale.y, offset.x, offset.y);
-    gl.Uniform4f(u_.color, color.r, color.g, color.b, color.a);
+    gl.Uniform4f(u.uv_st, scale.x, scale.y, offset.x, offset.y);
+    gl.Uniform4f(u.color, color.r, color.g, color.b, color.a);
     Color e = m && lit && m->has_property("_EmissionColor") ? m->get_color("_EmissionColor") : Color::black();
-    gl.Uniform3f(u_.emission, e.r, e.g, e.b);
+    if (lit) gl.Uniform3f(u.emission, e.r, e.g, e.b);
 
     if (mesh) {
         Mat4 model = item.matrix ? *item.matrix : item.renderer->transform().world_matrix();
@@ -512,16 +632,16 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
             }
         }
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
-        gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);
+        gl.UniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+        if (lit) gl.UniformMatrix3fv(u.normal_matrix, 1, GL_FALSE, &normal[0][0]);
         gl.BindVertexArray(mesh->vao);
         gl.DrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
         stats.triangles += mesh->index_count / 3;
     } else {
         const Mat4 identity(1.0f);
         const glm::mat3 normal(1.0f);
-        gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, &identity[0][0]);
-        gl.UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, &normal[0][0]);
+        gl.UniformMatrix4fv(u.model, 1, GL_FALSE, &identity[0][0]);
+        if (lit) gl.UniformMatrix3fv(u.normal_matrix, 1, GL_FALSE, &normal[0][0]);
         gl.BindVertexArray(dyn_vao_);
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(static_cast<uintptr_t>(item.first_index) * sizeof(uint32_t)));
@@ -530,7 +650,7 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     ++stats.draw_calls;
 }
 
-void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h,
+void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, int hidden_rows,
                      const SceneLook& look, TextureCache& textures, MeshCache& meshes, FrameStats& stats) {
     const Rect& vp = camera.viewport;
     const int x0 = static_cast<int>(std::lround(clamp01(vp.x) * fb_w));
@@ -538,8 +658,12 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     const int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.width) * fb_w));
     const int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.height) * fb_h));
     if (x1 <= x0 || y1 <= y0) return;
+    // The projection keeps the whole viewport; only the drawing skips the
+    // covered rows.
+    const int shown_y0 = std::max(y0, hidden_rows);
+    if (shown_y0 >= y1) return;
     gl.Viewport(x0, y0, x1 - x0, y1 - y0);
-    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    gl.Scissor(x0, shown_y0, x1 - x0, y1 - shown_y0);
     gl.Enable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
     if (camera.clear_flags == ClearFlags::SolidColor) {
@@ -549,21 +673,24 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     } else if (camera.clear_flags == ClearFlags::DepthOnly) {
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     }
-    gl.Disable(GL_SCISSOR_TEST);
     ++stats.cameras;
 
     const Vec3 eye = camera.transform().position();
     const Vec3 forward = camera.transform().forward();
+    set_camera_uniforms(w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), look);
+    set_cull(camera);
     items_.clear();
     next_order_ = 0;
     for (GameObject* root : w.roots()) collect(root, camera, eye, forward, false);
-    if (items_.empty()) return;
+    cull_ = {};
+    if (items_.empty()) {
+        gl.Disable(GL_SCISSOR_TEST);
+        return;
+    }
     sort_items();
     build_dynamic(camera, eye);
     upload_dynamic(gl);
 
-    gl.UseProgram(program_.id());
-    set_camera_uniforms(gl, w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), look);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     // Meshes wind clockwise seen from the front (scene/mesh.h).
@@ -572,6 +699,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     DrawState state;
     for (const Item& item : items_) draw_item(gl, item, state, textures, meshes, stats);
 
+    gl.Disable(GL_SCISSOR_TEST);
     gl.BindVertexArray(0);
     set_clip_planes(gl, false);
     gl.Disable(GL_BLEND);
@@ -622,8 +750,7 @@ void ScenePass::draw_models(const GlApi& gl, const World& w, const Camera& camer
 
     SceneLook no_fog = look;
     no_fog.fog = false;
-    gl.UseProgram(program_.id());
-    set_camera_uniforms(gl, w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), no_fog);
+    set_camera_uniforms(w, camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0), no_fog);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.FrontFace(GL_CW);

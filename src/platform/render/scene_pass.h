@@ -28,6 +28,8 @@
 // colours; each slot uses its atlas page's material, or the renderer's when
 // the page has none. They blend like particles.
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/gl_api.h"
@@ -51,12 +53,24 @@ class ScenePass {
 public:
     static constexpr int kMaxLights = 4;
 
+    // A shader variant's key: what the draw needs (lit, blend, clip) and
+    // what the camera gives it (fog, how many lights, which are points).
+    static constexpr uint32_t kKeyLit = 1u << 0;
+    static constexpr uint32_t kKeyFog = 1u << 1;
+    static constexpr uint32_t kKeyClip = 1u << 2;
+    static constexpr uint32_t kKeyBlendShift = 3;  // two bits
+    static constexpr uint32_t kKeyLightShift = 5;  // three bits
+    static constexpr uint32_t kKeyPointShift = 8;  // four bits
+    static constexpr uint32_t kKeyVertexColor = 1u << 12;
+
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
 
-    // Draws the camera into the bound framebuffer of fb_w x fb_h pixels.
-    void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, const SceneLook& look,
-              TextureCache& textures, MeshCache& meshes, FrameStats& stats);
+    // Draws the camera into the bound framebuffer of fb_w x fb_h pixels,
+    // leaving out its bottom hidden_rows rows, which the interface covers
+    // (ui/image.h, hides_world).
+    void draw(const GlApi& gl, const World& w, const Camera& camera, int fb_w, int fb_h, int hidden_rows,
+              const SceneLook& look, TextureCache& textures, MeshCache& meshes, FrameStats& stats);
 
     // A model of a camera-space canvas and the world matrix it is drawn with.
     struct Model {
@@ -90,32 +104,66 @@ private:
         const Mat4* matrix = nullptr;  // instead of the renderer's world matrix
     };
     struct Uniforms {
-        GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, lit, blend, eye, ambient,
-            light_count, light_vec, light_color, fog_color, fog_range, rim, specular, clip_on, clip;
+        GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, eye, ambient, light_vec,
+            light_color, fog_color, fog_range, rim, specular, clip;
+    };
+    // One compiled variant of the scene shader, built the first time a draw
+    // needs it. A variant that failed to build keeps program id 0 and is
+    // not tried again.
+    struct Variant {
+        GlProgram program;
+        Uniforms u{};
+        uint64_t camera_serial = 0;  // the camera uniforms it last received
+    };
+    // What one camera sets in every variant it draws with.
+    struct CameraUniforms {
+        Mat4 view_proj{1.0f};
+        Vec3 eye{0.0f};
+        Vec3 ambient{0.0f};
+        Vec4 light_vec[kMaxLights]{};
+        Vec4 light_color[kMaxLights]{};
+        int light_count = 0;
+        uint32_t point_mask = 0;
+        Vec3 fog_color{0.0f};
+        Vec2 fog_range{0.0f};
+        bool fog = false;
+        float rim = 0, specular = 0;
     };
     struct DrawState {
         GLuint texture = UINT32_MAX;
         int cull = -1;
         Blend blend = Blend::Opaque;
         bool blend_set = false;
-        int lit = -1;
         int clip_on = -1;
+        Variant* variant = nullptr;
     };
 
     void collect(GameObject* go, const Camera& camera, const Vec3& eye, const Vec3& forward, bool under_canvas);
+    // Meshes wholly outside the camera's view, or wholly past its fog's end,
+    // are left out: they would not change a pixel.
+    void set_cull(const Camera& camera);
+    bool culled(const Bounds& b) const;
     void sort_items();
     void build_dynamic(const Camera& camera, const Vec3& eye);
     void add_particles(Item& item, const ParticleSystem& ps, const Vec3& right, const Vec3& up);
     void add_trail(Item& item, const TrailRenderer& trail, const Vec3& eye);
     void add_slot(Item& item, const SkeletonAnimation& anim);
     void upload_dynamic(const GlApi& gl);
-    void set_camera_uniforms(const GlApi& gl, const World& w, const Camera& camera, float aspect,
-                             const SceneLook& look);
+    void set_camera_uniforms(const World& w, const Camera& camera, float aspect, const SceneLook& look);
+    Variant* variant(const GlApi& gl, uint32_t key);
+    void use_variant(const GlApi& gl, Variant& v, DrawState& state);
     void draw_item(const GlApi& gl, const Item& item, DrawState& state, TextureCache& textures, MeshCache& meshes,
                    FrameStats& stats);
 
-    GlProgram program_;
-    Uniforms u_{};
+    std::unordered_map<uint32_t, std::unique_ptr<Variant>> variants_;
+    CameraUniforms camera_;
+    uint64_t camera_serial_ = 0;
+    struct Cull {
+        bool on = false;
+        Vec4 planes[6]{};
+        float fog_end = -1;
+        Vec3 eye{0.0f};
+    } cull_;
     GLuint dyn_vao_ = 0, dyn_vbo_ = 0, dyn_ebo_ = 0;
     size_t dyn_vbo_bytes_ = 0, dyn_ebo_bytes_ = 0;
 

@@ -12,17 +12,22 @@
 namespace zel::render {
 namespace {
 
+// Compiled once per variant (UiPass::program_for): EFFECT (0 none, 1 shake,
+// 2 rect hole), IMAGE (the batch's quads sample its image texture) and
+// GLYPH (some of its quads are glyphs). A batch of flat colours samples
+// nothing; a software rasteriser pays for every texture read and for every
+// side of a branch on a uniform.
 const char* kVertexSrc = R"(#version 330 core
 in vec2 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 in float a_glyph;
 uniform vec4 u_to_ndc;
-uniform int u_effect;  // 0 none, 1 shake, 2 rect hole
 uniform vec4 u_fx;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_glyph;
+#if EFFECT == 1
 float hash(float n) { return fract(sin(n) * 43758.5453); }
 // Smooth value noise in [0, 1]: the shake wanders instead of flickering.
 float noise(float t) {
@@ -30,45 +35,55 @@ float noise(float t) {
     float f = fract(t);
     return mix(hash(i), hash(i + 1.0), f * f * (3.0 - 2.0 * f));
 }
+#endif
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_glyph = a_glyph;
     vec2 p = a_position;
-    if (u_effect == 1) {
-        // Every vertex of the graphic moves together: it shakes, it does not warp.
-        float t = u_fx.y * 24.0;
-        vec2 n = vec2(noise(t), noise(t + 57.0)) * 2.0 - 1.0;
-        p += n * u_fx.x * u_fx.z;
-    }
+#if EFFECT == 1
+    // Every vertex of the graphic moves together: it shakes, it does not warp.
+    float t = u_fx.y * 24.0;
+    vec2 n = vec2(noise(t), noise(t + 57.0)) * 2.0 - 1.0;
+    p += n * u_fx.x * u_fx.z;
+#endif
     gl_Position = vec4(p * u_to_ndc.xy + u_to_ndc.zw, 0.0, 1.0);
 }
 )";
 
-// Both textures are sampled on every fragment: a branch would leave the
-// image's mipmap selection without derivatives.
+// Where a batch mixes images and glyphs, both textures are sampled on every
+// fragment: a branch would leave the image's mipmap selection without
+// derivatives.
 const char* kFragmentSrc = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 in float v_glyph;
 uniform sampler2D u_image;
 uniform sampler2D u_atlas;
-uniform int u_effect;
 uniform vec4 u_fx;
 uniform vec3 u_to_canvas_x;
 uniform vec3 u_to_canvas_y;
 out vec4 o_color;
 void main() {
+#if IMAGE && GLYPH
     vec4 image = texture(u_image, v_uv);
     float coverage = texture(u_atlas, v_uv).r;
     o_color = mix(image, vec4(1.0, 1.0, 1.0, coverage), v_glyph) * v_color;
-    if (u_effect == 2) {
-        vec3 f = vec3(gl_FragCoord.xy, 1.0);
-        vec2 q = vec2(dot(u_to_canvas_x, f), dot(u_to_canvas_y, f));
-        vec2 d = abs(q - u_fx.xy) - u_fx.zw;
-        // Negative inside the hole; the mask comes back over two canvas units.
-        o_color.a *= smoothstep(0.0, 2.0, max(d.x, d.y));
-    }
+#elif IMAGE
+    o_color = texture(u_image, v_uv) * v_color;
+#elif GLYPH
+    // The other quads are flat colours: their image is white.
+    o_color = vec4(v_color.rgb, v_color.a * mix(1.0, texture(u_atlas, v_uv).r, v_glyph));
+#else
+    o_color = v_color;
+#endif
+#if EFFECT == 2
+    vec3 f = vec3(gl_FragCoord.xy, 1.0);
+    vec2 q = vec2(dot(u_to_canvas_x, f), dot(u_to_canvas_y, f));
+    vec2 d = abs(q - u_fx.xy) - u_fx.zw;
+    // Negative inside the hole; the mask comes back over two canvas units.
+    o_color.a *= smoothstep(0.0, 2.0, max(d.x, d.y));
+#endif
 }
 )";
 
@@ -97,15 +112,10 @@ bool same_clip(const int a[4], const int b[4]) { return a[0] == b[0] && a[1] == 
 }  // namespace
 
 bool UiPass::init(const GlApi& gl) {
-    if (!program_.build(gl, "interface", kVertexSrc, kFragmentSrc, {"a_position", "a_uv", "a_color", "a_glyph"}))
-        return false;
-    u_to_ndc_ = program_.uniform(gl, "u_to_ndc");
-    u_image_ = program_.uniform(gl, "u_image");
-    u_atlas_ = program_.uniform(gl, "u_atlas");
-    u_effect_ = program_.uniform(gl, "u_effect");
-    u_fx_ = program_.uniform(gl, "u_fx");
-    u_to_canvas_x_ = program_.uniform(gl, "u_to_canvas_x");
-    u_to_canvas_y_ = program_.uniform(gl, "u_to_canvas_y");
+    // Glyphs over images is the usual batch; a shader this driver does not
+    // take stops the start instead of blanking the interface later.
+    const Program* p = program_for(gl, Effect::None, true, true);
+    if (!p || !p->program.id()) return false;
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vbo_);
     gl.GenBuffers(1, &ebo_);
@@ -123,7 +133,8 @@ bool UiPass::init(const GlApi& gl) {
 }
 
 void UiPass::destroy(const GlApi& gl) {
-    program_.destroy(gl);
+    for (Program& p : programs_) p.program.destroy(gl);
+    for (Program& p : programs_) p = Program{};
     if (vao_) gl.DeleteVertexArrays(1, &vao_);
     if (vbo_) gl.DeleteBuffers(1, &vbo_);
     if (ebo_) gl.DeleteBuffers(1, &ebo_);
@@ -223,6 +234,10 @@ UiPass::Effect UiPass::effect_of(const Graphic& g, Vec2 scale, Batch& b) {
 }
 
 void UiPass::push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    if (!batches_.empty()) {
+        Batch& cur = batches_.back();
+        (a.glyph > 0.5f ? cur.has_glyphs : cur.has_plain) = true;
+    }
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back(a);
     vertices_.push_back(b);
@@ -438,6 +453,31 @@ void UiPass::add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 
     }
 }
 
+const UiPass::Program* UiPass::program_for(const GlApi& gl, Effect effect, bool image, bool glyph) {
+    const auto e = static_cast<size_t>(effect);
+    Program& p = programs_[e * 4 + (image ? 1u : 0u) + (glyph ? 2u : 0u)];
+    if (!p.tried) {
+        p.tried = true;
+        std::string defines = "#define EFFECT " + std::to_string(e) + "\n#define IMAGE " + (image ? "1" : "0") +
+                              "\n#define GLYPH " + (glyph ? "1" : "0") + "\n";
+        auto with_defines = [&](const char* src) {
+            std::string s(src);
+            s.insert(s.find('\n') + 1, defines);
+            return s;
+        };
+        const std::string vs = with_defines(kVertexSrc), fs = with_defines(kFragmentSrc);
+        if (p.program.build(gl, "interface", vs.c_str(), fs.c_str(), {"a_position", "a_uv", "a_color", "a_glyph"})) {
+            p.to_ndc = p.program.uniform(gl, "u_to_ndc");
+            p.image = p.program.uniform(gl, "u_image");
+            p.atlas = p.program.uniform(gl, "u_atlas");
+            p.fx = p.program.uniform(gl, "u_fx");
+            p.to_canvas_x = p.program.uniform(gl, "u_to_canvas_x");
+            p.to_canvas_y = p.program.uniform(gl, "u_to_canvas_y");
+        }
+    }
+    return &p;
+}
+
 void UiPass::upload_atlas(const GlApi& gl) {
     const int s = atlas_.size();
     gl.ActiveTexture(GL_TEXTURE1);
@@ -504,7 +544,7 @@ void UiPass::restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& te
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.UseProgram(program_.id());
+    current_ = nullptr;
     gl.BindVertexArray(vao_);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, atlas_tex_);
@@ -576,12 +616,8 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         }
 
         restore_state(gl, fb_w, fb_h, textures);
-        gl.Uniform4f(u_to_ndc_, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f, -1.0f);
-        gl.Uniform1i(u_image_, 0);
-        gl.Uniform1i(u_atlas_, 1);
-        gl.Uniform1i(u_effect_, 0);
+        ++serial_;
         bool scissor = false;
-        bool effect_set = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             const Batch& b = batches_[i];
             if (b.models >= 0) {
@@ -603,12 +639,23 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
                 gl.Disable(GL_SCISSOR_TEST);
                 scissor = false;
             }
-            if (b.effect != Effect::None || effect_set) {
-                gl.Uniform1i(u_effect_, static_cast<int>(b.effect));
-                gl.Uniform4f(u_fx_, b.fx[0], b.fx[1], b.fx[2], b.fx[3]);
-                gl.Uniform3f(u_to_canvas_x_, b.to_canvas_x[0], b.to_canvas_x[1], b.to_canvas_x[2]);
-                gl.Uniform3f(u_to_canvas_y_, b.to_canvas_y[0], b.to_canvas_y[1], b.to_canvas_y[2]);
-                effect_set = b.effect != Effect::None;
+            const Program* p = program_for(gl, b.effect, b.has_plain && b.texture != 0, b.has_glyphs);
+            if (!p->program.id()) continue;
+            if (current_ != p) {
+                gl.UseProgram(p->program.id());
+                current_ = p;
+            }
+            if (p->serial != serial_) {
+                p->serial = serial_;
+                gl.Uniform4f(p->to_ndc, 2.0f / static_cast<float>(fb_w), 2.0f / static_cast<float>(fb_h), -1.0f,
+                             -1.0f);
+                gl.Uniform1i(p->image, 0);
+                gl.Uniform1i(p->atlas, 1);
+            }
+            if (b.effect != Effect::None) {
+                gl.Uniform4f(p->fx, b.fx[0], b.fx[1], b.fx[2], b.fx[3]);
+                gl.Uniform3f(p->to_canvas_x, b.to_canvas_x[0], b.to_canvas_x[1], b.to_canvas_x[2]);
+                gl.Uniform3f(p->to_canvas_y, b.to_canvas_y[0], b.to_canvas_y[1], b.to_canvas_y[2]);
             }
             gl.BindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white(gl));
             gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - b.first), GL_UNSIGNED_INT,

@@ -72,6 +72,15 @@ private:
         // Framebuffer pixel -> root canvas units, as two rows (hole only).
         float to_canvas_x[3] = {0, 0, 0}, to_canvas_y[3] = {0, 0, 0};
         int models = -1;  // a run of models: its index in model_runs_
+        bool has_plain = false;   // quads that sample the image (or are flat when it is 0)
+        bool has_glyphs = false;  // quads that sample the glyph atlas
+    };
+    // One compiled variant of the interface shader; tried once.
+    struct Program {
+        GlProgram program;
+        bool tried = false;
+        GLint to_ndc = -1, image = -1, atlas = -1, fx = -1, to_canvas_x = -1, to_canvas_y = -1;
+        mutable uint64_t serial = 0;  // the draw whose frame-wide uniforms it holds
     };
     struct ModelRun {
         const Camera* camera = nullptr;
@@ -107,9 +116,11 @@ private:
     void push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
     void upload_atlas(const GlApi& gl);
 
-    GlProgram program_;
-    GLint u_to_ndc_ = -1, u_image_ = -1, u_atlas_ = -1;
-    GLint u_effect_ = -1, u_fx_ = -1, u_to_canvas_x_ = -1, u_to_canvas_y_ = -1;
+    const Program* program_for(const GlApi& gl, Effect effect, bool image, bool glyph);
+
+    Program programs_[12];  // by effect, then image and glyph bits
+    const Program* current_ = nullptr;
+    uint64_t serial_ = 0;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t vbo_bytes_ = 0, ebo_bytes_ = 0;
     GLuint atlas_tex_ = 0;

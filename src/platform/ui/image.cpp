@@ -5,6 +5,9 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/world.h"
 
 namespace zel {
 namespace {
@@ -56,6 +59,56 @@ bool Image::load_sprite(const std::string& path) {
     }
     sprite_ = std::move(s);
     return true;
+}
+
+namespace {
+std::vector<Image*>& world_hiders() {
+    static std::vector<Image*> list;
+    return list;
+}
+}  // namespace
+
+void Image::set_hides_world(bool on) {
+    hides_world_ = on;
+    if (on && !listed_ && is_active_and_enabled()) {
+        world_hiders().push_back(this);
+        listed_ = true;
+    } else if (!on && listed_) {
+        std::erase(world_hiders(), this);
+        listed_ = false;
+    }
+}
+
+void Image::on_enable() {
+    if (hides_world_ && !listed_) {
+        world_hiders().push_back(this);
+        listed_ = true;
+    }
+}
+
+void Image::on_disable() {
+    if (listed_) std::erase(world_hiders(), this);
+    listed_ = false;
+}
+
+int Image::world_rows_hidden(const World& w, int fb_w, int fb_h) {
+    float rows = 0;
+    for (const Image* im : world_hiders()) {
+        if (&im->world() != &w || !im->is_active_and_enabled() || im->sprite_ || im->type != ImageType::Simple)
+            continue;
+        const Canvas* canvas = im->canvas();
+        if (!canvas || canvas->root()->renders_in_camera_space() || im->draw_color().a < 1) continue;
+        const RectTransform* rt = im->rect_transform();
+        if (!rt || std::fabs(rt->screen_rotation()) > 1e-3f) continue;
+        const Vec2 screen = canvas->screen_size();
+        if (screen.x <= 0 || screen.y <= 0) continue;
+        const Vec2 scale{static_cast<float>(fb_w) / screen.x, static_cast<float>(fb_h) / screen.y};
+        const Rect r = rt->screen_rect();
+        const float x0 = r.x * scale.x, x1 = (r.x + r.width) * scale.x, y0 = r.y * scale.y;
+        if (x0 > 0.01f || x1 < static_cast<float>(fb_w) - 0.01f || y0 > 0.01f) continue;
+        rows = std::max(rows, (r.y + r.height) * scale.y);
+    }
+    return std::clamp(static_cast<int>(std::floor(rows)), 0, fb_h);
 }
 
 void Image::set_fill_amount(float amount) {

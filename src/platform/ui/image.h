@@ -55,6 +55,20 @@ public:
     // minimum, as a fixed-size element). Nothing happens without a sprite.
     void set_native_size();
 
+    // Marks an opaque band drawn over every camera along the window's
+    // bottom edge (the ad strip): the cameras leave out the rows under it,
+    // which they would shade for nothing. It counts only while the image is
+    // untextured, whole, unturned, fully opaque, spans the window's width
+    // from its bottom edge and belongs to an overlay canvas; otherwise the
+    // world is drawn under it as usual.
+    bool hides_world() const { return hides_world_; }
+    void set_hides_world(bool on);
+    // The window rows, from the bottom, that such bands of the world cover
+    // in a framebuffer of fb_w x fb_h pixels (whole rows only).
+    static int world_rows_hidden(const World& w, int fb_w, int fb_h);
+    void on_enable() override;
+    void on_disable() override;
+
     // The triangles that show, in screen pixels; empty when fill is 0.
     UiGeometry geometry() const;
     // The same in the fraction space of the rectangle: (0, 0) its bottom left
@@ -64,6 +78,8 @@ public:
 private:
     std::shared_ptr<Sprite> sprite_;
     float fill_amount_ = 1;
+    bool hides_world_ = false;
+    bool listed_ = false;
 };
 
 }  // namespace zel

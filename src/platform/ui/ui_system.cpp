@@ -34,7 +34,7 @@ std::vector<typename Ev::H*> handlers_on(GameObject* go) {
     if (!go || go->destroyed() || !go->active_in_hierarchy()) return out;
     for (auto& c : go->components()) {
         if (c->destroyed() || !c->is_active_and_enabled()) continue;
-        if (auto* h = dynamic_cast<typename Ev::H*>(c.get()); h && Ev::accepts(*h)) out.push_back(h);
+        if (auto* h = component_cast<typename Ev::H>(c.get()); h && Ev::accepts(*h)) out.push_back(h);
     }
     return out;
 }
@@ -86,9 +86,9 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
     if (batch >= 0)
         for (auto& c : go->components()) {
             if (c->destroyed()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_active_and_enabled())
+            if (auto* g = component_cast<Graphic>(c.get()); g && g->is_active_and_enabled())
                 batches[batch].items.push_back({g, nullptr});
-            else if (auto* m = dynamic_cast<MeshRenderer*>(c.get());
+            else if (auto* m = component_cast<MeshRenderer>(c.get());
                      m && !batches[batch].overlay && m->mesh && m->is_drawn())
                 batches[batch].items.push_back({nullptr, m});
         }
