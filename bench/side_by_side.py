@@ -5,7 +5,9 @@ Run through scripts/bench. Every windowed game runs on its own Xvfb display
 with Mesa's llvmpipe on two threads, with bench/frames/frame_probe.so
 preloaded: it counts frames at the buffer swap, times the first one from the
 launch, reads the CPU per frame between the first and the last swap, and
-counts samples passed per frame for the overdraw. Whole-process CPU and peak
+counts samples passed per frame for the overdraw. Zelvrin's runs all take one
+seed, and its window runs step by a fixed 1/60 s (a scenario of one wait), so
+every table draws the same game at both sizes. Whole-process CPU and peak
 RSS come from wait4() on the game itself, so the shared machine's load
 shows in the wall figures only. Near the end of a window run the game's
 mappings are read once a second: the resident code of the GL driver
@@ -52,23 +54,26 @@ def memory_now(pid):
     return {"rss_mb": rss / 1024.0, "anon_mb": anon / 1024.0, "driver_mb": driver / 1024.0}
 
 
-def run_child(argv, env=None, seconds=None):
+def run_child(argv, env=None, seconds=None, sample=False):
     """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS, and
-    the last reading of its memory by mapping (see memory_now)."""
+    with sample the last reading of its memory by mapping (see memory_now)."""
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = start + seconds if seconds is not None else None
-    last, next_look = None, start + 1.0
-    # waitid with WNOWAIT leaves the child to wait4 below, so its rusage is whole.
-    while os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
-        now = time.monotonic()
-        if deadline is not None and now >= deadline:
-            proc.send_signal(signal.SIGTERM)
-            deadline = None
-        if now >= next_look:
-            last = memory_now(proc.pid) or last
-            next_look = now + 1.0
-        time.sleep(0.05)
+    last = None
+    if seconds is not None or sample:
+        deadline = start + seconds if seconds is not None else None
+        next_look = start + 1.0
+        # waitid with WNOWAIT leaves the child to wait4 below, so its rusage is
+        # whole. The polling is coarse: runs timed by their wall take no samples.
+        while os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
+            now = time.monotonic()
+            if deadline is not None and now >= deadline:
+                proc.send_signal(signal.SIGTERM)
+                deadline = None
+            if sample and now >= next_look:
+                last = memory_now(proc.pid) or last
+                next_look = now + 1.0
+            time.sleep(0.05)
     _, status, ru = os.wait4(proc.pid, 0)
     proc.returncode = status
     wall = time.monotonic() - start
@@ -100,7 +105,7 @@ def windowed(argv, size, probe, seconds=None, home=None):
         if home:
             env["HOME"] = home
         env["FRAME_PROBE_LAUNCH"] = repr(time.monotonic())
-        r = run_child(argv, env=env, seconds=seconds)
+        r = run_child(argv, env=env, seconds=seconds, sample=True)
         with open(out) as f:
             r.update(json.load(f))
         return r
@@ -109,11 +114,11 @@ def windowed(argv, size, probe, seconds=None, home=None):
         os.unlink(out)
 
 
-def zelvrin_headless(game, repeats):
+def zelvrin_headless(game, repeats, seed):
     best = None
     for _ in range(repeats):
         with tempfile.TemporaryDirectory() as d:
-            r = run_child([game, "--headless", "--play", "endless", "--autoplay", "--seconds", "600",
+            r = run_child([game, "--headless", "--play", "endless", "--autoplay", "--seed", str(seed), "--seconds", "600",
                            "--data-dir", d])
         if best is None or r["wall"] < best["wall"]:
             best = r
@@ -134,10 +139,16 @@ def warm_loop(bench):
     return None
 
 
-def zelvrin_window(game, size, probe, seconds):
+def zelvrin_window(game, size, probe, seconds, seed):
+    # A scenario of one wait steps every frame by a fixed 1/60 s, so that the
+    # same game is drawn whatever a frame costs: with steps of the real time,
+    # a slower size plays differently and may lose the run early.
     with tempfile.TemporaryDirectory() as d:
-        return windowed([game, "--window", f"{size[0]}x{size[1]}", "--play", "endless", "--autoplay",
-                         "--seconds", str(seconds), "--data-dir", d], size, probe)
+        script = os.path.join(d, "ride.txt")
+        with open(script, "w") as f:
+            f.write(f"wait {seconds}\n")
+        return windowed([game, "--window", f"{size[0]}x{size[1]}", "--play", "endless", "--autoplay", "--seed", str(seed),
+                         "--script", script, "--data-dir", os.path.join(d, "data")], size, probe)
 
 
 def neverball_window(size, probe, seconds):
@@ -155,17 +166,21 @@ def main():
     ap.add_argument("--seconds", type=float, default=20, help="game seconds of each window run")
     ap.add_argument("--repeats", type=int, default=3, help="headless runs; the fastest counts")
     ap.add_argument("--json", help="also write the figures here")
+    # One seed for every run, so that each draws the same game: with a new
+    # one each time, a run the bot loses early puts the fail panel and its
+    # ad in some tables and not in others.
+    ap.add_argument("--seed", type=int, default=1, help="seed of Zelvrin's runs")
     a = ap.parse_args()
     game = os.path.join(a.build, "zelvrin")
     probe = os.path.abspath(os.path.join(a.build, "frame_probe.so"))
     sizes = [(1280, 720), (1920, 1080)]
 
     figs = {}
-    h = zelvrin_headless(game, a.repeats)
+    h = zelvrin_headless(game, a.repeats, a.seed)
     figs["headless"] = {"x_wall": 600 / h["wall"], "x_cpu": 600 / h["cpu"], "wall_s": h["wall"],
                         "rss_mb": h["rss_mb"]}
     figs["warm_loop_x"] = warm_loop(os.path.join(a.build, "bench_run"))
-    figs["zelvrin"] = {f"{w}x{hh}": zelvrin_window(game, (w, hh), probe, a.seconds) for w, hh in sizes}
+    figs["zelvrin"] = {f"{w}x{hh}": zelvrin_window(game, (w, hh), probe, a.seconds, a.seed) for w, hh in sizes}
     if os.path.exists(NEVERBALL):
         figs["neverball"] = {f"{w}x{hh}": neverball_window((w, hh), probe, a.seconds + 3) for w, hh in sizes}
 
