@@ -25,6 +25,7 @@
 #include "app/window/window_activity.h"
 #include "app/window/window_rules.h"
 #include "content/menu/QuitQuestion.h"
+#include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
@@ -180,6 +181,7 @@ bool WindowHost::open() {
     // A scripted shot is a picture; it stays quiet. Without a sound device
     // the game plays on in silence (the reason is logged).
     if (!options_.screenshot) audio_up_ = zel::install_sdl_audio();
+    if (audio_up_) sounds::prepare_run_music();
     zel::set_clipboard_writer([](const std::string& text) {
         if (SDL_SetClipboardText(text.c_str()) == 0) return true;
         zel::log::warning(std::string("window: the clipboard refused the text: ") + SDL_GetError());

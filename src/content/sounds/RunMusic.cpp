@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <variant>
 #include <vector>
@@ -469,10 +471,22 @@ Measured measure() {
     return m;
 }
 
+// The level, once per process: worked out on a thread of its own when the
+// host asks ahead (prepare_run_music), else by whoever needs it first.
+std::shared_future<Measured> level(std::launch how) {
+    static std::mutex mutex;
+    static std::shared_future<Measured> made;
+    std::lock_guard lock(mutex);
+    if (!made.valid()) made = std::async(how, measure).share();
+    return made;
+}
+
 }  // namespace
 
+void prepare_run_music() { level(std::launch::async); }
+
 std::shared_ptr<zel::AudioClip> run_music() {
-    static const Measured m = measure();
+    const Measured& m = level(std::launch::deferred).get();
     return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, gain = m.gain, l = m.centre[0],
                                                                    r = m.centre[1]] {
         const float centre[2] = {l, r};

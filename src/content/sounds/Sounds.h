@@ -17,6 +17,10 @@ inline constexpr int kMusicBeatsPerMinute = 140;
 inline constexpr int kMusicBars = 16;
 inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;
 std::shared_ptr<zel::AudioClip> run_music();
+// Starts working out the music's level on a thread of its own (a time round
+// of synthesis), so that the first run does not wait for it when its music
+// starts. For a host with a sounding output; harmless to call again.
+void prepare_run_music();
 
 // How long each of the others lasts, which the store's clips are timed by
 // before (or without) their samples being made.
