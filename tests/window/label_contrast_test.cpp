@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progress/UserInfo.h"
+#include "content_shots.h"
 #include "render_fixture.h"
 #include "run/GameManager.h"
 #include "support/fresh_process.h"
@@ -29,7 +30,6 @@ using namespace render_test;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kW = 1280, kH = 720;
 
 double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
@@ -95,49 +95,20 @@ Measure measure(const std::vector<uint8_t>& px, const zel::Text& label) {
     return m;
 }
 
-class LabelContrast : public ::testing::Test {
+class LabelContrast : public ContentShots<> {
 protected:
     void SetUp() override {
         if (!GlContext::get()) GTEST_SKIP() << GlContext::why_not();
-        ASSERT_TRUE(renderer.init(gl_loader));
-        ASSERT_TRUE(renderer.set_offscreen(kW, kH));
-        if (const char* d = std::getenv("ZELVRIN_SHOTS_DIR")) out = d;
-        else out = temp.path();
-        fs::create_directories(out);
+        open_shots(kW, kH);
     }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() { fresh_process(); }
     // A new world whose runs ride in the given tube skin.
     void start(int tube) {
-        world.reset();
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        SetAdsMode(AdsMode::Offline);
-        CreateAdsManager();
-        world->input().set_screen_size({kW, kH});
+        start_world(AdsMode::Offline, kW, kH);
         GameManager::Instance().user().TunnelInd(tube);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
-    }
     zel::Text* label(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string ancestor = path.substr(0, slash), name = path.substr(slash + 1);
-        std::function<zel::GameObject*(zel::GameObject*, bool)> walk = [&](zel::GameObject* g, bool below) {
-            if (!g->active_in_hierarchy()) return static_cast<zel::GameObject*>(nullptr);
-            if (below && g->name() == name && g->get_component<zel::Text>()) return g;
-            for (auto& c : g->children())
-                if (zel::GameObject* hit = walk(c.get(), below || g->name() == ancestor)) return hit;
-            return static_cast<zel::GameObject*>(nullptr);
-        };
-        for (zel::GameObject* root : world->roots())
-            if (zel::GameObject* hit = walk(root, false)) return hit->get_component<zel::Text>();
-        return nullptr;
+        zel::GameObject* g = find(path, [](zel::GameObject* o) { return o->get_component<zel::Text>() != nullptr; });
+        return g ? g->get_component<zel::Text>() : nullptr;
     }
     void check(const std::string& shotName, const std::vector<std::string>& labels) {
         renderer.draw(*world, kW, kH);
@@ -151,11 +122,6 @@ protected:
             EXPECT_GE(m.ratio, 4.5) << shotName << ": " << path << " (\"" << t->text() << "\") at " << m.ratio << ":1";
         }
     }
-
-    TempDir temp;
-    fs::path out;
-    std::unique_ptr<zel::World> world;
-    zel::render::Renderer renderer;
 };
 
 TEST_F(LabelContrast, TheRunsLabelsReadOnEveryTube) {

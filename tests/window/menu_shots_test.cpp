@@ -17,6 +17,7 @@
 #include "engine/base/Singleton.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_system.h"
+#include "content_shots.h"
 #include "render_fixture.h"
 #include "run/GameManager.h"
 #include "support/temp_dir.h"
@@ -28,7 +29,6 @@ using namespace render_test;
 namespace {
 
 namespace names = menu_names;
-constexpr float kDt = 1.0f / 60.0f;
 
 struct Size {
     int w, h;
@@ -56,58 +56,13 @@ const Rgba kCard{36, 44, 72};
 const Rgba kSoundOn{64, 190, 110};
 const Rgba kSwitchOff{140, 146, 164};
 
-class MenuShots : public ::testing::TestWithParam<Size> {
+class MenuShots : public ContentShots<::testing::TestWithParam<Size>> {
 protected:
     void SetUp() override {
         if (!GlContext::get()) GTEST_SKIP() << GlContext::why_not();
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        SetAdsMode(AdsMode::Offline);
-        CreateAdsManager();
         const Size s = GetParam();
-        ASSERT_TRUE(renderer.init(gl_loader));
-        ASSERT_TRUE(renderer.set_offscreen(s.w, s.h));
-        world->input().set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
-        if (const char* d = std::getenv("ZELVRIN_SHOTS_DIR")) out = d;
-        else out = temp.path();
-        fs::create_directories(out);
-    }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() { fresh_process(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
-    }
-    // Pointer down and up over the middle of the named active object.
-    void tap(const std::string& path) {
-        zel::GameObject* obj = find(path);
-        ASSERT_NE(obj, nullptr) << path;
-        const zel::Vec2 at = zel::ensure_rect_transform(obj)->screen_center();
-        world->input().push_pointer({zel::PointerEvent::Type::Down, at, 0});
-        frames(1);
-        world->input().push_pointer({zel::PointerEvent::Type::Up, at, 0});
-        frames(1);
-    }
-    // "Page/Control": the active Control somewhere below an object named Page.
-    zel::GameObject* find(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string ancestor = slash == std::string::npos ? "" : path.substr(0, slash);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        std::function<zel::GameObject*(zel::GameObject*, bool)> walk = [&](zel::GameObject* g, bool below) {
-            if (!g->active_in_hierarchy()) return static_cast<zel::GameObject*>(nullptr);
-            if (g->name() == name && (ancestor.empty() || below)) return g;
-            const bool under = below || g->name() == ancestor;
-            for (auto& c : g->children())
-                if (zel::GameObject* hit = walk(c.get(), under)) return hit;
-            return static_cast<zel::GameObject*>(nullptr);
-        };
-        for (zel::GameObject* root : world->roots())
-            if (zel::GameObject* hit = walk(root, false)) return hit;
-        return nullptr;
+        start_world(AdsMode::Offline, s.w, s.h);
+        open_shots(s.w, s.h);
     }
     std::vector<uint8_t> shot(const std::string& name) {
         const Size s = GetParam();
@@ -116,11 +71,6 @@ protected:
         EXPECT_TRUE(app::window::write_png(out / (name + "_" + s.tag + ".png"), s.w, s.h, px));
         return px;
     }
-
-    TempDir temp;
-    fs::path out;
-    std::unique_ptr<zel::World> world;
-    zel::render::Renderer renderer;
 };
 
 TEST_P(MenuShots, TheMenuAndEachOfItsPagesShowWhatTheyMust) {

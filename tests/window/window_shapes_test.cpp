@@ -23,6 +23,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "content_shots.h"
 #include "render_fixture.h"
 #include "run/GameManager.h"
 #include "support/fresh_process.h"
@@ -33,7 +34,6 @@ using namespace render_test;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 struct Shape {
     int w, h;
@@ -57,58 +57,14 @@ std::string str(const zel::Rect& r) {
            std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + ")";
 }
 
-class WindowShapes : public ::testing::TestWithParam<Shape> {
+class WindowShapes : public ContentShots<::testing::TestWithParam<Shape>> {
 protected:
     void SetUp() override {
         if (!GlContext::get()) GTEST_SKIP() << GlContext::why_not();
-        fresh();
-        RegisterContent();
-        world = std::make_unique<zel::World>();
-        zel::UiSystem::install(*world);
-        // The local stand-ins fill the banner and the rewarded video.
-        SetAdsMode(AdsMode::Local);
-        CreateAdsManager();
         const Shape s = GetParam();
-        ASSERT_TRUE(renderer.init(gl_loader));
-        ASSERT_TRUE(renderer.set_offscreen(s.w, s.h));
-        world->input().set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
-        if (const char* d = std::getenv("ZELVRIN_SHOTS_DIR")) out = d;
-        else out = temp.path();
-        fs::create_directories(out);
-    }
-    void TearDown() override {
-        world.reset();
-        fresh();
-    }
-    static void fresh() { fresh_process(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kDt);
-    }
-    // "Page/Control": the active Control somewhere below an object named Page.
-    zel::GameObject* find(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string ancestor = slash == std::string::npos ? "" : path.substr(0, slash);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        std::function<zel::GameObject*(zel::GameObject*, bool)> walk = [&](zel::GameObject* g, bool below) {
-            if (!g->active_in_hierarchy()) return static_cast<zel::GameObject*>(nullptr);
-            if (g->name() == name && (ancestor.empty() || below)) return g;
-            const bool in = below || g->name() == ancestor;
-            for (auto& c : g->children())
-                if (zel::GameObject* hit = walk(c.get(), in)) return hit;
-            return static_cast<zel::GameObject*>(nullptr);
-        };
-        for (zel::GameObject* root : world->roots())
-            if (zel::GameObject* hit = walk(root, false)) return hit;
-        return nullptr;
-    }
-    void tap(const std::string& path) {
-        zel::GameObject* obj = find(path);
-        ASSERT_NE(obj, nullptr) << path;
-        const zel::Vec2 at = zel::ensure_rect_transform(obj)->screen_center();
-        world->input().push_pointer({zel::PointerEvent::Type::Down, at, 0});
-        frames(1);
-        world->input().push_pointer({zel::PointerEvent::Type::Up, at, 0});
-        frames(1);
+        // The local stand-ins fill the banner and the rewarded video.
+        start_world(AdsMode::Local, s.w, s.h);
+        open_shots(s.w, s.h);
     }
     AdStageView* stage() {
         zel::GameObject* ads = world->find("IAdsManager");
@@ -193,11 +149,6 @@ protected:
             }
         EXPECT_EQ(off, 0) << off << " of " << all << " band pixels show something else";
     }
-
-    TempDir temp;
-    fs::path out;
-    std::unique_ptr<zel::World> world;
-    zel::render::Renderer renderer;
 };
 
 TEST_P(WindowShapes, EveryScreenFitsTheWindowAndLeavesTheBannerItsBand) {
