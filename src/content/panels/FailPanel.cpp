@@ -74,21 +74,10 @@ void RegisterPanelContent() { panel_art::Register(); }
 
 zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPanel) {
     RegisterPanelContent();
-    zel::GameObject* root = zel::GameObject::create(kFailPanel, canvas);
-    // Hidden before anything is added, so the view is first enabled when a
-    // crash shows it, as the panel of a scene would be.
-    root->set_active(false);
-    zel::ensure_rect_transform(root)->stretch_to_parent();
-    zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
-
-    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, {kCardWidth, kCardHeight}, "", kCardColor);
-    cardImage->set_sprite(panel_art::Card(static_cast<int>(kCardWidth), static_cast<int>(kCardHeight)));
+    const PanelFrame frame = MakePanelFrame(kFailPanel, canvas, {kCardWidth, kCardHeight}, kCardColor, kMaskColor);
+    zel::GameObject* root = frame.root;
+    zel::Image* cardImage = frame.card;
     zel::Transform* card = &cardImage->transform();
-
-    auto* pop = root->add_component<PanelPop>();
-    pop->mask.reset(mask);
-    pop->card.reset(cardImage->game_object());
-    pop->maskAlpha = kMaskColor.a;
     FitCard(root, cardImage->game_object());
 
     auto* view = root->add_component<FailView>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/panels/PanelArt.h"
+#include "content/panels/Panels.h"
 #include "platform/tween.h"
 #include "screens/widgets/CoinView.h"
 
@@ -123,6 +124,21 @@ PanelFit* FitCard(zel::GameObject* obj, zel::GameObject* card) {
     auto* fit = obj->add_component<PanelFit>();
     fit->card.reset(card);
     return fit;
+}
+
+PanelFrame MakePanelFrame(const std::string& name, zel::Transform* canvas, zel::Vec2 cardSize, zel::Color cardColor,
+                          zel::Color maskColor) {
+    zel::GameObject* root = zel::GameObject::create(name, canvas);
+    root->set_active(false);
+    zel::ensure_rect_transform(root)->stretch_to_parent();
+    zel::Image* mask = AddImage(Stretch(panel_names::kMask, &root->transform()), panel_art::kMask, maskColor);
+    zel::Image* card = Picture(panel_names::kCard, &root->transform(), {0, 0}, cardSize, "", cardColor);
+    card->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
+    auto* pop = root->add_component<PanelPop>();
+    pop->mask.reset(mask);
+    pop->card.reset(card->game_object());
+    pop->maskAlpha = maskColor.a;
+    return {root, card, pop};
 }
 
 }  // namespace panel_kit

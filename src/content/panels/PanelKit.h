@@ -91,4 +91,16 @@ private:
 // Adds a PanelFit for card on obj.
 PanelFit* FitCard(zel::GameObject* obj, zel::GameObject* card);
 
+// What every panel stands on: a hidden root stretched over the canvas (it
+// is first enabled when the panel is shown, as a scene's panel would be),
+// the mask that darkens the run and catches every press behind it, and the
+// card of cardSize in the middle, both brought in by the root's PanelPop.
+struct PanelFrame {
+    zel::GameObject* root;
+    zel::Image* card;
+    PanelPop* pop;
+};
+PanelFrame MakePanelFrame(const std::string& name, zel::Transform* canvas, zel::Vec2 cardSize, zel::Color cardColor,
+                          zel::Color maskColor);
+
 }  // namespace panel_kit

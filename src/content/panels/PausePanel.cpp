@@ -25,26 +25,15 @@ zel::Button* WordButton(const char* name, zel::Transform* card, float y, const c
 
 zel::GameObject* BuildPausePanel(zel::Transform* canvas, PauseView* view) {
     RegisterPanelContent();
-    zel::GameObject* root = zel::GameObject::create(kPausePanel, canvas);
-    root->set_active(false);
-    zel::ensure_rect_transform(root)->stretch_to_parent();
     // The mask catches every press, so the run below gets none while it stands.
-    zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
-
-    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, {kCardWidth, kCardHeight}, "", kCardColor);
-    cardImage->set_sprite(panel_art::Card(static_cast<int>(kCardWidth), static_cast<int>(kCardHeight)));
-    zel::Transform* card = &cardImage->transform();
+    const PanelFrame frame = MakePanelFrame(kPausePanel, canvas, {kCardWidth, kCardHeight}, kCardColor, kMaskColor);
+    frame.pop->unscaled = true;
+    zel::Transform* card = &frame.card->transform();
     Label(kPauseTitle, card, {0, 120}, {400, 90}, "Paused", {.size = 64, .bold = true});
 
     zel::Button* resume = WordButton(kResumeBtn, card, -10, "Resume", Color::rgb255(34, 120, 60));
     resume->on_click.add_listener([view] { view->clickResume(); }, view);
     zel::Button* home = WordButton(kPauseHomeBtn, card, -120, "Home", Color::rgb255(40, 90, 180));
     home->on_click.add_listener([view] { view->clickHome(); }, view);
-
-    auto* pop = root->add_component<PanelPop>();
-    pop->mask.reset(mask);
-    pop->card.reset(cardImage->game_object());
-    pop->maskAlpha = kMaskColor.a;
-    pop->unscaled = true;
-    return root;
+    return frame.root;
 }

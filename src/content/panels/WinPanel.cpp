@@ -43,17 +43,10 @@ void addSectorLabels(zel::Transform* wheel) {
 
 zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     RegisterPanelContent();
-    zel::GameObject* root = zel::GameObject::create(kWinPanel, canvas);
-    root->set_active(false);
-    zel::ensure_rect_transform(root)->stretch_to_parent();
-    zel::Image* mask = AddImage(Stretch(kMask, &root->transform()), panel_art::kMask, kMaskColor);
-    zel::Image* cardImage = Picture(kCard, &root->transform(), {0, 0}, {620, 680}, "", kCardColor);
-    cardImage->set_sprite(panel_art::Card(620, 680));
+    const PanelFrame frame = MakePanelFrame(kWinPanel, canvas, {620, 680}, kCardColor, kMaskColor);
+    zel::GameObject* root = frame.root;
+    zel::Image* cardImage = frame.card;
     zel::Transform* card = &cardImage->transform();
-    auto* pop = root->add_component<PanelPop>();
-    pop->mask.reset(mask);
-    pop->card.reset(cardImage->game_object());
-    pop->maskAlpha = kMaskColor.a;
     FitCard(root, cardImage->game_object());
 
     auto* view = root->add_component<WinView>();
