@@ -334,19 +334,23 @@ void ScenePass::collect(GameObject* go, const Camera& camera, const Vec3& eye, c
                 items_.push_back(slot);
             }
             continue;
-        } else if (component_cast<ParticleSystem>(r)) {
+        }
+        const MeshRenderer* mr = nullptr;
+        if (component_cast<ParticleSystem>(r)) {
             item.kind = Kind::Particles;
         } else if (component_cast<TrailRenderer>(r)) {
             item.kind = Kind::Trail;
-        } else if (auto* mr = component_cast<MeshRenderer>(r); mr && mr->mesh && !under_canvas) {
+        } else if (mr = component_cast<MeshRenderer>(r); mr && mr->mesh && !under_canvas) {
             item.kind = Kind::Mesh;
-            if (mr->draw_scale <= 1 && culled(mr->world_bounds())) continue;
         } else {
             continue;  // a renderer with nothing to draw
         }
+        // Transformed once: a mesh's bounds both cull it and sort it.
+        const Bounds bounds = r->world_bounds();
+        if (mr && mr->draw_scale <= 1 && culled(bounds)) continue;
         item.blends = item.kind != Kind::Mesh || (item.material && item.material->transparent);
         item.late = item.blends || item.queue >= kFirstTransparentQueue;
-        item.depth = glm::dot(r->world_bounds().center() - eye, forward);
+        item.depth = glm::dot(bounds.center() - eye, forward);
         items_.push_back(item);
     }
     for (const auto& child : go->children()) collect(child.get(), camera, eye, forward, under_canvas);
