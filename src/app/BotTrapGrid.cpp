@@ -114,6 +114,13 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
         return std::acos(std::clamp(c, -1.0f, 1.0f)) / kDeg;
     };
     const float widest_rho = std::sqrt(std::max(0.0f, R * R - reach * reach));
+    const float narrowest = *std::min_element(test_radii.begin(), test_radii.end());
+    const float settled2 = narrowest * narrowest;
+    std::array<float, kBins> ring_x{}, ring_y{};
+    for (int b = 0; b < kBins; ++b) {
+        ring_x[b] = R * bins().c[b];
+        ring_y[b] = R * bins().s[b];
+    }
 
     for (const zel::Triangle& t : tris) {
         // How near to and far from the axis the triangle comes.
@@ -143,10 +150,13 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
         const float reach2 = reach * reach;
         for (int i = i0; i <= i1; ++i) {
             float* row = &field[static_cast<size_t>(i) * kBins];
+            const float z = frame.z0_ + frame.dz_ * static_cast<float>(i);
             for (int k = 0; k < nb; ++k) {
                 const int b = wrap_bin(b0 + k);
-                if (row[b] == 0) continue;
-                const zel::Vec3 p = frame.cell_point(b, static_cast<size_t>(i), R);
+                // Within the narrowest radius already: every grid marks
+                // this cell whatever the other triangles add.
+                if (row[b] <= settled2) continue;
+                const zel::Vec3 p{ring_x[b], ring_y[b], z};
                 if (planar) {
                     const float h = glm::dot(p - t.a, normal);
                     if (h * h > reach2 || h * h >= row[b]) continue;

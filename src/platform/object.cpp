@@ -58,6 +58,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (!holder) return;
     ++GameObject::tree_revision_;
     self->parent_ = parent ? parent->owner_ : nullptr;
+    if (!world_stale_) mark_world_stale();
     if (parent) {
         parent->owner_->children_.push_back(std::move(holder));
         self->survives_ = false;
@@ -68,20 +69,34 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         set_position(pos);
         set_rotation(rot);
         Vec3 ps = parent ? parent->lossy_scale() : Vec3(1);
-        local_scale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                        ps.z != 0 ? scale.z / ps.z : scale.z};
+        set_local_scale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                         ps.z != 0 ? scale.z / ps.z : scale.z});
     }
     self->propagate_active(parent ? parent->owner_->active_in_hierarchy_ : true);
 }
 
 Mat4 Transform::local_matrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_);
-    return glm::scale(m, local_scale_);
+    if (local_stale_) {
+        const Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_);
+        local_matrix_ = glm::scale(m, local_scale_);
+        local_stale_ = false;
+    }
+    return local_matrix_;
 }
 
 Mat4 Transform::world_matrix() const {
-    const Transform* p = parent();
-    return p ? p->world_matrix() * local_matrix() : local_matrix();
+    if (world_stale_) {
+        const Transform* p = parent();
+        world_matrix_ = p ? p->world_matrix() * local_matrix() : local_matrix();
+        world_stale_ = false;
+    }
+    return world_matrix_;
+}
+
+void Transform::mark_world_stale() {
+    world_stale_ = true;
+    for (auto& ch : owner_->children_)
+        if (!ch->transform_.world_stale_) ch->transform_.mark_world_stale();
 }
 
 Vec3 Transform::position() const {
@@ -101,12 +116,12 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const Vec3& world) {
     const Transform* p = parent();
-    local_position_ = p ? Vec3(glm::inverse(p->world_matrix()) * Vec4(world, 1.0f)) : world;
+    set_local_position(p ? Vec3(glm::inverse(p->world_matrix()) * Vec4(world, 1.0f)) : world);
 }
 
 void Transform::set_rotation(const Quat& world) {
     const Transform* p = parent();
-    local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::translate(const Vec3& delta, Space space) {
@@ -116,7 +131,7 @@ void Transform::translate(const Vec3& delta, Space space) {
 void Transform::rotate(const Vec3& euler, Space space) {
     Quat q = quat_from_euler(euler);
     if (space == Space::Self)
-        local_rotation_ = glm::normalize(local_rotation_ * q);
+        set_local_rotation(local_rotation_ * q);
     else
         set_rotation(q * rotation());
 }
@@ -124,7 +139,7 @@ void Transform::rotate(const Vec3& euler, Space space) {
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
     Quat q = quat_angle_axis(degrees, axis);
     if (space == Space::Self)
-        local_rotation_ = glm::normalize(local_rotation_ * q);
+        set_local_rotation(local_rotation_ * q);
     else
         set_rotation(q * rotation());
 }

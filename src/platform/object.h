@@ -4,6 +4,8 @@
 // Ownership: the world owns root objects, an object owns its children and its
 // components. Everything else holds a Ref, which reads as null once the
 // object has been destroyed. Destruction is deferred to the end of the frame.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,11 +99,23 @@ public:
     const Vec3& local_position() const { return local_position_; }
     const Quat& local_rotation() const { return local_rotation_; }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        moved();
+    }
+    void set_local_rotation(const Quat& q) {
+        local_rotation_ = glm::normalize(q);
+        moved();
+    }
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        moved();
+    }
     Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
-    void set_local_euler_angles(const Vec3& d) { local_rotation_ = quat_from_euler(d); }
+    void set_local_euler_angles(const Vec3& d) {
+        local_rotation_ = quat_from_euler(d);
+        moved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -125,10 +139,25 @@ public:
     Vec3 inverse_transform_point(const Vec3& world) const;
 
 private:
+    // The matrices are asked for far more often than poses change (physics,
+    // the renderer and the interface each read every object's every step),
+    // so both are kept until the pose, or a pose above, changes. A transform
+    // whose world matrix is stale has every descendant's stale too, so
+    // marking stops at the first one already marked.
+    void moved() {
+        local_stale_ = true;
+        if (!world_stale_) mark_world_stale();
+    }
+    void mark_world_stale();
+
     GameObject* owner_;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
+    mutable Mat4 local_matrix_{1.0f};
+    mutable Mat4 world_matrix_{1.0f};
+    mutable bool local_stale_ = true;
+    mutable bool world_stale_ = true;
 };
 
 
@@ -138,14 +167,27 @@ namespace detail {
 // dynamic_cast that fails walks the type's bases comparing their names; the
 // answer never changes for a type, so it is worked out once. Main thread
 // only, like every lookup.
+// The answers sit in a small table indexed by the type's address, so a
+// lookup is one probe whatever the number of component types; a type whose
+// slot another holds falls back to the list.
 template <class T, class C>
 bool component_is(const C* c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static std::array<Slot, 64> table;
     static std::vector<std::pair<const std::type_info*, bool>> known;
     const std::type_info* type = &typeid(*c);
+    Slot& slot = table[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.is;
     for (const auto& [t, is] : known)
         if (t == type) return is;
     const bool is = dynamic_cast<const T*>(c) != nullptr;
-    known.emplace_back(type, is);
+    if (!slot.type)
+        slot = {type, is};
+    else
+        known.emplace_back(type, is);
     return is;
 }
 }  // namespace detail
@@ -162,10 +204,11 @@ public:
     // Creates an object in the current world's scene, under parent when given.
     static GameObject* create(std::string name, Transform* parent = nullptr);
     // Moves whenever any object tree of the process changes shape: a
-    // component added, an object moved to another parent, or shown or hidden.
+    // component added or removed, an object moved to another parent, or shown or hidden.
     // Something that looks over a tree every frame can skip the frames where
     // this has not moved.
     static uint64_t tree_revision() { return tree_revision_; }
+    static void note_tree_change() { ++tree_revision_; }
     GameObject(World* world, std::string name);
     ~GameObject() override;
 

@@ -101,6 +101,15 @@ bool boxes_apart(const Vec3& lo1, const Vec3& hi1, const Vec3& lo2, const Vec3& 
     return glm::any(glm::lessThan(hi1, lo2)) || glm::any(glm::lessThan(hi2, lo1));
 }
 
+// The box lo..hi of one space as a box of the space m maps into it from.
+void box_through(const Mat4& m, Vec3& lo, Vec3& hi) {
+    const Vec3 c = apply(m, (lo + hi) * 0.5f), e = (hi - lo) * 0.5f;
+    Vec3 r(0);
+    for (int i = 0; i < 3; ++i) r += glm::abs(Vec3(m[i])) * e[i];
+    lo = c - r;
+    hi = c + r;
+}
+
 bool capsule_touches_triangles(const Posed& o, Vec3 p, Vec3 q, float r) {
     bool local = o.uniform;
     if (local) {
@@ -110,12 +119,21 @@ bool capsule_touches_triangles(const Posed& o, Vec3 p, Vec3 q, float r) {
     }
     const Vec3 lo = glm::min(p, q) - Vec3(r), hi = glm::max(p, q) + Vec3(r);
     const float r2 = r * r;
-    for (const Triangle& t0 : o.mesh->triangles()) {
-        Triangle t = local ? t0 : apply(o.m, t0);
-        if (boxes_apart(lo, hi, glm::min(t.a, glm::min(t.b, t.c)), glm::max(t.a, glm::max(t.b, t.c)))) continue;
-        if (geom::segment_triangle_dist2(p, q, t) <= r2) return true;
+    // The tree is in the mesh's space: a world-space box is looked up by the
+    // local box around it, and each triangle is then tested as before.
+    Vec3 near_lo = lo, near_hi = hi;
+    if (!local) {
+        box_through(o.inv, near_lo, near_hi);
+        const Vec3 pad = (near_hi - near_lo) * 1e-5f + Vec3(1e-6f);  // the mapping's rounding
+        near_lo -= pad;
+        near_hi += pad;
     }
-    return false;
+    return o.mesh->any_near(near_lo, near_hi, [&](const Triangle& t0) {
+        const Triangle t = local ? t0 : apply(o.m, t0);
+        if (!local && boxes_apart(lo, hi, glm::min(t.a, glm::min(t.b, t.c)), glm::max(t.a, glm::max(t.b, t.c))))
+            return false;
+        return geom::segment_triangle_dist2(p, q, t) <= r2;
+    });
 }
 
 // A sphere of radius r moved from p to q touches o somewhere on the way.

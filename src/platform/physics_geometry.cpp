@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -60,6 +61,89 @@ TriangleMesh::TriangleMesh(std::vector<Triangle> triangles) : triangles_(std::mo
         }
     }
     closed_ = std::all_of(edges.begin(), edges.end(), [](auto& e) { return e.second == 2; });
+    build_tree();
+}
+
+void TriangleMesh::build_tree() {
+    boxes_.reserve(triangles_.size());
+    for (const Triangle& t : triangles_)
+        boxes_.push_back({glm::min(t.a, glm::min(t.b, t.c)), glm::max(t.a, glm::max(t.b, t.c))});
+    order_.resize(triangles_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    nodes_.reserve(2 * triangles_.size());
+    build_node(0, static_cast<uint32_t>(order_.size()), 0);
+}
+
+// Splits at the median of the triangles' centres along the widest spread
+// of them; the depth cap keeps the walk's fixed stack from overflowing.
+uint32_t TriangleMesh::build_node(uint32_t first, uint32_t count, int depth) {
+    constexpr uint32_t kLeaf = 4;
+    const uint32_t at = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back({});
+    Vec3 lo = boxes_[order_[first]].lo, hi = boxes_[order_[first]].hi;
+    Vec3 clo = (lo + hi) * 0.5f, chi = clo;
+    for (uint32_t k = first; k < first + count; ++k) {
+        const Box& b = boxes_[order_[k]];
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
+        const Vec3 c = (b.lo + b.hi) * 0.5f;
+        clo = glm::min(clo, c);
+        chi = glm::max(chi, c);
+    }
+    nodes_[at].lo = lo;
+    nodes_[at].hi = hi;
+    if (count <= kLeaf || depth >= 30) {
+        nodes_[at].first = first;
+        nodes_[at].count = count;
+        return at;
+    }
+    const Vec3 spread = chi - clo;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const uint32_t half = count / 2;
+    auto* begin = order_.data() + first;
+    std::nth_element(begin, begin + half, begin + count, [&](uint32_t a, uint32_t b) {
+        return boxes_[a].lo[axis] + boxes_[a].hi[axis] < boxes_[b].lo[axis] + boxes_[b].hi[axis];
+    });
+    build_node(first, half, depth + 1);
+    const uint32_t right = build_node(first + half, count - half, depth + 1);
+    nodes_[at].right = right;
+    return at;
+}
+
+// Triangles the ray p + t d (t > 0) crosses, counted over the boxes it
+// passes through. The boxes are widened a little so that a crossing the
+// triangle test reports at a box's very edge is still counted.
+int TriangleMesh::ray_parity(const Vec3& p, const Vec3& d) const {
+    if (nodes_.empty()) return 0;
+    const Vec3 inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z);
+    const Vec3 pad = (max_ - min_) * 1e-4f + Vec3(1e-6f);
+    auto crosses = [&](Vec3 lo, Vec3 hi) {
+        lo -= pad;
+        hi += pad;
+        float t0 = 0, t1 = std::numeric_limits<float>::infinity();
+        for (int a = 0; a < 3; ++a) {
+            float ta = (lo[a] - p[a]) * inv[a], tb = (hi[a] - p[a]) * inv[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        return t0 <= t1;
+    };
+    int hits = 0;
+    uint32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& n = nodes_[stack[--top]];
+        if (!crosses(n.lo, n.hi)) continue;
+        if (n.count > 0) {
+            for (uint32_t k = n.first; k < n.first + n.count; ++k) hits += ray_hits_triangle(p, d, triangles_[order_[k]]);
+        } else {
+            stack[top++] = n.right;
+            stack[top++] = static_cast<uint32_t>(&n - nodes_.data()) + 1;
+        }
+    }
+    return hits;
 }
 
 std::shared_ptr<const TriangleMesh> TriangleMesh::from_indexed(const std::vector<Vec3>& vertices,
@@ -89,11 +173,7 @@ bool TriangleMesh::contains(const Vec3& p) const {
                                  glm::normalize(Vec3(-0.3119f, 0.8812f, -0.3553f)),
                                  glm::normalize(Vec3(0.7071f, -0.1234f, -0.6961f))};
     int inside = 0;
-    for (const Vec3& d : dirs) {
-        int hits = 0;
-        for (auto& t : triangles_) hits += ray_hits_triangle(p, d, t);
-        inside += hits % 2;
-    }
+    for (const Vec3& d : dirs) inside += ray_parity(p, d) % 2;
     return inside >= 2;
 }
 

@@ -44,7 +44,51 @@ public:
     const Vec3& bounding_center() const { return center_; }
     float bounding_radius() const { return radius_; }
 
+    // Calls f(triangle) for every triangle whose bounds meet the box lo..hi,
+    // until f returns true; true when it did. A tree of boxes over the
+    // triangles passes over the far ones a few at a time.
+    template <class F>
+    bool any_near(const Vec3& lo, const Vec3& hi, F&& f) const {
+        if (nodes_.empty()) return false;
+        uint32_t stack[64];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& n = nodes_[stack[--top]];
+            if (apart(n.lo, n.hi, lo, hi)) continue;
+            if (n.count > 0) {
+                for (uint32_t k = n.first; k < n.first + n.count; ++k) {
+                    const uint32_t t = order_[k];
+                    if (!apart(boxes_[t].lo, boxes_[t].hi, lo, hi) && f(triangles_[t])) return true;
+                }
+            } else {
+                stack[top++] = n.right;
+                stack[top++] = static_cast<uint32_t>(&n - nodes_.data()) + 1;
+            }
+        }
+        return false;
+    }
+
 private:
+    struct Box {
+        Vec3 lo, hi;
+    };
+    // Leaves hold count > 0 triangles of order_ from first; an inner node's
+    // children are the next node and `right`.
+    struct Node {
+        Vec3 lo, hi;
+        uint32_t first = 0, count = 0, right = 0;
+    };
+    static bool apart(const Vec3& lo1, const Vec3& hi1, const Vec3& lo2, const Vec3& hi2) {
+        return hi1.x < lo2.x || hi1.y < lo2.y || hi1.z < lo2.z || hi2.x < lo1.x || hi2.y < lo1.y || hi2.z < lo1.z;
+    }
+    void build_tree();
+    uint32_t build_node(uint32_t first, uint32_t count, int depth);
+    int ray_parity(const Vec3& p, const Vec3& d) const;
+
+    std::vector<Box> boxes_;
+    std::vector<Node> nodes_;
+    std::vector<uint32_t> order_;
     std::vector<Triangle> triangles_;
     Vec3 min_{0}, max_{0}, center_{0};
     float radius_ = 0;

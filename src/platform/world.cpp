@@ -247,7 +247,11 @@ void World::flush_destroyed() {
                 c->destroyed_ = true;
                 auto& list = c->owner_->components_;
                 auto it = std::find_if(list.begin(), list.end(), [&](auto& x) { return x.get() == c; });
-                if (it != list.end()) { graveyard.push_back(*it); list.erase(it); }
+                if (it != list.end()) {
+                    graveyard.push_back(*it);
+                    list.erase(it);
+                    GameObject::note_tree_change();
+                }
             }
         }
     }

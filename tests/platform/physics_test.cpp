@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 using namespace zel;
@@ -367,6 +368,64 @@ TEST(TriangleMeshes, TrianglesAreTestedExactlyAndClosedMeshesAreSolid) {
     EXPECT_FALSE(plate(1, 1)->contains({0, 0, 0}));
     EXPECT_EQ(TriangleMesh::from_indexed({{0, 0, 0}}, {0, 0, 1}), nullptr);
     EXPECT_EQ(TriangleMesh::from_indexed({{0, 0, 0}}, {0, 0}), nullptr);
+}
+
+// The mesh's box tree finds every triangle whose bounds meet a box, as a
+// scan of all of them would, and a finely cut solid still knows its inside.
+TEST(TriangleMeshes, TheBoxTreeFindsWhatAScanFinds) {
+    Random rng(11);
+    std::vector<Triangle> soup;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 c{rng.range(-10.0f, 10.0f), rng.range(-10.0f, 10.0f), rng.range(-10.0f, 10.0f)};
+        auto near_c = [&] { return c + Vec3{rng.range(-1.5f, 1.5f), rng.range(-1.5f, 1.5f), rng.range(-1.5f, 1.5f)}; };
+        soup.push_back({near_c(), near_c(), near_c()});
+    }
+    const TriangleMesh mesh(soup);
+    for (int q = 0; q < 200; ++q) {
+        const Vec3 a{rng.range(-12.0f, 12.0f), rng.range(-12.0f, 12.0f), rng.range(-12.0f, 12.0f)};
+        const Vec3 b = a + Vec3{rng.range(0.0f, 6.0f), rng.range(0.0f, 6.0f), rng.range(0.0f, 6.0f)};
+        std::vector<const Triangle*> found, scanned;
+        mesh.any_near(a, b, [&](const Triangle& t) {
+            found.push_back(&t);
+            return false;
+        });
+        for (const Triangle& t : mesh.triangles()) {
+            const Vec3 lo = glm::min(t.a, glm::min(t.b, t.c)), hi = glm::max(t.a, glm::max(t.b, t.c));
+            if (!glm::any(glm::lessThan(hi, a)) && !glm::any(glm::lessThan(b, lo))) scanned.push_back(&t);
+        }
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, scanned) << "query " << q;
+    }
+    // Stops at the first triangle the caller takes.
+    int calls = 0;
+    EXPECT_TRUE(mesh.any_near(Vec3(-20), Vec3(20), [&](const Triangle&) { return ++calls == 3; }));
+    EXPECT_EQ(calls, 3);
+
+    // A 2x2x2 cube whose faces are cut into 8x8 squares: 768 triangles.
+    std::vector<Triangle> faces;
+    constexpr int kCuts = 8;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f})
+            for (int i = 0; i < kCuts; ++i)
+                for (int j = 0; j < kCuts; ++j) {
+                    auto corner = [&](int u, int v) {
+                        Vec3 p;
+                        p[axis] = side;
+                        p[(axis + 1) % 3] = -1.0f + 2.0f * static_cast<float>(u) / kCuts;
+                        p[(axis + 2) % 3] = -1.0f + 2.0f * static_cast<float>(v) / kCuts;
+                        return p;
+                    };
+                    faces.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+                    faces.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+                }
+    const TriangleMesh solid(faces);
+    ASSERT_TRUE(solid.closed());
+    for (int k = 0; k < 500; ++k) {
+        const Vec3 p{rng.range(-1.5f, 1.5f), rng.range(-1.5f, 1.5f), rng.range(-1.5f, 1.5f)};
+        const float m = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        if (std::fabs(m - 1.0f) < 1e-3f) continue;
+        EXPECT_EQ(solid.contains(p), m < 1.0f) << p.x << "," << p.y << "," << p.z;
+    }
 }
 
 TEST(Colliders, FitAroundLocalBounds) {

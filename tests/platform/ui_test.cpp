@@ -715,6 +715,47 @@ TEST_F(Ui, DrawListSortsByCanvasOrderThenHierarchy) {
     (void)c;
 }
 
+// Pointer walks start at the outermost canvases, found again whenever the
+// tree changes: a canvas made, moved under another, or taken off after a
+// raycast counts at the next one.
+TEST_F(Ui, RaycastsSeeCanvasesMadeMovedAndRemovedSinceTheLast) {
+    auto* a = box("a", {0, 0, 100, 100});
+    EXPECT_EQ(UiSystem::raycast(w, {5, 5})->game_object(), a);
+
+    auto* front = GameObject::create("Front")->add_component<Canvas>();
+    front->sorting_order = 2;
+    auto* f = box("f", {0, 0, 100, 100}, &front->transform());
+    EXPECT_EQ(UiSystem::raycast(w, {5, 5})->game_object(), f);
+
+    // Moved under another canvas, a canvas joins that canvas's batch and is
+    // drawn once, after what was there.
+    auto* later_go = GameObject::create("Later");
+    auto* later = later_go->add_component<Canvas>();
+    later->sorting_order = 4;
+    auto* l = box("l", {0, 0, 100, 100}, &later_go->transform());
+    EXPECT_EQ(UiSystem::raycast(w, {5, 5})->game_object(), l);
+    later_go->transform().set_parent(&front->transform(), false);
+    std::vector<std::string> order;
+    for (auto& item : UiSystem::draw_list(w)) order.push_back(item.graphic->game_object()->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "f", "l"}));
+
+    // A nested canvas is found through its outer one, and on its own once
+    // the outer canvas is taken off; what only the outer one held is gone.
+    auto* inner_go = GameObject::create("Inner", &a->transform());
+    auto* inner = inner_go->add_component<Canvas>();
+    inner->override_sorting = true;
+    inner->sorting_order = 9;
+    auto* i = box("i", {200, 200, 10, 10}, &inner_go->transform());
+    EXPECT_EQ(UiSystem::raycast(w, {205, 205})->game_object(), i);
+    destroy(canvas);
+    w.frame(1.0f / 60);
+    order.clear();
+    for (auto& item : UiSystem::draw_list(w)) order.push_back(item.graphic->game_object()->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"f", "l", "i"}));
+    EXPECT_EQ(UiSystem::raycast(w, {205, 205})->game_object(), i);
+    (void)f;
+}
+
 TEST(UiInstall, RefusesDuringAFrame) {
     World w;
     struct Installer : Component {

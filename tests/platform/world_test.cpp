@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 using namespace zel;
@@ -233,6 +235,61 @@ TEST(Transform, HierarchyComposesPoses) {
     EXPECT_NEAR(child->transform().position().x, 11, 1e-4);
     EXPECT_NEAR(child->transform().euler_angles().y, 90, 1e-3);
     EXPECT_EQ(root->transform().find("child"), nullptr);
+}
+
+// The matrices are kept between changes: after any mix of moves, turns,
+// scalings and new parents, read in any order, every object's world matrix
+// is the one its poses give from the root down.
+TEST(Transform, KeptMatricesFollowEveryChangeAboveThem) {
+    World w;
+    std::vector<GameObject*> objs;
+    objs.push_back(GameObject::create("o0"));
+    for (int i = 1; i < 7; ++i) objs.push_back(GameObject::create("o" + std::to_string(i), &objs[(i - 1) / 2]->transform()));
+    auto expected = [](const Transform& t) {
+        Mat4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Transform& x = **it;
+            m = m * glm::scale(glm::translate(Mat4(1.0f), x.local_position()) * glm::mat4_cast(x.local_rotation()),
+                               x.local_scale());
+        }
+        return m;
+    };
+    auto is_below = [](Transform* t, Transform* of) {
+        for (Transform* p = t; p; p = p->parent())
+            if (p == of) return true;
+        return false;
+    };
+    Random rng(7);
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = objs[static_cast<size_t>(rng.index(7))]->transform();
+        const Vec3 v{rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f)};
+        switch (rng.index(7)) {
+            case 0: t.set_local_position(v); break;
+            case 1: t.set_local_euler_angles(v * 40.0f); break;
+            case 2: t.set_local_scale(glm::abs(v) + Vec3(0.5f)); break;
+            case 3: t.set_position(v); break;
+            case 4: t.rotate(v * 20.0f, rng.index(2) ? Space::Self : Space::World); break;
+            case 5: t.translate(v, rng.index(2) ? Space::Self : Space::World); break;
+            case 6: {
+                Transform* p = rng.index(4) == 0 ? nullptr : &objs[static_cast<size_t>(rng.index(7))]->transform();
+                if (!p || !is_below(p, &t)) t.set_parent(p, rng.index(2) == 0);
+                break;
+            }
+        }
+        // Read some (filling what is kept), then check all.
+        for (int k = 0; k < 3; ++k) (void)objs[static_cast<size_t>(rng.index(7))]->transform().world_matrix();
+        for (GameObject* o : objs) {
+            const Mat4 got = o->transform().world_matrix(), want = expected(o->transform());
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    ASSERT_NEAR(got[c][r], want[c][r], 1e-3f * (1.0f + std::fabs(want[c][r])))
+                        << o->name() << " after step " << step;
+            const Vec3 p = o->transform().position();
+            ASSERT_NEAR(glm::length(p - Vec3(want[3])), 0.0f, 1e-3f * (1.0f + glm::length(p))) << o->name();
+        }
+    }
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {

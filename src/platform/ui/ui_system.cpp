@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/scene/renderer.h"
@@ -70,7 +71,9 @@ struct Batch {
     std::vector<std::pair<Graphic*, MeshRenderer*>> items;
 };
 
-void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
+// targets_only: what a pointer can hit, the raycast targets alone; the
+// draw order is the same, so the topmost hit is the same.
+void collect(GameObject* go, int batch, std::vector<Batch>& batches, bool targets_only) {
     if (!go->active_in_hierarchy() || go->destroyed()) return;
     if (auto* canvas = go->get_component<Canvas>()) {
         if (!canvas->enabled()) return;  // a switched-off canvas hides all it holds
@@ -86,13 +89,73 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches) {
     if (batch >= 0)
         for (auto& c : go->components()) {
             if (c->destroyed()) continue;
-            if (auto* g = component_cast<Graphic>(c.get()); g && g->is_active_and_enabled())
-                batches[batch].items.push_back({g, nullptr});
-            else if (auto* m = component_cast<MeshRenderer>(c.get());
-                     m && !batches[batch].overlay && m->mesh && m->is_drawn())
+            if (auto* g = component_cast<Graphic>(c.get()); g && g->is_active_and_enabled()) {
+                if (!targets_only || g->raycast_target) batches[batch].items.push_back({g, nullptr});
+            } else if (targets_only) {
+                continue;
+            } else if (auto* m = component_cast<MeshRenderer>(c.get());
+                       m && !batches[batch].overlay && m->mesh && m->is_drawn()) {
                 batches[batch].items.push_back({nullptr, m});
+            }
         }
-    for (size_t i = 0; i < go->children().size(); ++i) collect(go->children()[i].get(), batch, batches);
+    for (size_t i = 0; i < go->children().size(); ++i)
+        collect(go->children()[i].get(), batch, batches, targets_only);
+}
+
+void find_canvas_roots(GameObject* go, std::vector<Ref<GameObject>>& out) {
+    if (go->destroyed()) return;
+    if (go->get_component<Canvas>()) {
+        out.emplace_back(go);
+        return;
+    }
+    for (size_t i = 0; i < go->children().size(); ++i) find_canvas_roots(go->children()[i].get(), out);
+}
+
+}  // namespace
+
+struct CanvasRoots {
+    // Where the walks of the interface begin: the outermost canvases when
+    // the world has its UiSystem, else every root.
+    static std::vector<GameObject*> of(const World& w) {
+        UiSystem* ui = w.system<UiSystem>();
+        if (!ui) return w.roots();
+        if (ui->canvas_roots_revision_ != GameObject::tree_revision()) {
+            ui->canvas_roots_.clear();
+            for (GameObject* root : w.roots()) find_canvas_roots(root, ui->canvas_roots_);
+            ui->canvas_roots_revision_ = GameObject::tree_revision();
+        }
+        std::vector<GameObject*> out;
+        out.reserve(ui->canvas_roots_.size());
+        for (const auto& r : ui->canvas_roots_)
+            if (GameObject* g = r.get()) out.push_back(g);
+        return out;
+    }
+};
+
+namespace {
+
+std::vector<Batch> sorted_batches(const World& w, bool targets_only) {
+    std::vector<Batch> batches;
+    for (GameObject* root : CanvasRoots::of(w)) collect(root, -1, batches, targets_only);
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
+        if (a.overlay != b.overlay) return b.overlay;
+        return a.first_seen < b.first_seen;
+    });
+    return batches;
+}
+
+// The raycast targets under a screen point, topmost first, up to `limit`.
+std::vector<Graphic*> hits_at(const World& w, Vec2 screen, size_t limit) {
+    std::vector<Graphic*> hits;
+    const std::vector<Batch> batches = sorted_batches(w, true);
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b)
+        for (auto it = b->items.rbegin(); it != b->items.rend(); ++it)
+            if (it->first->hit(screen)) {
+                hits.push_back(it->first);
+                if (hits.size() == limit) return hits;
+            }
+    return hits;
 }
 
 void rebuild_in(GameObject* go) {
@@ -130,32 +193,19 @@ UiSystem* UiSystem::install(World& w) {
 }
 
 std::vector<UiDrawItem> UiSystem::draw_list(const World& w) {
-    std::vector<Batch> batches;
-    for (GameObject* root : w.roots()) collect(root, -1, batches);
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
-        if (a.overlay != b.overlay) return b.overlay;
-        return a.first_seen < b.first_seen;
-    });
     std::vector<UiDrawItem> out;
-    for (auto& b : batches)
+    for (auto& b : sorted_batches(w, false))
         for (auto [g, m] : b.items) out.push_back({g, b.root, b.sorting_order, m});
     return out;
 }
 
 std::vector<Graphic*> UiSystem::raycast_all(const World& w, Vec2 screen) {
-    std::vector<Graphic*> hits;
-    auto list = draw_list(w);
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->graphic && it->graphic->raycast_target && it->graphic->hit(screen)) hits.push_back(it->graphic);
-    return hits;
+    return hits_at(w, screen, SIZE_MAX);
 }
 
 Graphic* UiSystem::raycast(const World& w, Vec2 screen) {
-    auto list = draw_list(w);
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->graphic && it->graphic->raycast_target && it->graphic->hit(screen)) return it->graphic;
-    return nullptr;
+    const auto hits = hits_at(w, screen, 1);
+    return hits.empty() ? nullptr : hits.front();
 }
 
 void UiSystem::rebuild_layouts(const World& w) {

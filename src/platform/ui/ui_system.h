@@ -92,6 +92,13 @@ public:
     void remove_grid(GridLayout* grid);
 
 private:
+    friend struct CanvasRoots;
+    // The outermost objects holding a canvas, in the order a walk from the
+    // roots meets them, as of GameObject::tree_revision(): the interface's
+    // walks start there instead of crossing the whole 3D scene each event.
+    std::vector<Ref<GameObject>> canvas_roots_;
+    uint64_t canvas_roots_revision_ = ~uint64_t{0};
+
     std::vector<Ref<GridLayout>> grids_;
     Ref<GameObject> editing_;
     Navigation nav_;
