@@ -65,7 +65,7 @@ AngleMask Planner::free_at(const std::vector<PlanPart>& parts, int grid, float z
         const TrapGrid* g = parts[p].grids[grid];
         if (!g) continue;
         const AngleMask* row = g->blocked_at(z - parts[p].z_origin);
-        if (!row) continue;
+        if (!row || row->empty()) continue;  // blocks nothing, however it is turned
         const float a = turns_[p * per + static_cast<size_t>(frame_a)];
         const float b = turns_[p * per + static_cast<size_t>(frame_b)];
         blocked |= row->rotated(static_cast<int>(std::lround(a + (b - a) * frac)));

@@ -116,7 +116,7 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
     const float widest_rho = std::sqrt(std::max(0.0f, R * R - reach * reach));
     const float narrowest = *std::min_element(test_radii.begin(), test_radii.end());
     const float settled2 = narrowest * narrowest;
-    std::array<float, kBins> ring_x{}, ring_y{};
+    std::array<float, kBins> ring_x{}, ring_y{}, bound{};
     for (int b = 0; b < kBins; ++b) {
         ring_x[b] = R * bins().c[b];
         ring_y[b] = R * bins().s[b];
@@ -141,27 +141,60 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
             b0 = static_cast<int>(std::floor(first)) - spread;
             nb = std::min(kBins, static_cast<int>(std::ceil(length)) + 2 * spread + 2);
         }
-        // Cells farther from the triangle's plane than reach are farther
-        // from the triangle too.
+        // A cell is at least as far from the triangle as from its plane,
+        // and, in the plane, as from the line of any edge it lies beyond:
+        // cells that cannot come nearer than they already are are passed by.
         zel::Vec3 normal = glm::cross(t.b - t.a, t.c - t.a);
         const float area = glm::length(normal);
         const bool planar = area > 1e-12f;
-        if (planar) normal /= area;
+        std::array<zel::Vec3, 3> inward{};
+        std::array<const zel::Vec3*, 3> corner{&t.a, &t.b, &t.c};
+        if (planar) {
+            normal /= area;
+            for (int e = 0; e < 3; ++e) {
+                const zel::Vec3 edge = *corner[(e + 1) % 3] - *corner[e];
+                inward[e] = glm::normalize(glm::cross(normal, edge));
+            }
+        }
         const float reach2 = reach * reach;
+        // Each bound is linear in the cell's x and y on a row, so a row's
+        // bounds are worked out in one straight pass (the compiler runs it
+        // several cells at a time) and the exact test only meets the cells
+        // that pass.
+        const float skip_above = std::min(reach2, 1e30f);
         for (int i = i0; i <= i1; ++i) {
             float* row = &field[static_cast<size_t>(i) * kBins];
             const float z = frame.z0_ + frame.dz_ * static_cast<float>(i);
-            for (int k = 0; k < nb; ++k) {
-                const int b = wrap_bin(b0 + k);
-                // Within the narrowest radius already: every grid marks
-                // this cell whatever the other triangles add.
-                if (row[b] <= settled2) continue;
-                const zel::Vec3 p{ring_x[b], ring_y[b], z};
-                if (planar) {
-                    const float h = glm::dot(p - t.a, normal);
-                    if (h * h > reach2 || h * h >= row[b]) continue;
+            float hz = 0;
+            std::array<float, 3> ez{};
+            if (planar) {
+                hz = normal.z * z - glm::dot(t.a, normal);
+                for (int e = 0; e < 3; ++e) ez[e] = inward[e].z * z - glm::dot(*corner[e], inward[e]);
+            }
+            // The arc as at most two runs of bins that do not wrap.
+            const int first = wrap_bin(b0);
+            const int runs[2][2] = {{first, std::min(kBins, first + nb)}, {0, std::max(0, first + nb - kBins)}};
+            for (const auto& run : runs) {
+                for (int b = run[0]; b < run[1]; ++b) {
+                    if (planar) {
+                        const float h = normal.x * ring_x[b] + normal.y * ring_y[b] + hz;
+                        float beyond = 0;
+                        for (int e = 0; e < 3; ++e)
+                            beyond = std::max(beyond, -(inward[e].x * ring_x[b] + inward[e].y * ring_y[b] + ez[e]));
+                        bound[b] = h * h + beyond * beyond;
+                    } else {
+                        bound[b] = 0;
+                    }
                 }
-                row[b] = std::min(row[b], dist2(p, zel::geom::closest_on_triangle(p, t)));
+                for (int b = run[0]; b < run[1]; ++b) {
+                    // Within the narrowest radius already: every grid marks
+                    // this cell whatever the other triangles add. A bound a
+                    // little under its value, so that rounding never drops a
+                    // cell the exact distance would have kept.
+                    if (row[b] <= settled2 || bound[b] * 0.999f > std::min(row[b], skip_above)) continue;
+                    const zel::Vec3 p{ring_x[b], ring_y[b], z};
+                    row[b] = std::min(row[b], dist2(p, zel::geom::closest_on_triangle(p, t)));
+                }
             }
         }
     }

@@ -204,7 +204,8 @@ public:
     // Creates an object in the current world's scene, under parent when given.
     static GameObject* create(std::string name, Transform* parent = nullptr);
     // Moves whenever any object tree of the process changes shape: a
-    // component added or removed, an object moved to another parent, or shown or hidden.
+    // component added or removed, an object removed or moved to another
+    // parent, or shown or hidden.
     // Something that looks over a tree every frame can skip the frames where
     // this has not moved.
     static uint64_t tree_revision() { return tree_revision_; }
@@ -331,9 +332,11 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    // The empty steps mark the component, so the world's loops pass it by
+    // from then on without a call (most components have no per-frame work).
+    virtual void update() { idle_ |= kIdleUpdate; }
+    virtual void fixed_update() { idle_ |= kIdleFixed; }
+    virtual void late_update() { idle_ |= kIdleLate; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider& other) {}
@@ -348,6 +351,8 @@ private:
     bool live_ = false;     // receiving per-frame calls
     bool started_ = false;
     bool awoken_ = false;
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixed = 2, kIdleLate = 4;
+    uint8_t idle_ = 0;  // steps this component's type leaves empty
     size_t slot_ = 0;
 
     friend class GameObject;

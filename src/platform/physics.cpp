@@ -6,6 +6,18 @@
 #include "platform/log.h"
 
 namespace zel {
+
+struct PhysicsPlacing {
+    static const Mat4& inverse(Collider& c, const Mat4& m) {
+        if (!c.has_inverse_ || c.inverse_of_ != m) {
+            c.inverse_ = glm::inverse(m);
+            c.inverse_of_ = m;
+            c.has_inverse_ = true;
+        }
+        return c.inverse_;
+    }
+};
+
 namespace {
 
 using Shape = Collider::Shape;
@@ -87,7 +99,7 @@ Posed place(Collider* c, const Mat4& m, const Mat4& prev) {
             auto* mc = static_cast<MeshCollider*>(c);
             p.mesh = mc->mesh && !mc->mesh->triangles().empty() ? mc->mesh.get() : nullptr;
             if (!p.mesh) break;
-            p.inv = glm::inverse(m);
+            p.inv = PhysicsPlacing::inverse(*c, m);
             p.uniform = uniform_scale(m, p.scale);
             p.bc = apply(m, p.mesh->bounding_center());
             p.br = p.mesh->bounding_radius() * max_axis(m);
@@ -254,12 +266,17 @@ bool Collider::participates() const {
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
-    // Asked for every collider on every step: no list built on the way.
-    for (GameObject* g = game_object(); g; g = g->parent_object())
-        for (const auto& c : g->components())
-            if (auto* rb = component_cast<Rigidbody>(c.get());
-                rb && component_alive(rb) && rb->enabled() && !rb->destroy_pending())
-                return rb;
+    // Asked for every collider on every step; the walk up the tree is made
+    // again only when the tree has changed.
+    if (bodies_revision_ != GameObject::tree_revision()) {
+        bodies_.clear();
+        for (GameObject* g = game_object(); g; g = g->parent_object())
+            for (const auto& c : g->components())
+                if (auto* rb = component_cast<Rigidbody>(c.get())) bodies_.push_back(rb);
+        bodies_revision_ = GameObject::tree_revision();
+    }
+    for (Rigidbody* rb : bodies_)
+        if (component_alive(rb) && rb->enabled() && !rb->destroy_pending()) return rb;
     return nullptr;
 }
 

@@ -60,7 +60,17 @@ private:
     size_t slot_ = 0;
     Mat4 prev_{1.0f};
     bool has_prev_ = false;
+    // The inverse of the last pose it was placed at: most volumes stand
+    // still, and a mesh is tested in its own space.
+    Mat4 inverse_of_{1.0f};
+    Mat4 inverse_{1.0f};
+    bool has_inverse_ = false;
+    // The rigidbodies on the object and above it, nearest first, as of the
+    // object tree's revision; whether each is on is asked at each call.
+    mutable std::vector<Rigidbody*> bodies_;
+    mutable uint64_t bodies_revision_ = ~uint64_t{0};
     friend class Physics;
+    friend struct PhysicsPlacing;
 };
 
 class SphereCollider final : public Collider {

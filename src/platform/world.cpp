@@ -109,9 +109,9 @@ std::shared_ptr<GameObject> World::take_root(GameObject* obj) {
 void World::set_live(Component* c, bool live) {
     if (live) {
         c->slot_ = live_.size();
-        live_.push_back(c);
-    } else if (c->slot_ < live_.size() && live_[c->slot_] == c) {
-        live_[c->slot_] = nullptr;
+        live_.push_back({c, c->idle_});
+    } else if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
+        live_[c->slot_].c = nullptr;
         live_dirty_ = true;
     }
 }
@@ -122,9 +122,20 @@ void World::queue_destroy(Object* obj) { destroy_queue_.push_back(obj); }
 
 void World::compact_live() {
     if (!live_dirty_) return;
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->slot_ = i;
+    std::erase_if(live_, [](const Live& l) { return l.c == nullptr; });
+    for (size_t i = 0; i < live_.size(); ++i) live_[i].c->slot_ = i;
     live_dirty_ = false;
+}
+
+// By index: a step may make components, which join the end of the list.
+void World::step_live(uint8_t idle_bit, bool started_only, void (Component::*step)()) {
+    for (size_t i = 0; i < live_.size(); ++i) {
+        if (live_[i].idle & idle_bit) continue;
+        Component* c = live_[i].c;
+        if (!c || !c->live_ || (started_only && !c->started_)) continue;
+        (c->*step)();
+        if (c->idle_ & idle_bit) live_[i].idle |= idle_bit;
+    }
 }
 
 void World::for_each_system(void (System::*hook)(World&)) {
@@ -168,8 +179,7 @@ void World::frame(float dt) {
         time_.delta_time = Time::kFixedStep;
         time_.fixed_time += Time::kFixedStep;
         for_each_system(&System::before_fixed_step);
-        for (size_t i = 0; i < live_.size(); ++i)
-            if (Component* c = live_[i]; c && c->live_) c->fixed_update();
+        step_live(Component::kIdleFixed, false, &Component::fixed_update);
         for_each_system(&System::after_fixed_step);
         time_.in_fixed_step = false;
         time_.delta_time = frame_delta;
@@ -178,8 +188,7 @@ void World::frame(float dt) {
     if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = std::min<double>(fixed_accumulator_, Time::kFixedStep);
     time_.fixed_fraction = static_cast<float>(std::clamp(fixed_accumulator_ / Time::kFixedStep, 0.0, 1.0));
 
-    for (size_t i = 0; i < live_.size(); ++i)
-        if (Component* c = live_[i]; c && c->live_ && c->started_) c->update();
+    step_live(Component::kIdleUpdate, true, &Component::update);
 
     // Objects made during update start now, so they are set up before this
     // frame is drawn (a segment appended ahead must not flash its traps).
@@ -188,8 +197,7 @@ void World::frame(float dt) {
     run_routines();
     for_each_system(&System::after_update);
 
-    for (size_t i = 0; i < live_.size(); ++i)
-        if (Component* c = live_[i]; c && c->live_ && c->started_) c->late_update();
+    step_live(Component::kIdleLate, true, &Component::late_update);
 
     run_starts();
     for_each_system(&System::draw);
@@ -241,6 +249,7 @@ void World::flush_destroyed() {
                 } else if (auto held = take_root(go)) {
                     graveyard.push_back(std::move(held));
                 }
+                GameObject::note_tree_change();
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (c->live_) c->set_live(false);
                 if (c->awoken_) c->on_destroy();
@@ -368,7 +377,7 @@ ObjectCounts World::counts() const {
         n.components += g->components().size();
         for (auto& c : g->children()) stack.push_back(c.get());
     }
-    for (Component* c : live_) n.live_components += c != nullptr;
+    for (const Live& l : live_) n.live_components += l.c != nullptr;
     n.delayed_calls = calls_.size();
     n.routines = routines_.size();
     return n;

@@ -123,6 +123,7 @@ public:
 
 private:
     void for_each_system(void (System::*hook)(World&));
+    void step_live(uint8_t idle_bit, bool started_only, void (Component::*step)());
     void run_starts();
     void run_delayed_calls();
     void run_routines();
@@ -147,7 +148,13 @@ private:
     };
 
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;
+    // Components receiving per-frame calls, each with the steps it is known
+    // to leave empty, read here so that skipping it touches nothing else.
+    struct Live {
+        Component* c;
+        uint8_t idle;
+    };
+    std::vector<Live> live_;
     std::vector<Ref<Component>> to_start_;
     std::vector<Object*> destroy_queue_;
     std::vector<DelayedCall> calls_;
