@@ -69,7 +69,8 @@ Posed place(Collider* c, const Mat4& m, const Mat4& prev) {
     p.shape = c->shape();
     p.m = m;
     p.moved = m != prev;
-    if (p.moved) p.delta = m * glm::inverse(prev);
+    // A mesh placed last step kept the inverse of where it stood then.
+    if (p.moved) p.delta = m * PhysicsPlacing::inverse(*c, prev);
     switch (p.shape) {
         case Shape::Sphere: {
             auto* s = static_cast<SphereCollider*>(c);
