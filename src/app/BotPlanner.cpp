@@ -60,7 +60,7 @@ AngleMask Planner::free_at(const std::vector<PlanPart>& parts, int grid, float z
     const size_t per = static_cast<size_t>(frames_) + 2;
     AngleMask blocked;
     bool any = false;
-    for (size_t p = 0; p < parts.size(); ++p) {
+    for (size_t p : near_) {
         if (z < spans_[p].z0 || z > spans_[p].z1) continue;
         const TrapGrid* g = parts[p].grids[grid];
         if (!g) continue;
@@ -79,6 +79,11 @@ AngleMask Planner::passable(const PlanRequest& req, const std::vector<PlanPart>&
     AngleMask g = AngleMask::full();
     if (frame_b < req.first_checked_frame) return g;
     const int n = std::max(1, static_cast<int>(std::ceil((z_b - z_a) / dz_ - 1e-4f)));
+    // Only the parts whose rows reach the sweep's z range are asked.
+    const float lo = std::min(z_a, z_b) - 1e-3f, hi = std::max(z_a, z_b) + 1e-3f;  // past any rounding of z
+    near_.clear();
+    for (size_t p = 0; p < parts.size(); ++p)
+        if (spans_[p].z1 >= lo && spans_[p].z0 <= hi) near_.push_back(p);
     for (int i = 1; i <= n; ++i) {
         const float frac = static_cast<float>(i) / static_cast<float>(n);
         g &= free_at(parts, grid, z_a + (z_b - z_a) * frac, frame_a, frame_b, frac);

@@ -124,6 +124,7 @@ private:
     std::vector<int> path_;
     std::vector<float> turns_;  // per part, per frame 0..frames+1: degrees turned from now
     std::vector<Span> spans_;
+    mutable std::vector<size_t> near_;  // the parts a sweep can meet
     int frames_ = 0;
     int start_bin_ = 0;
     float dz_ = 0.1f;

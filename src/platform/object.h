@@ -351,7 +351,7 @@ private:
     bool live_ = false;     // receiving per-frame calls
     bool started_ = false;
     bool awoken_ = false;
-    static constexpr uint8_t kIdleUpdate = 1, kIdleFixed = 2, kIdleLate = 4;
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixed = 2, kIdleLate = 4, kIdleAll = 7;
     uint8_t idle_ = 0;  // steps this component's type leaves empty
     size_t slot_ = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 
 #include "platform/log.h"
@@ -108,6 +109,11 @@ std::shared_ptr<GameObject> World::take_root(GameObject* obj) {
 
 void World::set_live(Component* c, bool live) {
     if (live) {
+        // A component known to leave every step empty is not stepped at all.
+        if ((c->idle_ & Component::kIdleAll) == Component::kIdleAll) {
+            c->slot_ = SIZE_MAX;
+            return;
+        }
         c->slot_ = live_.size();
         live_.push_back({c, c->idle_});
     } else if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
@@ -134,7 +140,17 @@ void World::step_live(uint8_t idle_bit, bool started_only, void (Component::*ste
         Component* c = live_[i].c;
         if (!c || !c->live_ || (started_only && !c->started_)) continue;
         (c->*step)();
-        if (c->idle_ & idle_bit) live_[i].idle |= idle_bit;
+        if (c->idle_ & idle_bit) {
+            Live& l = live_[i];
+            l.idle |= idle_bit;
+            if (l.c == c && (l.idle & Component::kIdleAll) == Component::kIdleAll) {
+                // Nothing left to call: out of the loops until it is next
+                // switched on, when it is passed by at once.
+                l.c = nullptr;
+                c->slot_ = SIZE_MAX;
+                live_dirty_ = true;
+            }
+        }
     }
 }
 
@@ -375,9 +391,9 @@ ObjectCounts World::counts() const {
         stack.pop_back();
         ++n.objects;
         n.components += g->components().size();
+        for (auto& c : g->components()) n.live_components += c->live_;
         for (auto& c : g->children()) stack.push_back(c.get());
     }
-    for (const Live& l : live_) n.live_components += l.c != nullptr;
     n.delayed_calls = calls_.size();
     n.routines = routines_.size();
     return n;
