@@ -92,6 +92,37 @@ TEST(World, RefsReadNullOnlyAfterDeferredDestruction) {
     EXPECT_EQ(w.find("victim"), nullptr);
 }
 
+// Components with nothing to do in a step are passed by from then on; the
+// ones with work keep every call, also after being switched off and on, and
+// the counts still see every live component.
+TEST(World, StepsReachEveryComponentThatHasThemAndNoOther) {
+    struct LateOnly : Component {
+        int late = 0;
+        void late_update() override { ++late; }
+    };
+    struct Idle : Component {};
+    World w;
+    auto* go = GameObject::create("go");
+    auto* late = go->add_component<LateOnly>();
+    auto* counter = go->add_component<Counter>();
+    for (int i = 0; i < 20; ++i) go->add_component<Idle>();
+    for (int i = 0; i < 30; ++i) w.frame(1.0f / 60.0f);
+    EXPECT_EQ(late->late, 30);
+    EXPECT_EQ(counter->updates, 30);
+    EXPECT_EQ(w.counts().live_components, 22u);
+
+    go->set_active(false);
+    w.frame(1.0f / 60.0f);
+    EXPECT_EQ(w.counts().live_components, 0u);
+    go->set_active(true);
+    late->set_enabled(false);
+    late->set_enabled(true);
+    for (int i = 0; i < 30; ++i) w.frame(1.0f / 60.0f);
+    EXPECT_EQ(late->late, 60);
+    EXPECT_EQ(counter->updates, 60);
+    EXPECT_EQ(w.counts().live_components, 22u);
+}
+
 TEST(World, FixedStepsComeFromAnAccumulator) {
     World w;
     auto* c = GameObject::create("c")->add_component<Counter>();
