@@ -194,9 +194,16 @@ bool component_is(const C* c) {
 
 // dynamic_cast for the loops that ask every component of many objects each
 // frame: a component of another type is turned away by the remembered answer.
+// Once the type is known to match, a class derived from the component's
+// static type is reached by a plain downcast; an interface beside it (the
+// pointer handlers) still needs the cross-cast.
 template <class T, class C>
 T* component_cast(C* c) {
-    return c && detail::component_is<T>(c) ? dynamic_cast<T*>(c) : nullptr;
+    if (!c || !detail::component_is<T>(c)) return nullptr;
+    if constexpr (std::is_base_of_v<std::remove_const_t<C>, std::remove_const_t<T>>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
 }
 
 class GameObject final : public Object {
@@ -241,8 +248,7 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_) {
-            if (!detail::component_is<T>(c.get())) continue;
-            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) return t;
+            if (auto* t = component_cast<T>(c.get()); t && component_alive(c.get())) return t;
         }
         return nullptr;
     }
@@ -250,8 +256,7 @@ public:
     std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (!detail::component_is<T>(c.get())) continue;
-            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
+            if (auto* t = component_cast<T>(c.get()); t && component_alive(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -277,8 +282,7 @@ private:
     void collect(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
         for (auto& c : components_) {
-            if (!detail::component_is<T>(c.get())) continue;
-            if (auto* t = dynamic_cast<T*>(c.get()); t && component_alive(c.get())) out.push_back(t);
+            if (auto* t = component_cast<T>(c.get()); t && component_alive(c.get())) out.push_back(t);
         }
         for (auto& ch : children_) ch->collect<T>(out, include_inactive);
     }
