@@ -110,7 +110,7 @@ private:
     bool level_start(zel::World& w, MainView& view);
 
     // Track reading.
-    void scan_track(zel::World& w, MainView& view);
+    void scan_track(zel::World& w, MainView& view, const zel::Mat4& to_track);
     bool refresh_parts(MainView& view, const zel::Mat4& to_track, double now);
     bool plan_now(zel::World& w, MainView& view, float dt);
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <map>
 #include <vector>
 
@@ -37,6 +40,26 @@ uint64_t shape_hash(const zel::TriangleMesh& mesh) {
 }
 int quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
 
+using Grids = std::vector<std::shared_ptr<const bot::TrapGrid>>;
+// Builds started ahead, by the key of their first grid.
+std::map<GridKey, std::shared_future<Grids>>& ahead() {
+    static std::map<GridKey, std::shared_future<Grids>> pending;
+    return pending;
+}
+
+GridKey key_of(uint64_t shape, const zel::TriangleMesh& mesh, const Placement& pl, float radius, float path_radius) {
+    return GridKey{shape, mesh.triangles().size(), quantize(pl.scale), quantize(radius), quantize(path_radius)};
+}
+
+bool can_build_ahead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    static const bool spare = std::thread::hardware_concurrency() >= 2;
+    return spare;
+#endif
+}
+
 
 }  // namespace
 
@@ -69,11 +92,15 @@ int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl,
         int built = 0;
         const uint64_t shape = shape_hash(*mc->mesh);
         std::shared_ptr<const bot::TrapGrid>* slots[2];
-        for (size_t k = 0; k < 2; ++k)
-            slots[k] = &grid_cache()[GridKey{shape, mc->mesh->triangles().size(), quantize(pl.scale),
-                                             quantize(radii[k]), quantize(path_radius)}];
+        for (size_t k = 0; k < 2; ++k) slots[k] = &grid_cache()[key_of(shape, *mc->mesh, pl, radii[k], path_radius)];
         if (!*slots[0] || !*slots[1]) {
-            auto grids = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, path_radius, r, kGridDz);
+            Grids grids;
+            auto it = ahead().find(key_of(shape, *mc->mesh, pl, radii[0], path_radius));
+            if (it != ahead().end()) {
+                grids = it->second.get();
+                ahead().erase(it);
+            }
+            if (grids.size() != 2) grids = bot::TrapGrid::from_mesh(*mc->mesh, to_grid, path_radius, r, kGridDz);
             for (size_t k = 0; k < 2; ++k) *slots[k] = grids[k];
             built = 2;
         }
@@ -100,6 +127,26 @@ int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl,
         }
     }
     return out[0] ? 2 : 0;
+}
+
+void build_grids_ahead(zel::Collider& c, const Placement& pl, float path_radius, const std::array<float, 2>& radii) {
+    auto* mc = dynamic_cast<zel::MeshCollider*>(&c);
+    if (!mc || !mc->mesh || !pl.regular || !can_build_ahead()) return;
+    const uint64_t shape = shape_hash(*mc->mesh);
+    const GridKey first = key_of(shape, *mc->mesh, pl, radii[0], path_radius);
+    if (ahead().count(first)) return;
+    auto& cache = grid_cache();
+    auto a = cache.find(first), b = cache.find(key_of(shape, *mc->mesh, pl, radii[1], path_radius));
+    if (a != cache.end() && a->second && b != cache.end() && b->second) return;
+    try {
+        ahead()[first] = std::async(std::launch::async, [mesh = mc->mesh, scale = pl.scale, path_radius, radii] {
+                             const zel::Mat4 to_grid = glm::scale(zel::Mat4(1.0f), zel::Vec3(scale));
+                             return bot::TrapGrid::from_mesh(*mesh, to_grid, path_radius,
+                                                             std::vector<float>(radii.begin(), radii.end()), kGridDz);
+                         }).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: build_grids builds them when they are wanted.
+    }
 }
 
 void trim_grid_cache() {

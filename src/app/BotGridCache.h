@@ -1,7 +1,8 @@
 #pragma once
 // The grids of the trap volumes the bot reads, shared by every bot of the
 // process. Main thread only: the cache has no lock, and the bots of one
-// process play on its main thread, one world at a time.
+// process play on its main thread, one world at a time. Only the building
+// ahead runs elsewhere, on nothing but its own copy of the mesh.
 #include <array>
 #include <memory>
 
@@ -26,6 +27,13 @@ Placement placement_of(const zel::Mat4& t);
 // Returns how many grids were built.
 int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl, float path_radius,
                 const std::array<float, 2>& radii, std::shared_ptr<const bot::TrapGrid> (&out)[2]);
+
+// Starts building, on a thread of its own, the grids that build_grids will
+// want for this volume once it takes part, when the machine has a core to
+// spare and the volume's shape is not in the cache yet. build_grids then
+// takes the result, waiting for it if need be: the grids are the same as
+// if it had built them itself.
+void build_grids_ahead(zel::Collider& c, const Placement& pl, float path_radius, const std::array<float, 2>& radii);
 
 // Empties the cache once it has grown past its limit.
 void trim_grid_cache();

@@ -27,7 +27,7 @@ bool Bot::plan_now(zel::World& w, MainView& view, float dt) {
     path_radius_ = std::sqrt(ball.x * ball.x + ball.y * ball.y);
     ball_radius_ = std::fabs(sphere->radius) * max_axis(ball_m);
 
-    scan_track(w, view);
+    scan_track(w, view, to_track);
     const double now = w.clock().time;
     refresh_parts(view, to_track, now);
 

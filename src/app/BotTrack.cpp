@@ -9,7 +9,8 @@ namespace app {
 
 using namespace bot_unit;
 
-void Bot::scan_track(zel::World&, MainView& view) {
+void Bot::scan_track(zel::World&, MainView& view, const zel::Mat4& to_track) {
+    const float safe = ball_radius_ + kGridSlack + kPlanMargin, bare = ball_radius_ + kGridSlack;
     for (auto it = segments_.begin(); it != segments_.end();)
         it = it->second->root ? std::next(it) : segments_.erase(it);
     for (const auto& ref : view.m_tunnels) {
@@ -22,6 +23,10 @@ void Bot::scan_track(zel::World&, MainView& view) {
                 auto part = std::make_unique<Part>();
                 part->collider.reset(c);
                 seg->parts.push_back(std::move(part));
+                // A segment is seen well before its traps take part: time
+                // enough to build a new shape's grids on the side.
+                build_grids_ahead(*c, placement_of(to_track * c->transform().world_matrix()), path_radius_,
+                                  {safe, bare});
             }
         }
         segments_[root] = std::move(seg);
