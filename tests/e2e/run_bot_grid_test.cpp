@@ -2,12 +2,16 @@
 // checked against the same contact rule the physics uses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "app/BotAngleMask.h"
+#include "app/BotGridCache.h"
+#include "app/BotUnits.h"
 #include "app/BotTrapGrid.h"
 #include "platform/physics_geometry.h"
 #include "platform/scene/mesh.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -104,6 +108,40 @@ TEST(RunBotGrid, MeshGridsMatchTheContactRuleOnTheSurfaceAndInside) {
         for (size_t i = 0; i < grids[1]->row_count(); ++i)
             EXPECT_EQ(turned->row(i), grids[1]->row(i).rotated(90));
     }
+}
+
+// Grids built ahead on another thread are the ones build_grids would have
+// built itself, and it takes them instead of building again.
+TEST(RunBotGrid, GridsBuiltAheadAreTheSameAsGridsBuiltWhenWanted) {
+    zel::World w;
+    auto* go = zel::GameObject::create("trap");
+    auto* collider = go->add_component<zel::MeshCollider>();
+    auto mesh = zel::Mesh::box({1.3f, 0.7f, 0.9f});  // a shape of this test's own, not in the cache
+    collider->mesh = zel::TriangleMesh::from_indexed(mesh->positions, mesh->indices);
+    ASSERT_TRUE(collider->mesh);
+    app::bot_unit::Placement pl;
+    pl.regular = true;
+    pl.scale = 1.5f;
+    const std::array<float, 2> radii{0.7f, 0.55f};
+    const zel::Mat4 to_grid = glm::scale(zel::Mat4(1.0f), zel::Vec3(pl.scale));
+    const auto direct = bot::TrapGrid::from_mesh(*collider->mesh, to_grid, 3.5f, {radii[0], radii[1]},
+                                                 app::bot_unit::kGridDz);
+
+    app::bot_unit::build_grids_ahead(*collider, pl, 3.5f, radii);
+    std::shared_ptr<const bot::TrapGrid> out[2];
+    EXPECT_EQ(app::bot_unit::build_grids(*collider, to_grid, pl, 3.5f, radii, out), 2);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(out[k]);
+        ASSERT_EQ(out[k]->row_count(), direct[static_cast<size_t>(k)]->row_count());
+        EXPECT_EQ(out[k]->z_begin(), direct[static_cast<size_t>(k)]->z_begin());
+        for (size_t i = 0; i < out[k]->row_count(); ++i)
+            ASSERT_EQ(out[k]->row(i), direct[static_cast<size_t>(k)]->row(i)) << "grid " << k << " row " << i;
+    }
+    // From the cache from now on, nothing built again.
+    std::shared_ptr<const bot::TrapGrid> again[2];
+    app::bot_unit::build_grids_ahead(*collider, pl, 3.5f, radii);
+    EXPECT_EQ(app::bot_unit::build_grids(*collider, to_grid, pl, 3.5f, radii, again), 0);
+    EXPECT_EQ(again[0], out[0]);
 }
 
 TEST(RunBotGrid, BoxesAndSpheresFollowTheSameRule) {
