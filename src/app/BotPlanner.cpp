@@ -55,40 +55,45 @@ void Planner::forecast_turns(const PlanRequest& req, const std::vector<PlanPart>
     }
 }
 
-AngleMask Planner::free_at(const std::vector<PlanPart>& parts, int grid, float z, int frame_a, int frame_b,
-                           float frac) const {
+// The angles clear of every part at every z the sweep passes, each part
+// turned as it stands at that point of the step. Turning a set and joining
+// sets commute, so a part that does not turn during the step has its rows
+// joined first and turned once.
+AngleMask Planner::passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int frame_a,
+                            float z_a, int frame_b, float z_b) const {
+    if (frame_b < req.first_checked_frame) return AngleMask::full();
+    const int n = std::max(1, static_cast<int>(std::ceil((z_b - z_a) / dz_ - 1e-4f)));
     const size_t per = static_cast<size_t>(frames_) + 2;
     AngleMask blocked;
     bool any = false;
-    for (size_t p : near_) {
-        if (z < spans_[p].z0 || z > spans_[p].z1) continue;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const Span& span = spans_[p];
+        // Only the parts whose rows reach the sweep's z range (widened past
+        // any rounding of z).
+        if (span.z1 < std::min(z_a, z_b) - 1e-3f || span.z0 > std::max(z_a, z_b) + 1e-3f) continue;
         const TrapGrid* g = parts[p].grids[grid];
         if (!g) continue;
-        const AngleMask* row = g->blocked_at(z - parts[p].z_origin);
-        if (!row || row->empty()) continue;  // blocks nothing, however it is turned
         const float a = turns_[p * per + static_cast<size_t>(frame_a)];
         const float b = turns_[p * per + static_cast<size_t>(frame_b)];
-        blocked |= row->rotated(static_cast<int>(std::lround(a + (b - a) * frac)));
-        any = true;
+        const bool still = a == b;
+        AngleMask rows;
+        bool any_row = false;
+        for (int i = 1; i <= n; ++i) {
+            const float frac = static_cast<float>(i) / static_cast<float>(n);
+            const float z = z_a + (z_b - z_a) * frac;
+            if (z < span.z0 || z > span.z1) continue;
+            const AngleMask* row = g->blocked_at(z - parts[p].z_origin);
+            if (!row || row->empty()) continue;  // blocks nothing, however it is turned
+            if (still)
+                rows |= *row;
+            else
+                blocked |= row->rotated(static_cast<int>(std::lround(a + (b - a) * frac)));
+            any_row = true;
+        }
+        if (still && any_row) blocked |= rows.rotated(static_cast<int>(std::lround(a)));
+        any = any || any_row;
     }
     return any ? blocked.complement() : AngleMask::full();
-}
-
-AngleMask Planner::passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, int frame_a,
-                            float z_a, int frame_b, float z_b) const {
-    AngleMask g = AngleMask::full();
-    if (frame_b < req.first_checked_frame) return g;
-    const int n = std::max(1, static_cast<int>(std::ceil((z_b - z_a) / dz_ - 1e-4f)));
-    // Only the parts whose rows reach the sweep's z range are asked.
-    const float lo = std::min(z_a, z_b) - 1e-3f, hi = std::max(z_a, z_b) + 1e-3f;  // past any rounding of z
-    near_.clear();
-    for (size_t p = 0; p < parts.size(); ++p)
-        if (spans_[p].z1 >= lo && spans_[p].z0 <= hi) near_.push_back(p);
-    for (int i = 1; i <= n; ++i) {
-        const float frac = static_cast<float>(i) / static_cast<float>(n);
-        g &= free_at(parts, grid, z_a + (z_b - z_a) * frac, frame_a, frame_b, frac);
-    }
-    return g;
 }
 
 int Planner::budget(const PlanRequest& req, int frame_a, int frame_b) const {

@@ -110,8 +110,6 @@ private:
     // prev_z); returns the first step whose set is empty, or -1.
     int carry(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid, size_t from, AngleMask start,
               int prev_frame, float prev_z);
-    [[nodiscard]] AngleMask free_at(const std::vector<PlanPart>& parts, int grid, float z, int frame_a, int frame_b,
-                                    float frac) const;
     // The angles free over the whole sweep from one step to the next.
     [[nodiscard]] AngleMask passable(const PlanRequest& req, const std::vector<PlanPart>& parts, int grid,
                                      int frame_a, float z_a, int frame_b, float z_b) const;
@@ -124,7 +122,6 @@ private:
     std::vector<int> path_;
     std::vector<float> turns_;  // per part, per frame 0..frames+1: degrees turned from now
     std::vector<Span> spans_;
-    mutable std::vector<size_t> near_;  // the parts a sweep can meet
     int frames_ = 0;
     int start_bin_ = 0;
     float dz_ = 0.1f;
