@@ -324,13 +324,69 @@ void Physics::remove(Collider* c) {
     c->id_ = 0;
 }
 
+// A placement is worked out again only when something it is made from has
+// changed: the pose, the pose before it, the shape or its sizes.
+struct Physics::Placements {
+    struct Entry {
+        bool valid = false;
+        Posed posed;
+        Mat4 prev{1.0f};
+        Vec3 center{0}, size{0};
+        float radius = 0;
+        std::shared_ptr<const TriangleMesh> mesh;  // held, so that its address is not another's
+    };
+    std::vector<Entry> by_slot;
+    std::vector<Posed> step;
+
+    const Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
+        Entry& e = by_slot[slot];
+        const Shape shape = c->shape();
+        bool same = e.valid && e.posed.c == c && e.posed.shape == shape && e.posed.m == m && e.prev == prev;
+        if (same) switch (shape) {
+                case Shape::Sphere: {
+                    auto* sc = static_cast<SphereCollider*>(c);
+                    same = e.center == sc->center && e.radius == sc->radius;
+                    break;
+                }
+                case Shape::Box: {
+                    auto* bc = static_cast<BoxCollider*>(c);
+                    same = e.center == bc->center && e.size == bc->size;
+                    break;
+                }
+                case Shape::Mesh: same = e.mesh == static_cast<MeshCollider*>(c)->mesh; break;
+            }
+        if (!same) {
+            e.posed = place(c, m, prev);
+            e.prev = prev;
+            e.valid = true;
+            e.mesh.reset();
+            switch (shape) {
+                case Shape::Sphere:
+                    e.center = static_cast<SphereCollider*>(c)->center;
+                    e.radius = static_cast<SphereCollider*>(c)->radius;
+                    break;
+                case Shape::Box:
+                    e.center = static_cast<BoxCollider*>(c)->center;
+                    e.size = static_cast<BoxCollider*>(c)->size;
+                    break;
+                case Shape::Mesh: e.mesh = static_cast<MeshCollider*>(c)->mesh; break;
+            }
+        }
+        return e.posed;
+    }
+};
+
 void Physics::after_fixed_step(World&) {
-    std::vector<Posed> posed;
-    posed.reserve(colliders_.size());
-    for (Collider* c : colliders_) {
+    if (!placements_) placements_ = std::make_shared<Placements>();
+    Placements& placed = *placements_;
+    placed.by_slot.resize(colliders_.size());
+    std::vector<Posed>& posed = placed.step;
+    posed.clear();
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        Collider* c = colliders_[slot];
         if (!c->participates()) continue;
-        Mat4 m = c->transform().world_matrix();
-        posed.push_back(place(c, m, c->has_prev_ ? c->prev_ : m));
+        const Mat4 m = c->transform().world_matrix();
+        posed.push_back(placed.place_at(slot, c, m, c->has_prev_ ? c->prev_ : m));
         posed.back().body = c->attached_rigidbody() != nullptr;
     }
 

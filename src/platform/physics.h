@@ -144,6 +144,10 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Contact> contacts_;  // sorted by ids
     uint64_t next_id_ = 1;
+    // What each volume was placed at last step, by its slot, and the step's
+    // own list; most volumes stand still from one step to the next.
+    struct Placements;
+    std::shared_ptr<Placements> placements_;
     friend class Collider;
 };
 
