@@ -211,6 +211,30 @@ TEST_F(Triggers, ASwitchedOffVolumeSendsNoExitAndEntersAgainWhenSwitchedOn) {
     EXPECT_EQ(count("ball enter zone"), 2);
 }
 
+// A volume that stands still is tested at what it is now: its size, its
+// centre and its mesh changed in place count from the next step.
+TEST_F(Triggers, AStillVolumeChangedInPlaceCountsAtItsNewShape) {
+    BoxCollider* zone = box("zone", "Point", {0, 0, 3}, {1, 1, 1});
+    SphereCollider* orb = volume("orb", "Point", {0, 0, -4})->add_component<SphereCollider>();
+    orb->radius = 0.5f;
+    MeshCollider* sheet = mesh("sheet", "Point", {0, 0, 5}, plate(1, 1));
+    frames(3);
+    EXPECT_TRUE(journal.empty());
+
+    zone->size = {1, 1, 6};  // now reaches the ball at the origin
+    orb->center = {0, 0, 4};
+    sheet->mesh = cube(12);  // a solid holding the ball
+    frames(1);
+    EXPECT_EQ(count("ball enter zone"), 1);
+    EXPECT_EQ(count("ball enter orb"), 1);
+    EXPECT_EQ(count("ball enter sheet"), 1);
+
+    orb->center = {0, 0, 0};
+    frames(1);
+    EXPECT_EQ(count("ball exit orb"), 1);
+    EXPECT_EQ(count("ball stay zone"), 1);
+}
+
 TEST_F(Triggers, AVolumeSwitchedOffByTheEnterHandlerHearsNothingAndNeverExits) {
     box("point", "Point", {0, 0, 5}, {4, 4, 0.05f});
     ball->add_component<OnEnter>()->fn = [](Collider& other) {
