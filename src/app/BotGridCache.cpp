@@ -1,7 +1,6 @@
 #include "app/BotGridCache.h"
 
 #include <cmath>
-#include <cstring>
 #include <future>
 #include <system_error>
 #include <thread>
@@ -26,17 +25,6 @@ constexpr size_t kGridCacheLimit = 512;
 std::map<GridKey, std::shared_ptr<const bot::TrapGrid>>& grid_cache() {
     static std::map<GridKey, std::shared_ptr<const bot::TrapGrid>> cache;
     return cache;
-}
-uint64_t shape_hash(const zel::TriangleMesh& mesh) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the corner coordinates
-    for (const zel::Triangle& t : mesh.triangles())
-        for (const zel::Vec3* v : {&t.a, &t.b, &t.c})
-            for (int i = 0; i < 3; ++i) {
-                uint32_t bits;
-                std::memcpy(&bits, &(*v)[i], sizeof bits);
-                h = (h ^ bits) * 1099511628211ull;
-            }
-    return h;
 }
 int quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
 
@@ -90,7 +78,7 @@ int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl,
             return 2;
         }
         int built = 0;
-        const uint64_t shape = shape_hash(*mc->mesh);
+        const uint64_t shape = mc->mesh->shape_hash();
         std::shared_ptr<const bot::TrapGrid>* slots[2];
         for (size_t k = 0; k < 2; ++k) slots[k] = &grid_cache()[key_of(shape, *mc->mesh, pl, radii[k], path_radius)];
         if (!*slots[0] || !*slots[1]) {
@@ -132,7 +120,7 @@ int build_grids(zel::Collider& c, const zel::Mat4& to_grid, const Placement& pl,
 void build_grids_ahead(zel::Collider& c, const Placement& pl, float path_radius, const std::array<float, 2>& radii) {
     auto* mc = dynamic_cast<zel::MeshCollider*>(&c);
     if (!mc || !mc->mesh || !pl.regular || !can_build_ahead()) return;
-    const uint64_t shape = shape_hash(*mc->mesh);
+    const uint64_t shape = mc->mesh->shape_hash();
     const GridKey first = key_of(shape, *mc->mesh, pl, radii[0], path_radius);
     if (ahead().count(first)) return;
     auto& cache = grid_cache();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -40,6 +41,15 @@ bool ray_hits_triangle(const Vec3& p, const Vec3& d, const Triangle& t) {
 }  // namespace
 
 TriangleMesh::TriangleMesh(std::vector<Triangle> triangles) : triangles_(std::move(triangles)) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the corner coordinates
+    for (const Triangle& t : triangles_)
+        for (const Vec3* v : {&t.a, &t.b, &t.c})
+            for (int i = 0; i < 3; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &(*v)[i], sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+    shape_hash_ = h;
     if (triangles_.empty()) return;
     min_ = max_ = triangles_.front().a;
     for (auto& t : triangles_)

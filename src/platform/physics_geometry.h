@@ -39,6 +39,10 @@ public:
     // Inside the solid; always false for an open mesh.
     bool contains(const Vec3& p) const;
 
+    // A hash of the corners, the same for any two meshes of the same shape
+    // (caches of what is worked out from a shape key on it).
+    uint64_t shape_hash() const { return shape_hash_; }
+
     const Vec3& bounds_min() const { return min_; }
     const Vec3& bounds_max() const { return max_; }
     const Vec3& bounding_center() const { return center_; }
@@ -90,6 +94,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<uint32_t> order_;
     std::vector<Triangle> triangles_;
+    uint64_t shape_hash_ = 0;
     Vec3 min_{0}, max_{0}, center_{0};
     float radius_ = 0;
     bool closed_ = false;
