@@ -216,6 +216,28 @@ TEST_F(SceneDraw, TexturesSampleRowZeroAtTheBottomAndFollowChanges) {
     EXPECT_TRUE(close(at(80 - 3, 60 - 3), {255, 255, 255, 255})) << str(at(80 - 3, 60 - 3));
 }
 
+// Smooth textures carry every smaller level down to one texel: drawn far
+// smaller than painted, a fine checker shows the mean of its two colours
+// (a missing level would read black), whatever the sizes, even or odd.
+TEST_F(SceneDraw, SmoothTexturesDrawnSmallShowTheMeanOfTheirTexels) {
+    add_camera(kSky);
+    MeshRenderer* q = add_quad({0, 0, 5}, {2, 2}, Color::white());
+    for (auto [w, h] : {std::pair{64, 64}, {128, 32}, {45, 27}, {1, 200}}) {
+        auto tex = std::make_shared<Texture>(w, h);
+        tex->filter = FilterMode::Bilinear;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) tex->set_pixel(x, y, (x + y) % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+        q->shared_material()->set_main_texture(tex);
+        // 2 units at 40: about five pixels across.
+        q->game_object()->transform().set_position({0, 0, 40});
+        draw();
+        const Rgba c = center();
+        EXPECT_NEAR(c.r, 128, 24) << w << "x" << h << " " << str(c);
+        EXPECT_NEAR(c.b, 128, 24) << w << "x" << h << " " << str(c);
+        EXPECT_LT(c.g, 60) << w << "x" << h << " " << str(c);
+    }
+}
+
 TEST_F(SceneDraw, ChangedMeshesAreUploadedAgain) {
     add_camera(kSky);
     MeshRenderer* q = add_quad({0, 0, 5}, {2, 2}, Color::white());

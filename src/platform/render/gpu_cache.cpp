@@ -1,6 +1,8 @@
 #include "platform/render/gpu_cache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 #include <string>
 
 #include "platform/log.h"
@@ -25,6 +27,34 @@ void pack_color(const Color& c, uint8_t out[4]) {
 }
 
 // ---- textures ----
+
+namespace {
+
+// The next mipmap level down: each texel the rounded mean of the 2x2 texels
+// above it (an odd last row or column is left out, a side of 1 is kept).
+// Made here rather than by glGenerateMipmap, which a software driver runs as
+// a blit whose shader it compiles first: a tenth of a second before the
+// first frame.
+std::vector<uint8_t> half_level(const std::vector<uint8_t>& src, int w, int h) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                                         static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            uint8_t* o = &out[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
+            for (int c = 0; c < 4; ++c)
+                o[c] = static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 GLuint TextureCache::white(const GlApi& gl) {
     if (!white_) {
@@ -72,7 +102,7 @@ void TextureCache::upload(const GlApi& gl, const Texture& t, Entry& e, FrameStat
                       t.pixels().data());
     }
     const bool smooth = t.filter == FilterMode::Bilinear;
-    if (smooth) gl.GenerateMipmap(GL_TEXTURE_2D);
+    if (smooth) upload_mipmaps(gl, t.pixels().size() < expected ? nullptr : &t.pixels(), t.width(), t.height());
     // Mipmaps keep the tube's far walls from shimmering at grazing angles.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -87,6 +117,26 @@ void TextureCache::upload(const GlApi& gl, const Texture& t, Entry& e, FrameStat
     e.filter = t.filter;
     e.wrap = t.wrap;
     ++stats.texture_uploads;
+}
+
+void TextureCache::upload_mipmaps(const GlApi& gl, const std::vector<uint8_t>* level0, int w, int h) {
+    if (!level0 || (w <= 1 && h <= 1)) {
+        // A single texel (the stand-in of one that could not be read, too)
+        // is complete as it is.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        return;
+    }
+    std::vector<uint8_t> level = half_level(*level0, w, h);
+    GLint k = 1;
+    while (true) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        gl.TexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        level = half_level(level, w, h);
+        ++k;
+    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, k);
 }
 
 void TextureCache::collect(const GlApi& gl) {

@@ -53,6 +53,9 @@ private:
         WrapMode wrap = WrapMode::Clamp;
     };
     void upload(const GlApi& gl, const Texture& t, Entry& e, FrameStats& stats);
+    // Every level below the bound texture's first, down to 1x1; none for
+    // the stand-in of a texture that could not be read.
+    static void upload_mipmaps(const GlApi& gl, const std::vector<uint8_t>* level0, int w, int h);
 
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
