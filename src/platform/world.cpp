@@ -73,8 +73,18 @@ std::vector<std::string> SceneRegistry::names() {
     return out;
 }
 
+// Every world alive, oldest first: when the current one goes, the newest
+// left becomes current. Worlds can end in any order (a test's helper world
+// outliving its fixture's), and a world that is gone must never be current.
+namespace {
+std::vector<World*>& live_worlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+}  // namespace
+
 World::World() {
-    previous_current_ = g_current;
+    live_worlds().push_back(this);
     g_current = this;
     time_.clock_base = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -84,7 +94,9 @@ World::World() {
 World::~World() {
     shutdown();
     systems_.clear();
-    if (g_current == this) g_current = previous_current_;
+    auto& worlds = live_worlds();
+    std::erase(worlds, this);
+    if (g_current == this) g_current = worlds.empty() ? nullptr : worlds.back();
 }
 
 World* World::current() { return g_current; }

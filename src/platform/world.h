@@ -170,7 +170,6 @@ private:
     int next_routine_id_ = 1;
     bool in_frame_ = false;
     bool live_dirty_ = false;
-    World* previous_current_ = nullptr;
 };
 
 // Shorthand for the current world's pieces.

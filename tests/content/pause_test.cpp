@@ -27,7 +27,9 @@ class PauseTest : public run_scene_test::RunSceneFixture {
 protected:
     void startRun(int tp) {
         view = RunSceneFixture::startRun(tp);
-        pause = world->find(names::kRoot)->get_component<PauseView>();
+        zel::GameObject* root = world->find(names::kRoot);
+        ASSERT_NE(root, nullptr) << "the run scene was not built";
+        pause = root->get_component<PauseView>();
         ASSERT_NE(pause, nullptr);
     }
     void press(zel::Key k) {
@@ -57,7 +59,7 @@ protected:
 TEST_F(PauseTest, EachPauseKeyStopsTheRunAndTheSameKeysLetItRunOn) {
     for (zel::Key k : {zel::Key::Escape, zel::Key::P, zel::Key::Pause}) {
         SCOPED_TRACE(static_cast<int>(k));
-        startRun(0);
+        ASSERT_NO_FATAL_FAILURE(startRun(0));
         frames(10);
         press(k);
         ASSERT_TRUE(pause->isPaused());
@@ -90,7 +92,7 @@ TEST_F(PauseTest, EachPauseKeyStopsTheRunAndTheSameKeysLetItRunOn) {
 }
 
 TEST_F(PauseTest, ResumeButtonAndALevelWaitingForItsFirstTouch) {
-    startRun(3);
+    ASSERT_NO_FATAL_FAILURE(startRun(3));
     ASSERT_FALSE(gm->m_isGameStart);
     press(zel::Key::Escape);
     ASSERT_TRUE(pause->isPaused()) << "a waiting level can be left through the pause";
@@ -106,7 +108,7 @@ TEST_F(PauseTest, ResumeButtonAndALevelWaitingForItsFirstTouch) {
 }
 
 TEST_F(PauseTest, HomeBooksTheRunAndPaysItsGemsOnce) {
-    startRun(0);
+    ASSERT_NO_FATAL_FAILURE(startRun(0));
     const int64_t gold = gm->user().Gold;
     for (int i = 0; i < 7; ++i) gm->addPoin(1);
     gm->addScore(3);
@@ -125,12 +127,12 @@ TEST_F(PauseTest, HomeBooksTheRunAndPaysItsGemsOnce) {
 
 TEST_F(PauseTest, ARunThatIsOverDoesNotPause) {
     // On the fail panel.
-    startRun(0);
+    ASSERT_NO_FATAL_FAILURE(startRun(0));
     gm->endGame(false);
     press(zel::Key::Escape);
     EXPECT_FALSE(pause->isPaused());
     // After a win, on the way home.
-    startRun(3);
+    ASSERT_NO_FATAL_FAILURE(startRun(3));
     press(zel::Key::Space);
     gm->endGame(true);
     press(zel::Key::P);
@@ -139,7 +141,7 @@ TEST_F(PauseTest, ARunThatIsOverDoesNotPause) {
 
 TEST_F(PauseTest, EscapeOnAnAdClosesItAndDoesNotPauseTheRunBelow) {
     SetAdsMode(AdsMode::Local);
-    startRun(0);
+    ASSERT_NO_FATAL_FAILURE(startRun(0));
     frames(180);  // the local networks load
     int paid = 0;
     ASSERT_TRUE(IAdsManager::instance.get()->PlayRewardAd([&](bool ok) { paid += ok; }));
@@ -156,7 +158,7 @@ TEST_F(PauseTest, LosingTheFocusPausesWhileTheSettingIsOnAndTheSettingIsKept) {
     zel::install_prefs(zel::Prefs(dir.path()));
     EXPECT_TRUE(PauseView::PauseOnFocus()) << "on by default";
 
-    startRun(0);
+    ASSERT_NO_FATAL_FAILURE(startRun(0));
     world->input().push_focus(false);
     frames(1);
     EXPECT_TRUE(pause->isPaused());
@@ -167,11 +169,11 @@ TEST_F(PauseTest, LosingTheFocusPausesWhileTheSettingIsOnAndTheSettingIsKept) {
 
     // A level waiting for its first touch has nothing to lose to another window.
     gm->endGame(false);
-    startRun(3);
+    ASSERT_NO_FATAL_FAILURE(startRun(3));
     world->input().push_focus(false);
     frames(1);
     EXPECT_FALSE(pause->isPaused());
-    startRun(0);
+    ASSERT_NO_FATAL_FAILURE(startRun(0));
 
     ASSERT_TRUE(PauseView::SetPauseOnFocus(false));
     world->input().push_focus(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,27 @@ TEST(World, StepsReachEveryComponentThatHasThemAndNoOther) {
     EXPECT_EQ(late->late, 60);
     EXPECT_EQ(counter->updates, 60);
     EXPECT_EQ(w.counts().live_components, 22u);
+}
+
+// The newest world alive is the current one, whatever order worlds end in:
+// one that has ended is never current.
+TEST(World, TheCurrentWorldIsTheNewestAliveWhateverOrderWorldsEndIn) {
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    EXPECT_EQ(World::current(), b.get());
+    a.reset();  // not the current one: nothing changes
+    EXPECT_EQ(World::current(), b.get());
+    b.reset();
+    EXPECT_EQ(World::current(), nullptr);
+
+    a = std::make_unique<World>();
+    b = std::make_unique<World>();
+    auto c = std::make_unique<World>();
+    b.reset();
+    c.reset();
+    EXPECT_EQ(World::current(), a.get());
+    EXPECT_NE(GameObject::create("lands in a"), nullptr);
+    EXPECT_NE(a->find("lands in a"), nullptr);
 }
 
 TEST(World, FixedStepsComeFromAnAccumulator) {

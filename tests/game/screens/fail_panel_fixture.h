@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,14 @@ protected:
         fresh_process();
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);
-        zel::SceneRegistry::add("MainMenuView", [](zel::World&) {});
-        zel::SceneRegistry::add("MainView", [](zel::World&) {});
+        // The panels load these two scenes; stand-ins keep the test's own
+        // world. What they replace (the authored scenes, in a test binary
+        // that has the content) comes back at the end.
+        for (const char* name : {"MainMenuView", "MainView"}) {
+            const zel::SceneBuilder* was = zel::SceneRegistry::find(name);
+            replaced_scenes_.emplace_back(name, was ? std::optional<zel::SceneBuilder>(*was) : std::nullopt);
+            zel::SceneRegistry::add(name, [](zel::World&) {});
+        }
         for (const char* id : {"ButtonTAp", "LevelComplete", "rewarded"})
             zel::Resources::add_asset(std::string("Audio/") + id, [] { return zel::AudioClip::silent(3); });
 
@@ -86,8 +93,12 @@ protected:
 
     void TearDown() override {
         world_.reset();
+        for (auto& [name, builder] : replaced_scenes_)
+            if (builder) zel::SceneRegistry::add(name, std::move(*builder));
+        replaced_scenes_.clear();
         fresh_process();
     }
+    std::vector<std::pair<std::string, std::optional<zel::SceneBuilder>>> replaced_scenes_;
 
     // ---- driving ----------------------------------------------------------
 
