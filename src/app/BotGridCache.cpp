@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <future>
+#include <map>
 #include <system_error>
 #include <thread>
-#include <map>
 #include <vector>
 
 #include "app/BotUnits.h"
@@ -47,7 +47,6 @@ bool can_build_ahead() {
     return spare;
 #endif
 }
-
 
 }  // namespace
 

@@ -161,7 +161,6 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
         // bounds are worked out in one straight pass (the compiler runs it
         // several cells at a time) and the exact test only meets the cells
         // that pass.
-        const float skip_above = std::min(reach2, 1e30f);
         for (int i = i0; i <= i1; ++i) {
             float* row = &field[static_cast<size_t>(i) * kBins];
             const float z = frame.z0_ + frame.dz_ * static_cast<float>(i);
@@ -191,7 +190,7 @@ std::vector<std::shared_ptr<const TrapGrid>> TrapGrid::from_mesh(const zel::Tria
                     // this cell whatever the other triangles add. A bound a
                     // little under its value, so that rounding never drops a
                     // cell the exact distance would have kept.
-                    if (row[b] <= settled2 || bound[b] * 0.999f > std::min(row[b], skip_above)) continue;
+                    if (row[b] <= settled2 || bound[b] * 0.999f > std::min(row[b], reach2)) continue;
                     const zel::Vec3 p{ring_x[b], ring_y[b], z};
                     row[b] = std::min(row[b], dist2(p, zel::geom::closest_on_triangle(p, t)));
                 }

@@ -166,10 +166,9 @@ namespace detail {
 // dynamic type. A lookup passes over most components without matching, and a
 // dynamic_cast that fails walks the type's bases comparing their names; the
 // answer never changes for a type, so it is worked out once. Main thread
-// only, like every lookup.
-// The answers sit in a small table indexed by the type's address, so a
-// lookup is one probe whatever the number of component types; a type whose
-// slot another holds falls back to the list.
+// only, like every lookup. The answers sit in a small table indexed by the
+// type's address, so a lookup is one probe whatever the number of component
+// types; a type whose slot another holds falls back to the list.
 template <class T, class C>
 bool component_is(const C* c) {
     struct Slot {

@@ -327,12 +327,35 @@ void Physics::remove(Collider* c) {
 // A placement is worked out again only when something it is made from has
 // changed: the pose, the pose before it, the shape or its sizes.
 struct Physics::Placements {
+    // What a placement is made from besides the poses.
+    struct Source {
+        Shape shape = Shape::Sphere;
+        Vec3 center{0}, size{0};
+        float radius = 0;
+        const TriangleMesh* mesh = nullptr;
+        bool operator==(const Source&) const = default;
+    };
+    static Source source_of(const Collider& c) {
+        Source s;
+        s.shape = c.shape();
+        switch (s.shape) {
+            case Shape::Sphere:
+                s.center = static_cast<const SphereCollider&>(c).center;
+                s.radius = static_cast<const SphereCollider&>(c).radius;
+                break;
+            case Shape::Box:
+                s.center = static_cast<const BoxCollider&>(c).center;
+                s.size = static_cast<const BoxCollider&>(c).size;
+                break;
+            case Shape::Mesh: s.mesh = static_cast<const MeshCollider&>(c).mesh.get(); break;
+        }
+        return s;
+    }
     struct Entry {
         bool valid = false;
         Posed posed;
         Mat4 prev{1.0f};
-        Vec3 center{0}, size{0};
-        float radius = 0;
+        Source source;
         std::shared_ptr<const TriangleMesh> mesh;  // held, so that its address is not another's
     };
     std::vector<Entry> by_slot;
@@ -340,37 +363,13 @@ struct Physics::Placements {
 
     const Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
         Entry& e = by_slot[slot];
-        const Shape shape = c->shape();
-        bool same = e.valid && e.posed.c == c && e.posed.shape == shape && e.posed.m == m && e.prev == prev;
-        if (same) switch (shape) {
-                case Shape::Sphere: {
-                    auto* sc = static_cast<SphereCollider*>(c);
-                    same = e.center == sc->center && e.radius == sc->radius;
-                    break;
-                }
-                case Shape::Box: {
-                    auto* bc = static_cast<BoxCollider*>(c);
-                    same = e.center == bc->center && e.size == bc->size;
-                    break;
-                }
-                case Shape::Mesh: same = e.mesh == static_cast<MeshCollider*>(c)->mesh; break;
-            }
-        if (!same) {
+        const Source source = source_of(*c);
+        if (!e.valid || e.posed.c != c || e.posed.m != m || e.prev != prev || !(e.source == source)) {
             e.posed = place(c, m, prev);
             e.prev = prev;
+            e.source = source;
+            e.mesh = source.shape == Shape::Mesh ? static_cast<const MeshCollider*>(c)->mesh : nullptr;
             e.valid = true;
-            e.mesh.reset();
-            switch (shape) {
-                case Shape::Sphere:
-                    e.center = static_cast<SphereCollider*>(c)->center;
-                    e.radius = static_cast<SphereCollider*>(c)->radius;
-                    break;
-                case Shape::Box:
-                    e.center = static_cast<BoxCollider*>(c)->center;
-                    e.size = static_cast<BoxCollider*>(c)->size;
-                    break;
-                case Shape::Mesh: e.mesh = static_cast<MeshCollider*>(c)->mesh; break;
-            }
         }
         return e.posed;
     }

@@ -124,12 +124,10 @@ uint32_t TriangleMesh::build_node(uint32_t first, uint32_t count, int depth) {
 // passes through. The boxes are widened a little so that a crossing the
 // triangle test reports at a box's very edge is still counted.
 int TriangleMesh::ray_parity(const Vec3& p, const Vec3& d) const {
-    if (nodes_.empty()) return 0;
     const Vec3 inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z);
     const Vec3 pad = (max_ - min_) * 1e-4f + Vec3(1e-6f);
-    auto crosses = [&](Vec3 lo, Vec3 hi) {
-        lo -= pad;
-        hi += pad;
+    auto crosses = [&](const Vec3& box_lo, const Vec3& box_hi) {
+        const Vec3 lo = box_lo - pad, hi = box_hi + pad;
         float t0 = 0, t1 = std::numeric_limits<float>::infinity();
         for (int a = 0; a < 3; ++a) {
             float ta = (lo[a] - p[a]) * inv[a], tb = (hi[a] - p[a]) * inv[a];
@@ -140,19 +138,10 @@ int TriangleMesh::ray_parity(const Vec3& p, const Vec3& d) const {
         return t0 <= t1;
     };
     int hits = 0;
-    uint32_t stack[64];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& n = nodes_[stack[--top]];
-        if (!crosses(n.lo, n.hi)) continue;
-        if (n.count > 0) {
-            for (uint32_t k = n.first; k < n.first + n.count; ++k) hits += ray_hits_triangle(p, d, triangles_[order_[k]]);
-        } else {
-            stack[top++] = n.right;
-            stack[top++] = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-        }
-    }
+    walk(crosses, [&](uint32_t t) {
+        hits += ray_hits_triangle(p, d, triangles_[t]);
+        return false;
+    });
     return hits;
 }
 

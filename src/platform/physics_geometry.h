@@ -53,24 +53,8 @@ public:
     // triangles passes over the far ones a few at a time.
     template <class F>
     bool any_near(const Vec3& lo, const Vec3& hi, F&& f) const {
-        if (nodes_.empty()) return false;
-        uint32_t stack[64];
-        int top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const Node& n = nodes_[stack[--top]];
-            if (apart(n.lo, n.hi, lo, hi)) continue;
-            if (n.count > 0) {
-                for (uint32_t k = n.first; k < n.first + n.count; ++k) {
-                    const uint32_t t = order_[k];
-                    if (!apart(boxes_[t].lo, boxes_[t].hi, lo, hi) && f(triangles_[t])) return true;
-                }
-            } else {
-                stack[top++] = n.right;
-                stack[top++] = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-            }
-        }
-        return false;
+        return walk([&](const Vec3& nlo, const Vec3& nhi) { return !apart(nlo, nhi, lo, hi); },
+                    [&](uint32_t t) { return !apart(boxes_[t].lo, boxes_[t].hi, lo, hi) && f(triangles_[t]); });
     }
 
 private:
@@ -85,6 +69,27 @@ private:
     };
     static bool apart(const Vec3& lo1, const Vec3& hi1, const Vec3& lo2, const Vec3& hi2) {
         return hi1.x < lo2.x || hi1.y < lo2.y || hi1.z < lo2.z || hi2.x < lo1.x || hi2.y < lo1.y || hi2.z < lo1.z;
+    }
+    // Depth first over the nodes whose box `enter` lets in, calling
+    // `visit(triangle index)` at the leaves until it returns true.
+    template <class Enter, class Visit>
+    bool walk(Enter&& enter, Visit&& visit) const {
+        if (nodes_.empty()) return false;
+        uint32_t stack[64];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& n = nodes_[stack[--top]];
+            if (!enter(n.lo, n.hi)) continue;
+            if (n.count > 0) {
+                for (uint32_t k = n.first; k < n.first + n.count; ++k)
+                    if (visit(order_[k])) return true;
+            } else {
+                stack[top++] = n.right;
+                stack[top++] = static_cast<uint32_t>(&n - nodes_.data()) + 1;
+            }
+        }
+        return false;
     }
     void build_tree();
     uint32_t build_node(uint32_t first, uint32_t count, int depth);

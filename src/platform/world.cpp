@@ -1,8 +1,8 @@
 #include "platform/world.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/resources.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/render/gl_renderer.h"
