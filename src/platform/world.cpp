@@ -231,7 +231,13 @@ void World::frame(float dt) {
     for_each_system(&System::draw);
 
     flush_destroyed();
-    if (!pending_scene_.empty()) switch_scene();
+    if (!pending_scene_.empty()) {
+        switch_scene();
+        // A host draws the world after its frame: the new scene's objects
+        // are set up before that, so its first picture is the scene itself
+        // rather than its parts as built.
+        run_starts();
+    }
     compact_live();
     in_frame_ = false;
 }
