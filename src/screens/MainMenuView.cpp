@@ -110,6 +110,9 @@ void MainMenuView::start() {
 
 void MainMenuView::update() {
     const zel::Input& in = world().input();
+    // A pulse a host made of the back key's auto-repeat is no new press:
+    // one press, one step back, however long the key is held.
+    if (in.key_pressed(zel::Key::Escape) && !in.key_pressed_anew(zel::Key::Escape)) return;
     // A press and release between two frames still counts for the frame
     // that sees them.
     const bool pressed = in.key_pressed(zel::Key::Escape);
