@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/Content.h"
@@ -53,7 +54,14 @@ protected:
     void TearDown() override {
         world_.reset();
         MainMenuView::m_showPage = 0;
+        // The authored run scene again, for the tests after this one.
+        if (run_) zel::SceneRegistry::add("MainView", std::move(*run_));
         reset();
+    }
+    // A level tapped loads the run scene: a stand-in keeps the test's world.
+    void standInForTheRun() {
+        if (const zel::SceneBuilder* was = zel::SceneRegistry::find("MainView")) run_ = *was;
+        zel::SceneRegistry::add("MainView", [](zel::World&) {});
     }
     static void reset() {
         Util::SingletonRegistry::resetAll();
@@ -88,6 +96,7 @@ protected:
     MainMenuView* menu_ = nullptr;
     zel::GameObject* shop_ = nullptr;
     zel::GameObject* levels_ = nullptr;
+    std::optional<zel::SceneBuilder> run_;
 };
 
 TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
@@ -159,7 +168,7 @@ TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
 
 TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
     build();
-    zel::SceneRegistry::add("MainView", [](zel::World&) {});
+    standInForTheRun();
     levels_->set_active(true);
     frames(30);
     auto* view = levels_->get_component<MissonView>();
@@ -184,7 +193,6 @@ TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
 // Scrolled down a tab, then another tab: it opens at its first row.
 TEST_F(ShopPages, ATabOpensScrolledToItsTop) {
     build();
-    zel::SceneRegistry::add("MainView", [](zel::World&) {});
     const struct {
         zel::GameObject** page;
         std::vector<const char*> tabs;
