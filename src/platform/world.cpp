@@ -304,6 +304,7 @@ void World::flush_destroyed() {
 }
 
 void World::shutdown() {
+    ending_ = true;
     for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_)) destroy(r.get());
     flush_destroyed();
     compact_live();
@@ -312,6 +313,7 @@ void World::shutdown() {
     to_start_.clear();
     roots_.clear();
     pending_scene_.clear();
+    ending_ = false;  // an empty world again, which may be used anew
 }
 
 GameObject* World::find(std::string_view name) const {

@@ -16,6 +16,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
+#include "platform/log.h"
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
@@ -178,6 +179,17 @@ TEST_F(MenuScene, TheQuitQuestionAnswersOnceAndNoWhenItGoesAwayUnanswered) {
     GameManager::Instance().initGame(0);  // the scene goes, the question with it
     frames(2);
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+
+    // The game ending with the question open answers nothing: the host
+    // activity that would hear "no" is going too.
+    open();
+    answer = [&](bool yes) { answers.push_back(yes); };
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(2);
+    zel::log::Capture log;
+    world->shutdown();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(log.contains("no AndroidHelper")) << "an answer with nobody to hear it";
 }
 
 TEST_F(MenuScene, EveryPictureTheViewsAskForIsPainted) {
