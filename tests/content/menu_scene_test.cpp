@@ -122,7 +122,15 @@ TEST_F(MenuScene, TheHelpOpensOncePerTapOverTheSettings) {
     frames(20);
     ASSERT_NE(HelpView::Instance(), nullptr);
     EXPECT_EQ(HelpView::Instance()->m_Point.size(), static_cast<size_t>(names::kHelpPages));
-    EXPECT_EQ(m->m_sysSetView->get_components_in_children<HelpPager>().size(), 1u);
+    zel::GameObject* layer = under(m->m_sysSetView->parent_object(), names::kHelpLayer);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->get_components_in_children<HelpPager>().size(), 1u);
+    EXPECT_EQ(m->m_sysSetView->get_components_in_children<HelpPager>().size(), 0u)
+        << "inside the settings page, where its root's name meets the Help button's";
+    // Hiding the settings page takes the help along.
+    m->m_sysSetView->set_active(false);
+    frames(2);
+    EXPECT_EQ(HelpView::Instance(), nullptr);
 }
 
 TEST_F(MenuScene, TheDialogTemplatesCarryThePartsTheServiceWiresByName) {

@@ -103,6 +103,19 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
     }
 }
 
+// A name fits one control whatever is open, and a dump names each
+// component as its source does.
+TEST_F(MenuScenario, NamedControlsStayUniqueAndDumpsNameTheirComponents) {
+    const auto r = play(std::string(kToMenu) +
+                        "tap SettingsButton\nwait 0.4\ntap Settings/Help\nwait 0.3\n"
+                        "expect Help/Close active\nexpect Settings/Help active\n"
+                        "key Escape\nwait 0.5\nkey Escape\nwait 0.5\n"
+                        "tap ShopButton\nwait 0.5\ndump Shop\n");
+    ASSERT_EQ(r.exit_code, 0) << what(r);
+    EXPECT_NE(r.out.find("\"CardFit\""), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("anonymous"), std::string::npos);
+}
+
 TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
     const auto r = play(std::string(kToMenu) +
                                           "tap SettingsButton\nwait 0.4\ntap Settings/Vibration\nkey Escape\n"

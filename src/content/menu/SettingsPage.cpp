@@ -2,6 +2,7 @@
 // paged help that opens over it.
 #include <string>
 
+#include "content/UiBuild.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuContent.h"
 #include "content/menu/MenuKit.h"
@@ -142,12 +143,16 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
 
     zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, "How to play",
                                    menu_art::kHelpIcon);
-    zel::GameObject* settings = page.root;
+    // The help opens on a layer of its own just over the settings page, not
+    // inside it: its root is called Help too, and "Settings/Help" must name
+    // the button alone.
+    auto* layer = content::make_rect(names::kHelpLayer, &canvas.transform(), content::Place::fill());
+    zel::GameObject* helpLayer = layer->game_object();
     help->on_click.add_listener(
-        [settings] {
+        [helpLayer] {
             AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
             if (HelpView::Instance()) return;  // already open
-            zel::Resources::instantiate(names::kHelpPage, &settings->transform());
+            zel::Resources::instantiate(names::kHelpPage, &helpLayer->transform());
         },
         help);
 
