@@ -215,3 +215,80 @@ TEST_F(MenuScene, EveryPictureTheViewsAskForIsPainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first arrow shows the focus on the tap-anywhere start: its frame goes
+// round the prompt, not round the whole screen.
+TEST_F(MenuScene, TheStartsFocusFrameGoesRoundItsPrompt) {
+    MainMenuView* m = open();
+    frames(30);
+    world->input().push_key(zel::Key::Down, true);
+    frames(1);
+    world->input().push_key(zel::Key::Down, false);
+    frames(1);
+    const zel::Navigation& nav = world->system<zel::UiSystem>()->navigation();
+    ASSERT_TRUE(nav.visible());
+    ASSERT_EQ(nav.focused()->game_object()->name(), names::kStartButton);
+    const auto ring = nav.highlight();
+    ASSERT_TRUE(ring.has_value());
+    const zel::Rect prompt = m->clickText->rect_transform()->screen_rect();
+    EXPECT_LT(ring->width, world->input().screen_size().x / 2) << "the frame wraps the screen";
+    EXPECT_TRUE(ring->contains(prompt.center()));
+}
+
+}  // namespace
+
+namespace {
+
+// Over a page or a dialog nothing of the menu's own face shows: not through
+// the mask, not above the card.
+TEST_F(MenuScene, NothingOfTheMenuShowsWhileAPageOrADialogIsOverIt) {
+    MainMenuView* m = open();
+    frames(30);
+    auto face = [&] {
+        std::vector<zel::GameObject*> parts{m->titleText->game_object(), m->clickText->game_object(), m->m_finger.get(),
+                                            m->m_topBg.get(), m->m_downBg.get()};
+        int shown = 0;
+        for (zel::GameObject* g : parts) shown += g->active_in_hierarchy();
+        return shown;
+    };
+    ASSERT_EQ(face(), 5);
+    for (void (MainMenuView::*open)() : {&MainMenuView::clickShop, &MainMenuView::clickMisson, &MainMenuView::clickSysSet}) {
+        (m->*open)();
+        frames(1);
+        EXPECT_EQ(face(), 0);
+        for (zel::GameObject* page : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get()})
+            page->set_active(false);
+        frames(30);
+        EXPECT_EQ(face(), 5);
+    }
+    std::function<void(bool)> answer = [](bool) {};
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(1);
+    EXPECT_EQ(face(), 0) << "the quit question";
+}
+
+// The finger's sweep stays in the open space above the bottom bar: it never
+// lies over one of the bar's buttons, at any window shape.
+TEST_F(MenuScene, TheFingerSweepsClearOfTheBarsButtons) {
+    for (zel::Vec2 screen : {zel::Vec2{1280, 720}, zel::Vec2{720, 1280}, zel::Vec2{1080, 2340}, zel::Vec2{2560, 1080},
+                             zel::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        world->input().set_screen_size(screen);
+        MainMenuView* m = open();
+        frames(30);  // the bars slide in
+        std::vector<zel::Rect> buttons;
+        for (const char* name : {names::kLevelButton, names::kShopButton, names::kSettingsButton})
+            buttons.push_back(zel::ensure_rect_transform(under(m->m_downBg.get(), name))->screen_rect());
+        for (int i = 0; i < 150; ++i) {  // more than one whole swing
+            frames(1);
+            const zel::Rect f = zel::ensure_rect_transform(m->m_finger.get())->screen_rect();
+            for (const zel::Rect& b : buttons)
+                ASSERT_FALSE(f.intersect(b).width > 0.5f && f.intersect(b).height > 0.5f)
+                    << "frame " << i << ": the finger lies over a button of the bar";
+        }
+    }
+}
+
+}  // namespace

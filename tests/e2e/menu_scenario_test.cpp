@@ -93,6 +93,9 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
                                           "tap Help/Next\ntap Help/Next\ntap Help/Next\ntap Help/Next\n"
                                           "expect Help/Page4 active\n"
                                           "tap Help/Prev\nexpect Help/Page3 active\n"
+                                          // The arrows turn them too.
+                                          "key Left\nexpect Help/Page2 active\nkey Left\nkey Left\n"
+                                          "expect Help/Page0 active\nkey Right\nexpect Help/Page1 active\n"
                                           "tap Help/Close\nwait 0.1\nexpect Settings/Help active\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     // The dot of the page shown is the current one.
