@@ -292,3 +292,49 @@ TEST_F(MenuScene, TheFingerSweepsClearOfTheBarsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every page of the menu opens with the one pop-in: its card grows from
+// nothing to 1.1 in 0.17 s and settles at 1 in 0.1 s, while its mask
+// darkens from clear to 0.7 in 0.23 s.
+TEST_F(MenuScene, EveryPageOpensWithTheOnePopIn) {
+    MainMenuView* m = open();
+    frames(30);
+    zel::GameObject* shop = m->m_shopView.get();
+    const struct {
+        const char* page;
+        std::function<zel::GameObject*()> show;
+    } pages[] = {
+        {"Shop", [&] { m->clickShop(); return shop; }},
+        {"Levels", [&] { m->clickMisson(); return m->m_missonView.get(); }},
+        {"Settings", [&] { m->clickSysSet(); return m->m_sysSetView.get(); }},
+        {"BallInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "BallInfo"); p->set_active(true); return p; }},
+        {"SkinInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "SkinInfo"); p->set_active(true); return p; }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        zel::GameObject* root = p.show();
+        ASSERT_NE(root, nullptr);
+        zel::Image* mask = root->get_component<zel::Image>();
+        ASSERT_NE(mask, nullptr);
+        // The card: the one child carrying the page's picture.
+        zel::GameObject* card = nullptr;
+        for (auto& c : root->children())
+            if (c->get_component<zel::Image>() && (!card)) card = c.get();
+        ASSERT_NE(card, nullptr);
+        frames(1);
+        EXPECT_LT(card->transform().local_scale().x, 0.2f) << "it starts from nothing";
+        EXPECT_LT(mask->get_color().a, 0.1f);
+        frames(9);  // 0.17 s in
+        EXPECT_NEAR(card->transform().local_scale().x, 1.1f, 0.05f);
+        frames(8);
+        EXPECT_NEAR(card->transform().local_scale().x, 1.0f, 0.01f);
+        EXPECT_NEAR(mask->get_color().a, 0.7f, 0.02f);
+        for (zel::GameObject* g : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get(), root})
+            g->set_active(false);
+        frames(2);
+    }
+}
+
+}  // namespace
