@@ -154,7 +154,7 @@ void MainMenuView::onBackKey(bool pressed) {
         m_backTaken = true;
         return;
     }
-    if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() &&
+    if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() && !help->Closing() &&
                                                !help->game_object()->destroy_pending()) {
         if (pressed) help->ClickBack();
         m_backTaken = true;

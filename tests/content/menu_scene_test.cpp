@@ -338,3 +338,39 @@ TEST_F(MenuScene, EveryPageOpensWithTheOnePopIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help closes as a page made from a template does: its card shrinks to
+// half while its mask fades, and 0.4 s on the page is gone; the back key
+// meanwhile closes the settings under it, not the closing help again.
+TEST_F(MenuScene, TheHelpShrinksAwayWhenClosed) {
+    MainMenuView* m = open();
+    m->clickSysSet();
+    frames(20);
+    tap(under(m->m_sysSetView.get(), names::kHelpButton));
+    frames(30);
+    HelpView* help = HelpView::Instance();
+    ASSERT_NE(help, nullptr);
+    zel::Ref<zel::GameObject> page(help->game_object()->parent_object());
+    tap(under(page.get(), names::kHelpClose));
+    frames(6);
+    ASSERT_TRUE(page.get());
+    const float scale = help->transform().local_scale().x;
+    EXPECT_LT(scale, 0.95f);
+    EXPECT_GT(scale, 0.5f);
+    frames(30);
+    EXPECT_FALSE(page.get()) << "gone 0.4 s after the close";
+    EXPECT_TRUE(m->m_sysSetView->active_self());
+
+    tap(under(m->m_sysSetView.get(), names::kHelpButton));
+    frames(30);
+    ASSERT_NE(HelpView::Instance(), nullptr);
+    HelpView::Instance()->ClickBack();
+    frames(3);
+    world->input().push_key_pulse(zel::Key::Escape);
+    frames(2);
+    EXPECT_FALSE(m->m_sysSetView->active_self()) << "the back key went to the closing help";
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "screens/widgets/SecPageClose.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
     Page page = MakePage(names::kHelp, parent, kHelpCard, PopIn::Once);
     zel::Transform* root = &page.panel->transform();
     auto* help = page.card->game_object()->add_component<HelpView>();
+    // How the help closes (its close button and the back key, through the
+    // view): the page close of every page made from a template.
+    page.root->add_component<SecPageClose>()->SecPage.reset(page.card);
     auto* pager = page.root->add_component<HelpPager>();
     pager->m_help.reset(help);
 

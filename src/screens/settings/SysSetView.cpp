@@ -35,7 +35,7 @@ void SysSetView::on_disable() {
     // The help opened from this page goes with it (it lies beside the page,
     // not in it). A page going down with its scene takes it along anyway.
     if (!game_object()->active_self())
-        if (HelpView* help = HelpView::Instance()) help->ClickBack();
+        if (HelpView* help = HelpView::Instance()) help->Dismiss();
 }
 
 void SysSetView::clickSound() {
