@@ -1,9 +1,11 @@
 #include "platform/prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -80,17 +82,54 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// Opens the temporary file fresh. A leftover from a crashed write is removed
-// rather than followed or truncated, so a link planted there cannot redirect
-// the write.
-int open_temp(const fs::path& tmp) {
+// The temporary file of a write belongs to this process: its name carries
+// the process id (<file>.tmp.<pid>.<n>) and it is made fresh, never opened
+// over something already there, so neither a leftover, a link planted there
+// nor a folder of that name can redirect or block the write, and no file of
+// another process is ever touched.
+constexpr const char* kTempMark = ".tmp.";
+
+int open_temp(const fs::path& file, fs::path& tmp) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        ::unlink(tmp.c_str());
-        fd = ::open(tmp.c_str(), flags, 0644);
+    const std::string stem = file.string() + kTempMark + std::to_string(::getpid()) + ".";
+    for (int n = 0; n < 100; ++n) {
+        tmp = stem + std::to_string(n);
+        const int fd = ::open(tmp.c_str(), flags, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return fd;
+    return -1;
+}
+
+// The process id in a temporary file's name, when it is one of ours.
+std::optional<long> temp_owner(const std::string& name, const std::string& file_name) {
+    const std::string head = file_name + kTempMark;
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return std::nullopt;
+    const std::string rest = name.substr(head.size());
+    const size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+    if (dot > 9) return std::nullopt;
+    return std::stol(rest.substr(0, dot));
+}
+
+// Temporary files whose process has ended are what a kill in the middle of
+// a write leaves; a live process's are its own business.
+void remove_dead_temps(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const auto owner = temp_owner(entry, name);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+        std::error_code kind;
+        const auto st = it->symlink_status(kind);
+        if (kind || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            log::info("prefs: removed " + it->path().string() + ", left by a write that never finished");
+    }
 }
 
 // The rename is only durable once the folder entry itself is on disk.
@@ -125,14 +164,13 @@ fs::path write_target(const fs::path& file) {
 
 bool atomic_write(const fs::path& link, const std::string& text, std::string& why, int& err) {
     const fs::path file = write_target(link);
-    fs::path tmp = file;
-    tmp += ".tmp";
+    fs::path tmp;
     auto fail = [&](const std::string& what) {
         err = errno;
         why = what + ": " + errno_text(err);
         return false;
     };
-    int fd = open_temp(tmp);
+    int fd = open_temp(file, tmp);
     if (fd < 0) return fail("cannot create " + tmp.string());
     bool ok = write_all(fd, text) || fail("cannot write " + tmp.string());
     if (ok && ::fsync(fd) != 0) ok = fail("cannot sync " + tmp.string());
@@ -239,6 +277,7 @@ void Prefs::load() {
         write_blocked_ = true;
         return;
     }
+    remove_dead_temps(write_target(file_));
     if (!exists) return;
 
     std::string text, why, problem;

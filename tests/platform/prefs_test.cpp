@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -147,9 +150,27 @@ TEST_F(PrefsFile, SecondCasualtyDoesNotReplaceTheFirst) {
     EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.1"), "second{");
 }
 
+// A process that has ended, by its id: forked, exited and reaped.
+static pid_t dead_pid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// The temporary files in a folder, by name.
+static std::vector<std::string> temp_names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     { Prefs(dir_).set_int("kept", 5); }
-    const fs::path tmp = dir_ / "prefs.json.tmp";
+    const fs::path tmp = dir_ / ("prefs.json.tmp." + std::to_string(dead_pid()) + ".0");
     write_text(tmp, "{\"int\":{\"kept\":");
     {
         zel::log::Capture cap;
@@ -161,7 +182,36 @@ TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     Prefs q(dir_);
     EXPECT_EQ(q.get_int("kept"), 5);
     EXPECT_EQ(q.get_int("next"), 6);
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(fs::exists(tmp)) << "a dead writer's leftover is cleared at start";
+}
+
+// Another game's write in progress, or an older build's, is never removed
+// or written over; and nothing lying at a temporary name blocks a save.
+TEST_F(PrefsFile, TemporaryFilesBelongToTheirProcess) {
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        _exit(0);
+    }
+    const std::string mine = "prefs.json.tmp." + std::to_string(::getpid());
+    const std::vector<std::string> kept = {"prefs.json.tmp", "prefs.json.tmp." + std::to_string(other) + ".0"};
+    for (const auto& name : kept) write_text(dir_ / name, "another writer's");
+    // Debris in the way: folders at the first names this process would take.
+    fs::create_directories(dir_ / (mine + ".0") / "inside");
+    fs::create_directories(dir_ / (mine + ".1"));
+    {
+        Prefs p(dir_);
+        EXPECT_TRUE(p.set_int("k", 1)) << p.last_error();
+        EXPECT_TRUE(p.set_int("k", 2)) << p.last_error();
+    }
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 2);
+    for (const auto& name : kept) EXPECT_EQ(read_text(dir_ / name), "another writer's") << name;
+    EXPECT_TRUE(fs::is_directory(dir_ / (mine + ".0") / "inside"));
+    std::vector<std::string> expected = {kept[0], kept[1], mine + ".0", mine + ".1"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(temp_names(dir_), expected) << "a temporary file of ours was left behind";
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
 }
 
 TEST_F(PrefsFile, LeftoverLinkAtTheTempPathIsNotFollowed) {
@@ -187,8 +237,8 @@ TEST_F(PrefsFile, LinkedFileIsWrittenAtItsTargetAndTheLinkStays) {
     EXPECT_TRUE(p.set_int("k", 2));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
     EXPECT_EQ(nlohmann::json::parse(read_text(real))["int"]["k"], 2);
-    EXPECT_FALSE(fs::exists(real_dir / "zelvrin-prefs.json.tmp"));
-    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(temp_names(real_dir).empty());
+    EXPECT_TRUE(temp_names(dir_).empty());
 }
 
 // No store the game writes comes near the limit; reading a huge one whole
