@@ -320,6 +320,7 @@ void Prefs::load() {
 }
 
 bool Prefs::flush() {
+    too_big_ = false;
     if (!persistent()) return true;
     if (write_blocked_) {
         log::error("prefs: not writing " + file_.string() + ": the file there could not be read or set aside");
@@ -334,15 +335,49 @@ bool Prefs::flush() {
     for (const auto& [k, v] : ints_) doc[kIntSection][k] = v;
     for (const auto& [k, v] : floats_) doc[kFloatSection][k] = v;
 
+    // What the game writes it must be able to read: a store over the cap is
+    // set aside unread at the next start, so a big one is written without
+    // indentation, and one over the cap even then is not written at all.
+    std::string text = doc.dump(2) + "\n";
+    if (text.size() > kMaxFileBytes) text = doc.dump() + "\n";
+    if (text.size() > kMaxFileBytes) {
+        log::error("prefs: not writing " + file_.string() + ": it would be " + std::to_string(text.size()) +
+                   " bytes, more than the " + std::to_string(kMaxFileBytes >> 20) + " MB a store may have");
+        last_error_ = "the save would be larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        too_big_ = true;
+        return false;
+    }
     std::string why;
     int err = 0;
-    if (!atomic_write(file_, doc.dump(2) + "\n", why, err)) {
+    if (!atomic_write(file_, text, why, err)) {
         log::error("prefs: " + why);
         last_error_ = err ? errno_text(err) : why;
         return false;
     }
     last_error_.clear();
     return true;
+}
+
+Prefs::Entry Prefs::entry(const std::string& key) const {
+    Entry e;
+    if (auto it = strings_.find(key); it != strings_.end()) e.s = it->second;
+    if (auto it = ints_.find(key); it != ints_.end()) e.i = it->second;
+    if (auto it = floats_.find(key); it != floats_.end()) e.f = it->second;
+    return e;
+}
+
+void Prefs::restore(const std::string& key, const Entry& e) {
+    drop_key(key);
+    if (e.s) strings_[key] = *e.s;
+    if (e.i) ints_[key] = *e.i;
+    if (e.f) floats_[key] = *e.f;
+}
+
+// Writes a change made in memory; one the size cap refuses is undone.
+bool Prefs::commit(const std::string& key, const Entry& before) {
+    if (flush()) return true;
+    if (too_big_) restore(key, before);
+    return false;
 }
 
 void Prefs::drop_key(const std::string& key) {
@@ -371,9 +406,10 @@ bool Prefs::set_string(const std::string& key, const std::string& value) {
         log::error("prefs: refusing a string that is not valid UTF-8 (key \"" + key + "\")");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     strings_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::set_int(const std::string& key, int32_t value) {
@@ -381,9 +417,10 @@ bool Prefs::set_int(const std::string& key, int32_t value) {
         log::error("prefs: refusing a key that is not valid UTF-8");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     ints_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::set_float(const std::string& key, float value) {
@@ -392,9 +429,10 @@ bool Prefs::set_float(const std::string& key, float value) {
                    "\")");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     floats_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::has_key(const std::string& key) const {

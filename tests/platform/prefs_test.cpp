@@ -257,6 +257,47 @@ TEST_F(PrefsFile, FileAboveTheSizeLimitIsSetAsideUnread) {
     EXPECT_LT(fs::file_size(file()), 100u);
 }
 
+// What the game writes it must read back: a store of exactly the cap loads,
+// and rewriting it (pretty-printed, it would pass the cap) keeps it readable.
+TEST_F(PrefsFile, AStoreAtTheCapStaysReadableThroughItsWrites) {
+    nlohmann::json doc = {{"string", {{"SaveData", R"({"UserData":{"Gold":77}})"}}},
+                          {"int", nlohmann::json::object()},
+                          {"float", nlohmann::json::object()}};
+    for (int n = 0; n < 20000; ++n) doc["int"]["k" + std::to_string(n)] = n;
+    doc["string"]["pad"] = "";
+    const size_t bare = doc.dump().size() + 1;
+    ASSERT_LT(bare, Prefs::kMaxFileBytes);
+    doc["string"]["pad"] = std::string(Prefs::kMaxFileBytes - bare, 'x');
+    write_text(file(), doc.dump() + "\n");
+    ASSERT_EQ(fs::file_size(file()), Prefs::kMaxFileBytes);
+    {
+        Prefs p(dir_);
+        ASSERT_EQ(p.get_int("k19999"), 19999) << "a store at the cap loads";
+        EXPECT_TRUE(p.set_int("k0", 5)) << p.last_error();
+    }
+    EXPECT_LE(fs::file_size(file()), Prefs::kMaxFileBytes);
+    {
+        zel::log::Capture cap;
+        Prefs p(dir_);
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt")) << "the store it wrote was set aside";
+        EXPECT_EQ(p.get_int("k0"), 5);
+        EXPECT_EQ(p.get_string("SaveData"), R"({"UserData":{"Gold":77}})");
+
+        // A change that would take it over the cap is refused whole: the file
+        // stays, the value is not held, and the next change goes through.
+        const std::string before = read_text(file());
+        EXPECT_FALSE(p.set_string("more", std::string(64 * 1024, 'y')));
+        EXPECT_THAT(p.last_error(), ::testing::HasSubstr("larger than 1 MB"));
+        EXPECT_FALSE(p.has_key("more"));
+        EXPECT_EQ(read_text(file()), before);
+        EXPECT_FALSE(p.set_string("k1", std::string(64 * 1024, 'y')));
+        EXPECT_EQ(p.get_int("k1"), 1) << "a refused change put the old value back";
+        EXPECT_TRUE(p.delete_key("pad"));
+        EXPECT_TRUE(p.set_string("more", "fits now"));
+    }
+    EXPECT_EQ(Prefs(dir_).get_string("more"), "fits now");
+}
+
 // Root writes into read-only folders, so the check runs in a child that
 // drops to an unprivileged user first.
 TEST_F(PrefsFile, WriteInReadOnlyFolderIsReportedAndValueStaysInMemory) {

@@ -9,6 +9,7 @@
 #include "profile_fixture.h"
 #include "progress/LocalDataManager.h"
 #include "support/flaky_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -213,6 +214,43 @@ TEST_F(ProfileStore, LaterCasualtiesDoNotReplaceEarlierOnes) {
     EXPECT_EQ(zel::prefs().get_string("SaveData.corrupt"), "first{");
     EXPECT_EQ(zel::prefs().get_string("SaveData.corrupt.1"), "second{");
     EXPECT_FALSE(zel::prefs().has_key("SaveData.corrupt.2"));
+}
+
+// What is kept of unreadable texts is bounded, so a huge damaged profile
+// cannot grow the store past its cap, which would lose it all at the next
+// start; and however many casualties there are, the copies stay few.
+TEST_F(ProfileStore, WhatIsKeptAsideIsBounded) {
+    const TempDir dir;
+    zel::install_prefs(zel::Prefs(dir.path()));
+    std::string huge = R"({"UserData":{"Gold":5,"pad":")";
+    for (int n = 0; n < 300 * 1024; ++n) huge += n % 1000 ? "é" : "\"";
+    store(huge);
+    {
+        zel::log::Capture cap;
+        EXPECT_FALSE(readData());
+    }
+    const std::string kept = zel::prefs().get_string("SaveData.corrupt");
+    EXPECT_EQ(huge.compare(0, kept.size(), kept), 0) << "the copy is the text's beginning";
+    EXPECT_LE(nlohmann::json(kept).dump().size(), SaveDataManager::kKeptAsideBytes + 2) << "quoted";
+    EXPECT_GT(kept.size(), 1000u);
+    EXPECT_TRUE(SaveDataManager::Instance().SaveDate());
+    EXPECT_LE(std::filesystem::file_size(dir.path() / "prefs.json"), zel::Prefs::kMaxFileBytes);
+
+    for (int n = 0; n < 12; ++n) {
+        store("casualty " + std::to_string(n) + "{");
+        zel::log::Capture cap;
+        EXPECT_FALSE(readData());
+    }
+    // The next start takes the store as it is: nothing set aside.
+    zel::install_prefs(zel::Prefs(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.corrupt"));
+    const std::string base = "SaveData.corrupt";
+    EXPECT_EQ(zel::prefs().get_string(base), kept) << "the first casualty is kept";
+    EXPECT_EQ(zel::prefs().get_string(base + ".1"), "casualty 0{");
+    EXPECT_EQ(zel::prefs().get_string(base + "." + std::to_string(SaveDataManager::kKeptAsideCopies - 1)),
+              "casualty 11{")
+        << "the newest takes the last place";
+    EXPECT_FALSE(zel::prefs().has_key(base + "." + std::to_string(SaveDataManager::kKeptAsideCopies)));
 }
 
 TEST_F(ProfileStore, MembersTheRecordCannotHoldKeepDefaultsAndTheTextIsKept) {
