@@ -244,19 +244,35 @@ std::string check_document(const json& doc) {
     return {};
 }
 
+// How many set-aside stores are kept: prefs.json.corrupt and .1 to .9.
+constexpr int kKeptCasualties = 10;
+
 // prefs.json.corrupt, or the first free prefs.json.corrupt.N, so an older
-// casualty is never replaced by a newer one.
+// casualty is never replaced by a newer one while there is room. With every
+// place taken the oldest file there (by its time of change) gives way, so
+// casualties can never pile up until the store refuses to start. Names past
+// the kept ones (an older build kept up to 1,000) are left as they are.
 fs::path corrupt_target(const fs::path& file) {
     fs::path base = file;
     base += ".corrupt";
     std::error_code ec;
-    if (!fs::exists(base, ec)) return base;
-    for (int n = 1; n < 1000; ++n) {
+    fs::path oldest;
+    fs::file_time_type oldest_time{};
+    for (int n = 0; n < kKeptCasualties; ++n) {
         fs::path p = base;
-        p += "." + std::to_string(n);
-        if (!fs::exists(p, ec)) return p;
+        if (n > 0) p += "." + std::to_string(n);
+        const auto st = fs::symlink_status(p, ec);
+        if (!fs::exists(st)) return p;
+        if (!fs::is_regular_file(st)) continue;  // not ours to remove
+        const auto when = fs::last_write_time(p, ec);
+        if (!ec && (oldest.empty() || when < oldest_time)) {
+            oldest = p;
+            oldest_time = when;
+        }
     }
-    return {};
+    if (oldest.empty() || !fs::remove(oldest, ec) || ec) return {};
+    log::warning("prefs: removed the oldest set-aside store " + oldest.string() + " to make room for a new one");
+    return oldest;
 }
 
 }  // namespace

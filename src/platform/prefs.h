@@ -29,8 +29,9 @@ public:
     // prefs.json is a link, writes replace its target and the link stays. A
     // file that is not valid JSON (or not an object, or with a section of the
     // wrong type, or larger than kMaxFileBytes) is moved aside to
-    // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken) and
-    // the store starts empty. When the old file can be neither read nor moved
+    // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken; ten
+    // are kept, the oldest giving way to a new one) and the store starts
+    // empty. When the old file can be neither read nor moved
     // aside, the store stays in memory and refuses to write, so it never
     // replaces data it could not keep.
     explicit Prefs(const std::filesystem::path& dir);

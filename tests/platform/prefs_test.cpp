@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -151,6 +152,46 @@ TEST_F(PrefsFile, SecondCasualtyDoesNotReplaceTheFirst) {
 }
 
 // A process that has ended, by its id: forked, exited and reaped.
+// Casualties never pile up until the store refuses to start: with every
+// kept place taken (here by an older build's 1,000), the oldest of them
+// gives way to the newest.
+TEST_F(PrefsFile, SetAsideStoresAreBoundedAndNeverBlockAStart) {
+    const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path p = dir_ / (n == 0 ? std::string("prefs.json.corrupt") : "prefs.json.corrupt." + std::to_string(n));
+        write_text(p, "old " + std::to_string(n));
+        // Number 3 is the oldest; the rest in order of their numbers.
+        fs::last_write_time(p, base + std::chrono::minutes(n == 3 ? -1 : n));
+    }
+    fs::remove(dir_ / "prefs.json.corrupt.1");
+    fs::create_directories(dir_ / "prefs.json.corrupt.1" / "x");  // a folder is not ours to remove
+    zel::log::Capture cap;
+    for (int round = 0; round < 12; ++round) {
+        write_text(file(), "damaged " + std::to_string(round) + "{");
+        Prefs p(dir_);
+        ASSERT_TRUE(p.writable()) << round;
+        ASSERT_TRUE(p.set_int("k", round)) << p.last_error();
+        if (round == 1) {
+            EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.3"), "damaged 0{") << "the oldest gave way first";
+            EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt"), "damaged 1{");
+        }
+    }
+    bool newest = false;
+    for (int n = 0; n < 10; ++n)
+        newest |= read_text(dir_ / (n ? "prefs.json.corrupt." + std::to_string(n) : std::string("prefs.json.corrupt"))) ==
+                  "damaged 11{";
+    EXPECT_TRUE(newest);
+    EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt.1" / "x"));
+    EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.10"), "old 10") << "names past the kept ones are left alone";
+    EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.999"), "old 999");
+    int kept = 0;
+    for (int n = 0; n < 10; ++n)
+        kept += read_text(dir_ / (n ? "prefs.json.corrupt." + std::to_string(n) : std::string("prefs.json.corrupt")))
+                    .rfind("damaged", 0) == 0;
+    EXPECT_EQ(kept, 9) << "the nine files among the kept places hold the nine newest";
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 11);
+}
+
 static pid_t dead_pid() {
     const pid_t pid = ::fork();
     if (pid == 0) _exit(0);
