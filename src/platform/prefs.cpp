@@ -308,6 +308,24 @@ void Prefs::load() {
         doc = json::parse(text, nullptr, false);
         problem = doc.is_discarded() ? "not valid JSON" : check_document(doc);
     }
+    // Behind a link the file is someone else's until it shows it is a
+    // store (an object with our sections, or an empty one): a link pointed
+    // at the wrong file must not have that file renamed and replaced.
+    const bool linked = fs::is_symlink(fs::symlink_status(file_, ec));
+    if (linked) {
+        const bool store_like =
+            !doc.is_discarded() && doc.is_object() &&
+            (doc.empty() || doc.contains(kStringSection) || doc.contains(kIntSection) || doc.contains(kFloatSection));
+        if (!store_like) {
+            const fs::path real = write_target(file_);
+            const std::string what = problem.empty() ? "it has none of a store's sections" : problem;
+            log::error("prefs: " + file_.string() + " links to " + real.string() + ", which is not a Zelvrin store (" +
+                       what + "); leaving it alone and keeping settings in memory only");
+            write_blocked_ = true;
+            blocked_why_ = "prefs.json links to a file that is not a save (" + real.filename().string() + ")";
+            return;
+        }
+    }
     if (problem.empty()) {
         if (auto it = doc.find(kStringSection); it != doc.end())
             for (auto e = it->begin(); e != it->end(); ++e) strings_[e.key()] = e->get<std::string>();
@@ -340,7 +358,7 @@ bool Prefs::flush() {
     if (!persistent()) return true;
     if (write_blocked_) {
         log::error("prefs: not writing " + file_.string() + ": the file there could not be read or set aside");
-        last_error_ = "the old save file could not be read";
+        last_error_ = blocked_why_.empty() ? "the old save file could not be read" : blocked_why_;
         return false;
     }
     json doc = json::object();

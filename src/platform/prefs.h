@@ -26,7 +26,10 @@ public:
     // In memory only: nothing is read or written (tests, tools).
     Prefs() = default;
     // Backed by <dir>/prefs.json; the folder is created when missing. When
-    // prefs.json is a link, writes replace its target and the link stays. A
+    // prefs.json is a link, writes replace its target and the link stays;
+    // a target that is not a store (not a JSON object with at least one of
+    // the sections, or an empty one) is left alone and the store stays in
+    // memory, refusing to write, as below. A
     // file that is not valid JSON (or not an object, or with a section of the
     // wrong type, or larger than kMaxFileBytes) is moved aside to
     // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken; ten
@@ -85,6 +88,7 @@ private:
     std::map<std::string, float> floats_;
     bool write_blocked_ = false;
     bool too_big_ = false;  // the last flush was refused for the size cap
+    std::string blocked_why_;  // for the player, when the block has a reason of its own
     std::string last_error_;
 };
 

@@ -282,6 +282,36 @@ TEST_F(PrefsFile, LinkedFileIsWrittenAtItsTargetAndTheLinkStays) {
     EXPECT_TRUE(temp_names(dir_).empty());
 }
 
+// A link that points at something else than a store (a slip in a dotfile
+// setup) leaves that file as it is: not renamed, not written over.
+TEST_F(PrefsFile, ALinkToAFileThatIsNotAStoreLeavesItAlone) {
+    const std::string kinds[] = {"my notes, not JSON\n", R"({"name":"package","version":"1"})", "[1,2,3]", "",
+                                 std::string(Prefs::kMaxFileBytes + 1, ' ')};
+    for (const std::string& text : kinds) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const fs::path other = dir_ / "elsewhere";
+        fs::remove_all(other);
+        fs::create_directories(other);
+        write_text(other / "notes.txt", text);
+        fs::remove(file());
+        fs::create_symlink(other / "notes.txt", file());
+        zel::log::Capture cap;
+        Prefs p(dir_);
+        EXPECT_FALSE(p.writable());
+        EXPECT_TRUE(cap.contains("not a Zelvrin store"));
+        EXPECT_FALSE(p.set_int("k", 1));
+        EXPECT_THAT(p.last_error(), ::testing::HasSubstr("links to a file that is not a save"));
+        EXPECT_EQ(read_text(other / "notes.txt"), text);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "nothing beside it";
+    }
+    // An empty object is a store that has nothing in it yet.
+    write_text(dir_ / "elsewhere" / "notes.txt", "{}");
+    Prefs p(dir_);
+    EXPECT_TRUE(p.set_int("k", 1));
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 1);
+}
+
 // No store the game writes comes near the limit; reading a huge one whole
 // at start and rewriting it at every save would stall the game.
 TEST_F(PrefsFile, FileAboveTheSizeLimitIsSetAsideUnread) {
