@@ -35,6 +35,7 @@ std::string identity(const fs::path& dir) {
     return fs::weakly_canonical(dir, ec).string();
 }
 
+#if !defined(__EMSCRIPTEN__)
 std::optional<long> read_holder(int fd) {
     char buf[32] = {};
     const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
@@ -44,6 +45,7 @@ std::optional<long> read_holder(int fd) {
     if (end == buf || pid <= 0) return std::nullopt;
     return pid;
 }
+#endif
 
 }  // namespace
 
