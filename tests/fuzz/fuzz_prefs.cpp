@@ -76,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : fs::directory_iterator(g_dir, ec))
         FUZZ_CHECK(e.path().filename().string().find(".tmp") == std::string::npos);
 
-    if (setAside) return 0;
     // At the cap: the store the input made, padded so that its file is
-    // exactly the cap, loads; a write keeps it readable or is refused.
+    // exactly the cap, loads; a write keeps it readable or is refused. A
+    // megabyte written and read three times is slow, so one input in 64
+    // (by its length) takes this path.
+    if (setAside || size % 64 != 0) return 0;
     auto doc = nlohmann::json::parse(readAll(file));
     doc["string"]["fuzz.pad"] = "";
     const size_t bare = doc.dump().size();
