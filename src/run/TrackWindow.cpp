@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "run/TunnelView.h"
 
@@ -13,7 +14,7 @@ std::string twoDigits(int ind) { return (ind >= 0 && ind < 10 ? "0" : "") + std:
 zel::GameObject* instantiate(const std::string& path) {
     zel::GameObject* obj = nullptr;
     if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
-    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
+    if (!obj) zel::check_failed("MainView: segment '" + path + "' could not be made");
     return obj;
 }
 
@@ -28,7 +29,7 @@ zel::GameObject* MakeSegment(int tp) {
     if (auto* tv = obj->get_component<TunnelView>())
         tv->m_trapInd = tp;
     else
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+        zel::check_failed("MainView: segment '" + path + "' has no TunnelView");
     return obj;
 }
 
@@ -41,7 +42,7 @@ zel::GameObject* MakeSegment(const MissionData& data) {
         tv->m_rotaVal = data.rtoVal;
         tv->m_rataSpeedInd = data.rtoInd;
     } else {
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+        zel::check_failed("MainView: segment '" + path + "' has no TunnelView");
     }
     return obj;
 }

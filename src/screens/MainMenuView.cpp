@@ -4,6 +4,7 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "engine/audio/SoundIds.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene/particle_system.h"
@@ -44,7 +45,7 @@ void buttonSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, f
 zel::GameObject* make(const std::string& path) {
     auto prefab = ResourcesLoad::Load<PrefabAsset>(path);
     zel::GameObject* obj = prefab ? prefab->Instantiate(nullptr) : nullptr;
-    if (!obj) zel::log::error("MainMenuView: '" + path + "' could not be made");
+    if (!obj) zel::check_failed("MainMenuView: '" + path + "' could not be made");
     return obj;
 }
 
