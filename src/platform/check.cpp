@@ -22,8 +22,13 @@ void set_checks_fatal(bool f) { fatal = f; }
 bool checks_fatal() { return fatal; }
 
 void check_failed(std::string_view what, std::source_location where) {
+    // The path from the project's root, however the build named it.
     std::string file = where.file_name();
-    if (auto slash = file.rfind("src/"); slash != std::string::npos) file.erase(0, slash);
+    for (const char* top : {"/src/", "/tests/", "/bench/"})
+        if (auto at = file.rfind(top); at != std::string::npos) {
+            file.erase(0, at + 1);
+            break;
+        }
     log::error("check failed: " + std::string(what) + " (" + file + ":" + std::to_string(where.line()) + ")");
     ++failures;
     if (fatal && expecting == 0) std::abort();
