@@ -8,16 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "support/read_text.h"
 #include "support/run_binary.h"
 
 namespace {
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The long options of the help's option list: each entry starts two spaces
 // in, a short form before it when there is one ("  -h,--help").

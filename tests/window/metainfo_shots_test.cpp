@@ -10,19 +10,13 @@
 #include <sstream>
 
 #include "png_reader.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 #include "window_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
