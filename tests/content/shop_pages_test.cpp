@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "content/Content.h"
 #include "content/UiBuild.h"
 #include "content/menu/MenuPages.h"
@@ -117,7 +118,7 @@ TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
 
 TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
     build();
-    GameManager::Instance().user().Gold = 700;
+    SaveDataManager::Instance().getUserInfo().Gold = 700;
     shop_->set_active(true);
     frames(30);
     auto* view = shop_->get_component<ShopView>();
@@ -265,7 +266,7 @@ protected:
 };
 
 TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
-    UserInfo& u = GameManager::Instance().user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.BallCBuyTp[4] = 1;
     u.BallABuyTp[3] = 1;
     openMenu();
