@@ -45,27 +45,20 @@ bool Profile::changed() {
 
 bool Profile::flush() { return SaveDataManager::Instance().SaveChanges(); }
 
-bool Profile::selectBall(int32_t ind) {
-    if (ind < 0 || ind > UserInfo::kBallSkinMax) {
-        zel::log::error("Profile: no ball skin " + std::to_string(ind) + " to select");
+bool Profile::select(int32_t& field, int32_t ind, int32_t max, const char* what) {
+    if (ind < 0 || ind > max) {
+        zel::log::error(std::string("Profile: no ") + what + " skin " + std::to_string(ind) + " to select");
         return false;
     }
-    if (live().RBallInd == ind) return true;
-    live().RBallInd = ind;
+    if (field == ind) return true;
+    field = ind;
     changed();
     return true;
 }
 
-bool Profile::selectTube(int32_t ind) {
-    if (ind < 0 || ind > UserInfo::kTunnelSkinMax) {
-        zel::log::error("Profile: no tube skin " + std::to_string(ind) + " to select");
-        return false;
-    }
-    if (live().RTunnelInd == ind) return true;
-    live().RTunnelInd = ind;
-    changed();
-    return true;
-}
+bool Profile::selectBall(int32_t ind) { return select(live().RBallInd, ind, UserInfo::kBallSkinMax, "ball"); }
+
+bool Profile::selectTube(int32_t ind) { return select(live().RTunnelInd, ind, UserInfo::kTunnelSkinMax, "tube"); }
 
 Profile::Buy Profile::buyTube(int32_t ind, int32_t price) {
     UserInfo& u = live();

@@ -113,4 +113,6 @@ private:
     // The end of one change: written now unless a Batch holds it.
     static bool changed();
     static UserInfo& live();
+    // A selection of field (0..max): refused outside, written when it changes.
+    static bool select(int32_t& field, int32_t ind, int32_t max, const char* what);
 };

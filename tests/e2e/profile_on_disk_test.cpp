@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/game_lines.h"
+#include "support/stored_profile.h"
 #include "support/run_script.h"
 #include "support/temp_dir.h"
 
@@ -24,21 +25,6 @@ namespace {
 
 constexpr const char* kToMenu = "wait 10.5\nexpect MainMenuView active\n";
 
-// The stored profile's members; null when nothing is stored.
-nlohmann::json storedProfile(const fs::path& data) {
-    std::ifstream in(data / "prefs.json");
-    if (!in) return nullptr;
-    const auto prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_discarded() || !prefs.contains("string") || !prefs["string"].contains("SaveData")) return nullptr;
-    return nlohmann::json::parse(prefs["string"]["SaveData"].get<std::string>())["UserData"];
-}
-
-void seedProfile(const fs::path& data, const nlohmann::json& user) {
-    fs::create_directories(data);
-    const nlohmann::json saved = {{"UserData", user}};
-    std::ofstream(data / "prefs.json") << nlohmann::json{{"string", {{"SaveData", saved.dump()}}}}.dump();
-}
-
 // Plays `script` headless over `data`, waits for its line `marker` (a dump
 // of that name), then sends `sig`. The wait status.
 int playUntil(const TempDir& dir, const fs::path& data, const std::string& script, const std::string& marker, int sig,
@@ -46,7 +32,7 @@ int playUntil(const TempDir& dir, const fs::path& data, const std::string& scrip
     const fs::path file = dir.path() / "scenario.txt";
     std::ofstream(file) << script;
     GameLines game({"--headless", "--data-dir", data.string(), "--script", file.string()},
-                   (dir.path() / "stderr.txt").string());
+                   {.err_file = (dir.path() / "stderr.txt").string()});
     EXPECT_TRUE(game.started());
     const bool seen = game.wait_for_line("\"dump\":\"" + marker + "\"");
     EXPECT_TRUE(seen) << "the scenario did not get that far:\n" << game.output();
@@ -76,7 +62,7 @@ TEST(ProfileOnDisk, AShopSelectionSurvivesASIGKILLTheMomentAfter) {
                                          "expect profile " + c.member + " 0\ndump Shop\nwait 3600\n",
                                      "Shop", SIGKILL, out);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
-        const nlohmann::json stored = storedProfile(data);
+        const nlohmann::json stored = stored_profile(data);
         ASSERT_TRUE(stored.is_object()) << "nothing on disk";
         EXPECT_EQ(stored[c.member], 0) << stored.dump();
 
@@ -96,7 +82,7 @@ TEST(ProfileOnDisk, ASignalThatEndsTheGameSavesWhatWasOnlyInMemory) {
         SCOPED_TRACE(sig);
         TempDir dir;
         const fs::path data = dir.path() / "data";
-        seedProfile(data, {{"RBallInd", 0}, {"BallABuyTp", owned}});
+        seed_profile(data, {{"RBallInd", 0}, {"BallABuyTp", owned}});
         std::string out;
         const int status =
             playUntil(dir, data, std::string(kToMenu) + "dump StartButton\nwait 3600\n", "StartButton", sig, out);
@@ -108,7 +94,7 @@ TEST(ProfileOnDisk, ASignalThatEndsTheGameSavesWhatWasOnlyInMemory) {
         EXPECT_EQ(report["saved"], true);
         EXPECT_EQ(report["signal"], sig == SIGHUP ? "SIGHUP" : sig == SIGTERM ? "SIGTERM" : "SIGINT");
 
-        const nlohmann::json stored = storedProfile(data);
+        const nlohmann::json stored = stored_profile(data);
         ASSERT_TRUE(stored.is_object());
         const int drawn = stored.value("m_RandBallInd", 0);
         EXPECT_TRUE(drawn == 1 || drawn == 4 || drawn == 9) << stored.dump();

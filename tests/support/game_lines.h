@@ -15,14 +15,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
+struct GameLinesOptions {
+    std::string err_file = "/dev/null";  // where standard error goes
+    std::vector<std::string> env;         // "NAME=value": set (or replaced) for the game only
+    // Runs between fork and exec (limits, privileges); async-signal-safe calls only.
+    std::function<void()> in_child;
+};
+
 class GameLines {
 public:
-    // `env` entries ("NAME=value") are set for the game only.
-    explicit GameLines(const std::vector<std::string>& args, const std::string& err_file = "/dev/null",
-                       const std::vector<std::string>& env = {}) {
+    using Options = GameLinesOptions;
+
+    explicit GameLines(const std::vector<std::string>& args, const Options& o = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         std::vector<std::string> copy = args;
@@ -30,15 +40,28 @@ public:
         std::vector<char*> argv{bin.data()};
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& mine : o.env) replaced = replaced || mine.rfind(name, 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        env.insert(env.end(), o.env.begin(), o.env.end());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], 1);
             close(out[0]);
             close(out[1]);
-            const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(o.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, 2);
-            for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-            execv(argv[0], argv.data());
+            if (o.in_child) o.in_child();
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         close(out[1]);

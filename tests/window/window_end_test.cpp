@@ -23,20 +23,13 @@
 #include <nlohmann/json.hpp>
 
 #include "support/game_lines.h"
+#include "support/stored_profile.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-nlohmann::json storedProfile(const fs::path& data) {
-    std::ifstream in(data / "prefs.json");
-    if (!in) return nullptr;
-    const auto prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_discarded() || !prefs.contains("string") || !prefs["string"].contains("SaveData")) return nullptr;
-    return nlohmann::json::parse(prefs["string"]["SaveData"].get<std::string>())["UserData"];
-}
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p);
@@ -54,11 +47,9 @@ struct Level {
     fs::path script = dir.path() / "scenario.txt";
 
     Level() {
-        fs::create_directories(data);
         std::vector<int> owned(53, 0);
         owned[0] = owned[1] = owned[4] = owned[9] = 1;
-        const nlohmann::json saved = {{"UserData", {{"RBallInd", 0}, {"BallABuyTp", owned}}}};
-        std::ofstream(data / "prefs.json") << nlohmann::json{{"string", {{"SaveData", saved.dump()}}}}.dump();
+        seed_profile(data, {{"RBallInd", 0}, {"BallABuyTp", owned}});
         std::ofstream(script) << "wait 0.2\ndump TouchArea\nwait 3600\n";
     }
     std::vector<std::string> args() const {
@@ -66,7 +57,7 @@ struct Level {
     }
     // The draw is on disk, and is the ball the run showed.
     void expectTheDrawSaved() const {
-        const nlohmann::json stored = storedProfile(data);
+        const nlohmann::json stored = stored_profile(data);
         ASSERT_TRUE(stored.is_object()) << readText(err);
         const int drawn = stored.value("m_RandBallInd", 0);
         EXPECT_TRUE(drawn == 1 || drawn == 4 || drawn == 9) << stored.dump() << "\n" << readText(err);
@@ -81,7 +72,7 @@ TEST(WindowEnd, ASignalThatEndsTheGameClosesItTheCleanWay) {
     for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         Level level;
-        GameLines game(level.args(), level.err.string());
+        GameLines game(level.args(), {.err_file = level.err.string()});
         ASSERT_TRUE(game.wait_for_line(kMarker)) << readText(level.err);
         game.signal(sig);
         const int status = game.wait();
@@ -144,7 +135,8 @@ TEST(WindowEnd, ADisplayThatGoesAwayStillGetsTheProfileSaved) {
     OwnDisplay x;
     ASSERT_FALSE(x.name().empty()) << "the virtual display did not come up";
     Level level;
-    GameLines game(level.args(), level.err.string(), {"DISPLAY=" + x.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    GameLines game(level.args(), {.err_file = level.err.string(),
+                                  .env = {"DISPLAY=" + x.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}});
     ASSERT_TRUE(game.wait_for_line(kMarker)) << readText(level.err);
     x.end();
     const int status = game.wait();
