@@ -1,7 +1,6 @@
 #include "run/GameManager.h"
 
 #include "engine/AudioManager.h"
-#include "engine/EventsMgr.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
