@@ -19,6 +19,8 @@ if(ZELVRIN_SANITIZE OR ZELVRIN_FUZZ)
   # Instrumented, glm's one-line vector functions grow past what the compiler
   # inlines, and the geometry tests spend most of their time calling them.
   add_compile_definitions(GLM_FORCE_INLINE)
+  # A programming error stops the program here (platform/check.h).
+  add_compile_definitions(ZELVRIN_FATAL_CHECKS)
 endif()
 
 # After the libraries exist: the kill test (a program that kills the game it

@@ -112,7 +112,7 @@ bool Profile::addGems(int64_t delta) {
         if (delta < 0) AchieveManager::Instance().addCostDiamond(zel::saturating_mul<int64_t>(delta, -1));
         changed();
     }
-    EventsMgr::Instance().TriggerEvent(std::string(EventKeys::Coin_Reflush));
+    EventsMgr::Instance().TriggerEvent(EventKeys::Coin_Reflush);
     return true;
 }
 
