@@ -55,6 +55,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));
     cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
+    // The test switches (Options.h) stay out of the help: no player needs them.
+    auto* at_menu = cli.add_flag("--test-start-at-menu", o.test_start_at_menu)->group("");
+    cli.add_flag("--test-title-probe", o.test_title_probe)->group("");
+    at_menu->excludes(cli.get_option("--play"));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

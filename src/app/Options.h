@@ -27,6 +27,12 @@ struct Options {
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
+    // For the tests that drive a live window, never listed in --help: the
+    // menu at once, without the loading screen's ten seconds (the boot has
+    // tests of its own), and the window's title naming the frame count, the
+    // game's clock and the scene, so a test waits on what the game did.
+    bool test_start_at_menu = false;
+    bool test_title_probe = false;
 };
 
 struct ParseResult {
