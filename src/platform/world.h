@@ -43,6 +43,11 @@ public:
     static void add(const std::string& name, SceneBuilder builder);
     static const SceneBuilder* find(const std::string& name);
     static std::vector<std::string> names();
+    // Every builder, to put back later: a test that stands in for the
+    // game's scenes restores what it found.
+    using Table = std::map<std::string, SceneBuilder>;
+    static Table all();
+    static void restore(Table saved);
 };
 
 struct ObjectCounts {

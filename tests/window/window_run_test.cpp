@@ -342,6 +342,9 @@ TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
 
     ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));
     ASSERT_TRUE(shown(true)) << "no second question\n" << live.output();
+    // The card pops in (grows past its size and settles, some 0.3 s of the
+    // game's clock); a click before that may miss a button still moving.
+    ASSERT_TRUE(live.game_ran(0.5)) << live.output();
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
     ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 + 140 * kCanvasScale),
@@ -388,6 +391,7 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
                                static_cast<int>(320 - 137 * kCanvasScale)));
     ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return card() > 0.3; }))
         << "the settings page did not open\n" << live.output();
+    ASSERT_TRUE(live.game_ran(0.5)) << live.output();  // its pop-in settles
 
     ASSERT_TRUE(live.x().tap_key(live.win(), "Escape", 250));
     EXPECT_TRUE(live.until(LiveGame::kStall, [&] { return card() < 0.1; })) << "the page stayed";

@@ -23,6 +23,7 @@
 #include "run/TunnelView.h"
 #include "screens/MainMenuView.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace menu_test {
 
@@ -51,6 +52,7 @@ inline void RegisterStandIns() {
 
 class MenuFixture : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static inline Built built;
 
     void SetUp() override {

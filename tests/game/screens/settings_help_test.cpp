@@ -17,6 +17,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ nlohmann::json saved() { return nlohmann::json::parse(zel::prefs().get_string("S
 
 class Settings : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         zel::install_prefs(zel::Prefs{});
