@@ -13,6 +13,7 @@
 
 #include "png_reader.h"
 #include "run/AppConst.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 #include "app/window/window_host.h"
 #include "window_process.h"
@@ -21,13 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 #define NEED_A_DISPLAY(prefix)                                          \
     const auto prefix = display_prefix();                              \
