@@ -12,6 +12,7 @@
 #include "app/StopSignals.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
+#include "engine/TimeTaskManager.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
@@ -89,6 +90,12 @@ bool App::start() {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
         return world_->pending_scene() == "MainView";
+    }
+    if (options_.test_start_at_menu) {
+        // What the loading screen starts for the rest of the session, then
+        // the menu it would open.
+        TimeTaskManager::Instance();
+        return world_->load_scene(kMenuScene);
     }
     return world_->load_scene(kLoadScene);
 }

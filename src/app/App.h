@@ -16,6 +16,8 @@ namespace app {
 
 // The first scene the engine opens.
 inline constexpr const char* kLoadScene = "LoadScene";
+// The one the loading screen hands over to.
+inline constexpr const char* kMenuScene = "MainMenuView";
 
 // The game in progress as the host saw it frame by frame: kept after the
 // run screen is gone, for the report and the level check.

@@ -33,6 +33,7 @@
 #include "screens/shop/ShopView.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ namespace names = shop_names;
 
 class ShopPages : public ::testing::Test {
 protected:
+    // The content is registered for good before the fixture keeps what it
+    // finds; a test's stand-in scene is taken back.
+    static void SetUpTestSuite() { RegisterContent(); }
+    KeptRegistrations kept_registrations_;
     void SetUp() override {
         reset();
         zel::install_prefs(zel::Prefs{});

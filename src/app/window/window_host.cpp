@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -82,6 +83,7 @@ private:
     void toggle_fullscreen();
     void after_scene_switch();
     void draw_frame();
+    void show_probe();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
     Size screen_size() const;
@@ -108,7 +110,7 @@ private:
     bool running_ = true;
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
-    bool screenshot_wanted_ = false;
+    int screenshots_wanted_ = 0;  // F12 presses since the last frame was drawn
     bool reset_clock_ = false;
     // Frames since the scene last changed, for giving memory back after it.
     std::string scene_;
@@ -345,12 +347,14 @@ int WindowHost::run() {
             break;
         }
         draw_frame();
-        if (screenshot_wanted_) {
-            screenshot_wanted_ = false;
+        // Two taps between frames are two pictures, of the same frame.
+        for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
             const auto path = next_screenshot_path(zel::data_dir());
             if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
         }
         SDL_GL_SwapWindow(window_);
+        // Once the frame is on the screen, so a test that reads it sees it.
+        if (options_.test_title_probe) show_probe();
 
         if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
         if (pacer_) {
@@ -469,7 +473,7 @@ void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    if (down && !repeat && *key == zel::Key::F12) ++screenshots_wanted_;
     deliver_key(app_->world().input(), *key, down, repeat);
 }
 
@@ -547,6 +551,15 @@ void WindowHost::after_scene_switch() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// The tests' window onto the game: what it has done so far, in the title.
+void WindowHost::show_probe() {
+    const zel::World& w = app_->world();
+    char title[160];
+    std::snprintf(title, sizeof title, "%s frame=%llu time=%.3f scene=%s", kTitle,
+                  static_cast<unsigned long long>(app_->frames()), w.clock().unscaled_time, w.scene_name().c_str());
+    SDL_SetWindowTitle(window_, title);
 }
 
 void WindowHost::draw_frame() {

@@ -11,11 +11,13 @@
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class Bookings : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         world = std::make_unique<zel::World>();

@@ -12,6 +12,7 @@
 #include "run/GameManager.h"
 #include "screens/FailView.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct FakeRunScreen : RunScreen {
 
 class GameManagerTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         world = std::make_unique<zel::World>();

@@ -25,6 +25,7 @@
 
 #include "support/angles.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr float kDt = 0.05f;
 
 class TunnelViewTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         world = std::make_unique<zel::World>();

@@ -24,6 +24,7 @@
 #include "run/TunnelView.h"
 #include "screens/MainMenuView.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace menu_test {
 
@@ -52,6 +53,7 @@ inline void RegisterStandIns() {
 
 class MenuFixture : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static inline Built built;
 
     void SetUp() override {

@@ -18,6 +18,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ nlohmann::json saved() { return nlohmann::json::parse(zel::prefs().get_string("S
 
 class Settings : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         zel::install_prefs(zel::Prefs{});

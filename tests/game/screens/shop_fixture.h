@@ -27,6 +27,7 @@
 #include "screens/shop/ShopItemView.h"
 #include "screens/shop/ShopView.h"
 #include "screens/shop/SkinInfoView.h"
+#include "support/kept_registrations.h"
 
 namespace shoptest {
 
@@ -39,6 +40,7 @@ inline std::string sprite_name(const zel::Image* image) {
 
 class ShopTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
