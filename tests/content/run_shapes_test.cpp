@@ -13,6 +13,7 @@
 #include "content/scenes/RunSceneNames.h"
 #include "platform/scene/camera.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -212,6 +213,9 @@ TEST_F(RunStart, TheFirstFrameOfARunShowsTheRun) {
         auto* v = root->get_component<MainView>();
         EXPECT_EQ(v->m_tunnels.size(), MainView::kWindowSize) << "the track is not laid";
         EXPECT_EQ(v->m_misSlider->game_object()->active_in_hierarchy(), tp != 0);
+        zel::GameObject* rim = world->find("MisSliderRim");
+        ASSERT_NE(rim, nullptr);
+        EXPECT_EQ(rim->get_component<zel::Image>()->enabled(), tp != 0) << "the bar's rim without its bar";
         if (tp != 0) {
             EXPECT_EQ(v->m_misSLv->text(), "3");
             EXPECT_EQ(v->m_misNLv->text(), "4");

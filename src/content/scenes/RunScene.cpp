@@ -47,6 +47,8 @@ class ShownWith : public zel::Component {
 public:
     zel::Ref<zel::GameObject> target;
 
+    // Also before the first picture, which is drawn before any late update.
+    void start() override { late_update(); }
     void late_update() override {
         auto* image = game_object()->get_component<zel::Image>();
         const bool shown = target.get() && target->active_in_hierarchy();
@@ -230,6 +232,7 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     zel::Image* rim = content::make_image(names::kMisSlider + std::string("Rim"), &hud->transform(),
                                           Place::at({0.5f, 1}, {0, -48}, {kBarWidth + 8, 30}), Color{1, 1, 1, 0.85f});
     rim->raycast_target = false;
+    rim->set_enabled(false);  // until the bar is seen to show
     auto* bar = content::make_slider(names::kMisSlider, &hud->transform(), Place::at({0.5f, 1}, {0, -48}, {kBarWidth, 22}),
                                      Color::rgb255(22, 26, 44), Color::rgb255(255, 200, 40));
     bar->game_object()->get_component<zel::Image>()->raycast_target = false;
