@@ -65,6 +65,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     script->excludes(shot);
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));
+    cli.add_option("--font-dir", o.font_dir,
+                   "Folder of font files to draw the texts with, before the system's fonts (or $ZELVRIN_FONT_DIR)");
     cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -17,18 +17,12 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
 using zel::Prefs;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void write_text(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -172,7 +172,9 @@ bool WindowHost::open() {
     set_icon();
 
     renderer_ = std::make_unique<zel::render::Renderer>();
-    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress))) {
+    zel::render::RendererOptions render_options;
+    render_options.font_dir = zel::render::font_dir_override(options_.font_dir);
+    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress), render_options)) {
         say_no_window("the OpenGL renderer could not start (see the lines above)");
         return false;
     }
