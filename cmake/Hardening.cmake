@@ -34,10 +34,17 @@ function(zelvrin_check_targets)
     # Each kill costs a start of the game, four times slower under the
     # sanitizers, which add little to what this test looks at.
     set(kill_trials 30)
+    set(twin_trials 20)
     if(ZELVRIN_SANITIZE OR ZELVRIN_FUZZ)
       set(kill_trials 8)
+      set(twin_trials 6)
     endif()
     add_test(NAME KillTest.RandomKillsLeaveAWholeStore COMMAND zelvrin_kill_test --trials ${kill_trials})
+    # Two games on one folder, either killed first: no trial waits on the
+    # clock, and every wait is bounded, so a broken build fails in time.
+    add_test(NAME KillTest.TwinsOnOneFolderLeaveAWholeStore COMMAND zelvrin_kill_test --twins --trials ${twin_trials})
+    set_tests_properties(KillTest.RandomKillsLeaveAWholeStore KillTest.TwinsOnOneFolderLeaveAWholeStore
+                         PROPERTIES TIMEOUT 600)
   endif()
   zelvrin_fuzz_targets()
 endfunction()

@@ -10,6 +10,10 @@ namespace app {
 
 enum class AdsMode { Offline, Instant, Local };
 
+// The longest --seconds: a year of game time, far past any run, and few
+// enough frames at any --fps to count.
+inline constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+
 struct Options {
     bool headless = false;
     double seconds = 0;          // 0: until the window closes (headless: 10 s)

@@ -21,15 +21,15 @@ std::atomic<int> failures{0};
 void set_checks_fatal(bool f) { fatal = f; }
 bool checks_fatal() { return fatal; }
 
-void check_failed(std::string_view what, std::source_location where) {
+void check_failed(std::string_view what, const char* where_file, int where_line) {
     // The path from the project's root, however the build named it.
-    std::string file = where.file_name();
+    std::string file = where_file;
     for (const char* top : {"/src/", "/tests/", "/bench/"})
         if (auto at = file.rfind(top); at != std::string::npos) {
             file.erase(0, at + 1);
             break;
         }
-    log::error("check failed: " + std::string(what) + " (" + file + ":" + std::to_string(where.line()) + ")");
+    log::error("check failed: " + std::string(what) + " (" + file + ":" + std::to_string(where_line) + ")");
     ++failures;
     if (fatal && expecting == 0) std::abort();
 }

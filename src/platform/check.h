@@ -7,7 +7,6 @@
 //
 // Outside input (a damaged store, a hostile script, a missing font) is not
 // a programming error and never goes through here.
-#include <source_location>
 #include <string_view>
 
 namespace zel {
@@ -19,7 +18,9 @@ bool checks_fatal();
 
 // Logs "check failed: <what> (file:line)" as an error, then stops the
 // process (abort) when checks are fatal and no ExpectCheckFailures lives.
-void check_failed(std::string_view what, std::source_location where = std::source_location::current());
+// (__builtin_FILE and __builtin_LINE, as std::source_location is missing
+// from the clang the sanitizer build uses.)
+void check_failed(std::string_view what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // For the tests that build a broken scene on purpose: while it lives,
 // failed checks are counted and logged, never fatal. Nests.
