@@ -34,7 +34,6 @@ void arm(RoutineHandle leaf, const Time& t) {
     switch (p.wait.kind) {
         case RoutineWait::Kind::Frames: p.deadline = static_cast<double>(t.frame_count + p.wait.frames); break;
         case RoutineWait::Kind::Seconds: p.deadline = t.time + p.wait.seconds; break;
-        case RoutineWait::Kind::RealSeconds: p.deadline = t.unscaled_time + p.wait.seconds; break;
         default: break;
     }
 }
@@ -45,8 +44,6 @@ bool ready(RoutineHandle leaf, const Time& t) {
         case RoutineWait::Kind::None: return true;
         case RoutineWait::Kind::Frames: return static_cast<double>(t.frame_count) >= p.deadline;
         case RoutineWait::Kind::Seconds: return t.time >= p.deadline;
-        case RoutineWait::Kind::RealSeconds: return t.unscaled_time >= p.deadline;
-        case RoutineWait::Kind::Until: return !p.wait.predicate || p.wait.predicate();
     }
     return true;
 }

@@ -107,8 +107,6 @@ public:
     // The live members that are on, in the order they joined.
     std::vector<Toggle*> active_toggles() const;
     bool any_on() const { return !active_toggles().empty(); }
-    // Turns every member off, allowed or not (each is told).
-    void set_all_off();
 
 private:
     friend class Toggle;
