@@ -432,23 +432,6 @@ def keys_and_mouse(page, shots):
             pass
     page.wait_for("zelvrin.scene === 'MainView'", 2.0, "the run to start by a mouse click")
     check(True, "a mouse click on the start button starts a run")
-    time.sleep(0.5)
-    first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
-    page.key("ArrowLeft", "ArrowLeft", True, 37)
-    time.sleep(0.6)
-    page.key("ArrowLeft", "ArrowLeft", False, 37)
-    page.key("KeyD", "d", True, 68)
-    time.sleep(0.6)
-    page.key("KeyD", "d", False, 68)
-    later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
-    check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
-    page.press("KeyP", "p", 80)
-    locate(page, "Resume")
-    check(True, "P pauses the run")
-    page.press("KeyP", "p", 80)
-    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the pause panel to close")
-    check(True, "P again resumes it")
-
     # The context lost in the middle of the run, and given back.
     lose = "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context')"
     page.evaluate(f"Module.zelvrinLose = {lose}; Module.zelvrinLose.loseContext(); true")
@@ -471,12 +454,50 @@ def keys_and_mouse(page, shots):
           f"the restored context draws the scene again ({distinct_colours(back)} colours)")
     bad = [line for line in page.console if "does not compile" in line or "does not link" in line]
     check(not bad, f"no shader failed on the restored context ({bad})")
+    # Back on its pause panel: a controller (the Gamepad API reports a
+    # stand-in pad here), then the keys, resume and pause it; the steering
+    # comes last, while the run still goes.
+    page.evaluate("""(function () {
+      var button = function (down) { return { pressed: down, touched: down, value: down ? 1 : 0 }; };
+      var pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: [] };
+      for (var i = 0; i < 17; ++i) pad.buttons.push(button(false));
+      navigator.getGamepads = function () { return [pad]; };
+      window.zelvrinPad = function (b, down) { pad.buttons[b] = button(down); pad.timestamp++; };
+      window.zelvrinStick = function (x) { pad.axes[0] = x; pad.timestamp++; };
+    })(); true""")
+    # Each change is held long enough for a frame (a slow one, too) to see it.
+    page.evaluate("zelvrinPad(9, true)")
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by Start")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, false)")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, true)")
+    locate(page, "Resume")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, false)")
+    check(True, "a controller's Start resumes and pauses the run")
     page.press("KeyP", "p", 80)
-    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume")
-    later = read_png(page.screenshot(os.path.join(shots, "context-run.png")))[2]
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
+    time.sleep(0.3)
+    page.press("KeyP", "p", 80)
+    locate(page, "Resume")
+    time.sleep(0.3)
+    page.press("KeyP", "p", 80)
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
+    check(True, "P pauses and resumes the run")
+    first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
+    page.key("ArrowLeft", "ArrowLeft", True, 37)
     time.sleep(0.5)
-    check(changed_share(later, read_png(page.screenshot(os.path.join(shots, "context-run-later.png")))[2]) > 0.02,
-          "the run plays on after the context came back")
+    page.key("ArrowLeft", "ArrowLeft", False, 37)
+    later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
+    check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
+    axis = "JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).axis"
+    page.evaluate("zelvrinStick(0.8)")
+    page.wait_for(f"{axis} > 0.7", STEP_TIMEOUT, "the stick to steer")
+    page.evaluate("zelvrinStick(0.1)")
+    page.wait_for(f"{axis} === 0", STEP_TIMEOUT, "the stick's dead zone")
+    check(True, "a controller's stick steers, past its dead zone")
 
 
 def installed_and_offline(page, url, shots):

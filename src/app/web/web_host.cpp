@@ -318,6 +318,7 @@ std::string WebHost::frame_stats(bool reset) {
     out["stores"] = {{"done", stores_done_}, {"failed", stores_failed_}, {"last", last_store_}};
     out["unsaved"] = SaveDataManager::Exists() && SaveDataManager::Instance().unsaved();
     out["context_lost"] = context_lost_;
+    out["axis"] = app_ ? app_->world().input().axis() : 0.0f;
     if (reset) {
         work_ms_ = worst_ms_ = 0;
         stats_frames_ = 0;
