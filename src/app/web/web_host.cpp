@@ -53,8 +53,11 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kLongestFrame = 0.1f;  // a stalled tab must not fling the ball through the track
 
 // Sound queued ahead of the worklet's playing: more than the longest a busy
-// main thread holds up the frames, so its blocks never run dry.
-constexpr int kAudioLeadMs = 120;
+// main thread has lately held up the frames (which feed it), so its blocks
+// never run dry; a quick device keeps the least.
+constexpr double kAudioLeadMinMs = 120, kAudioLeadMaxMs = 500, kAudioLeadMarginMs = 80;
+// How fast a long gap between frames is forgotten (halves every 2 s).
+constexpr double kGapHalfLifeMs = 2000;
 constexpr const char* kNoStorage = "this browser keeps no storage for it";
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
@@ -124,6 +127,7 @@ private:
     bool audio_running_ = false;
     bool audio_worklet_ = false;
     int audio_rate_ = 48000;
+    double last_feed_ms_ = 0, worst_gap_ms_ = 0;
     std::vector<float> audio_block_;
     bool running_ = false;
     bool drawn_ = false;
@@ -296,7 +300,14 @@ void WebHost::feed_audio(float dt) {
         return;
     }
     if (!audio_worklet_) return;  // the ScriptProcessorNode pulls its own
-    const int want = zelvrin_web_audio_wanted(kAudioLeadMs);
+    const double now = emscripten_get_now();
+    if (last_feed_ms_ > 0) {
+        const double gap = now - last_feed_ms_;
+        worst_gap_ms_ = std::max(gap, worst_gap_ms_ * std::exp2(-gap / kGapHalfLifeMs));
+    }
+    last_feed_ms_ = now;
+    const double lead = std::clamp(worst_gap_ms_ + kAudioLeadMarginMs, kAudioLeadMinMs, kAudioLeadMaxMs);
+    const int want = zelvrin_web_audio_wanted(static_cast<int>(lead));
     if (want <= 0) return;
     const int rate = audio_rate_;
     float* block = fill_audio(want, rate);
@@ -404,6 +415,7 @@ void WebHost::hidden(bool hidden) {
         sync_if_saved();
     }
     if (audio_running_) zelvrin_web_pause_audio(hidden ? 1 : 0);
+    last_feed_ms_ = 0;  // the time away is no gap the sound must cover
     AdsApplicationPause(hidden);
     last_ms_ = emscripten_get_now();
 }
@@ -437,6 +449,7 @@ void WebHost::context(bool restored) {
     }
     context_lost_ = false;
     last_ms_ = emscripten_get_now();
+    last_feed_ms_ = 0;
     zel::log::info("web: the GPU context is back; the scene is rebuilt");
     status("context-restored");
 }
