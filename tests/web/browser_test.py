@@ -523,6 +523,45 @@ def installed_and_offline(page, url, shots):
     return first_ms
 
 
+def updated_build(browser, build):
+    """A new build on the server is a new worker: a visit installs it, the
+    next one gets the new files, and the old copy is dropped."""
+    import re
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="zelvrin-served-")
+    try:
+        for name in os.listdir(build):
+            if os.path.isfile(os.path.join(build, name)):
+                shutil.copy(os.path.join(build, name), folder)
+        server = cdp.serve(folder)
+        try:
+            url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+            page = open_tab(browser, url, menu=False)
+            page.wait_for("!!navigator.serviceWorker.controller", LOAD_TIMEOUT, "the first build's worker")
+            old = page.evaluate("caches.keys()")
+            # The next build: another page, and the worker's version that follows it.
+            page_text = open(os.path.join(folder, "index.html")).read()
+            with open(os.path.join(folder, "index.html"), "w") as f:
+                f.write(page_text.replace("</body>", "<!-- the next build -->\n</body>"))
+            worker = open(os.path.join(folder, "sw.js")).read()
+            with open(os.path.join(folder, "sw.js"), "w") as f:
+                f.write(re.sub(r"const VERSION = '([^']*)'", r"const VERSION = '\1-next'", worker))
+            page.call("Page.reload", ignoreCache=False)
+            page.wait_for("caches.keys().then(function (k) { return k.length === 1 && /-next$/.test(k[0]); })",
+                          LOAD_TIMEOUT, "the new build's worker to take over and drop the old copy")
+            page.call("Page.reload", ignoreCache=False)
+            page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('started') >= 0", LOAD_TIMEOUT,
+                          "the game to start")
+            served = page.evaluate("document.documentElement.outerHTML.indexOf('the next build') >= 0")
+            check(served, f"a new build served replaces the offline copy (caches {old} -> "
+                  f"{page.evaluate('caches.keys()')})")
+            browser.close_page(page)
+        finally:
+            server.shutdown()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def open_tab(browser, url, setup=None, menu=True):
     """A new tab at 1280x720, with the menu up (else once the saves are
     read); setup is script run before the page's own."""
@@ -675,6 +714,7 @@ def main():
         offline_ms = installed_and_offline(page, url, shots)
         closed_at_once(browser, url)
         refused_saves(browser, url, shots)
+        updated_build(browser, build)
         phone(page, url, shots)
         run = figures["run"]
         print(f"figures: first drawn frame {figures['first_frame_ms']:.0f} ms after the page load began "
