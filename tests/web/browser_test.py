@@ -585,7 +585,8 @@ VIBRATION = ("(function(){try{return JSON.parse(JSON.parse(FS.readFile('/zelvrin
 # Resolves delay ms after prefs.json next changes (each save replaces the
 # file): the save the test closes the tab on. False if none comes.
 AFTER_SAVE = """window.zelvrinSaved = new Promise(function (done) {
-  var was = FS.stat('/zelvrin/prefs.json').ino, until = performance.now() + 30000;
+  var until = performance.now() + 30000, was = -1;
+  try { was = FS.stat('/zelvrin/prefs.json').ino; } catch (e) {}
   (function look() {
     var now = -1;
     try { now = FS.stat('/zelvrin/prefs.json').ino; } catch (e) {}
