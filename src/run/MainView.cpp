@@ -48,7 +48,7 @@ void MainView::start() {
         else
             addMission();
     }
-    UserInfo& user = g.user();
+    const UserInfo& user = g.user();
     const int tunnelInd = user.TunnelInd();
     changeTunnel(tunnelInd);
     changeBallObj(user.BallInd());
