@@ -5,6 +5,8 @@
 #include "platform/saturating.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
+#include "progress/Records.h"
+#include "platform/time.h"
 #include "progress/SaveDataManager.h"
 #include "run/LevelScript.h"
 #include "engine/base/SceneManager.h"
@@ -30,18 +32,23 @@ void GameManager::initGame(int tp) {
     m_isWudi = false;
     m_isGameReStart = false;
     m_restartCount = 0;
+    Records::Instance().beginRun(tp, user().BestScore);
     m_queue.prepare(tp);  // also rewinds the read position
     SceneManager::Instance().LoadSceneAsync("MainView");
 }
 
 void GameManager::startGame(int) {
     m_isGameStart = true;
+    Records::Instance().startClock(zel::time().time);
     AudioManager::PlayBGM(kRunMusic);
 }
 
 void GameManager::reStartGame() {
     m_isGameStart = true;
     m_isGameReStart = true;
+    Records& records = Records::Instance();
+    records.addRevive();
+    records.startClock(zel::time().time);
     if (RunScreen* view = m_MainView.get()) {
         view->wudi(2);
         view->reStartGame();
@@ -53,7 +60,7 @@ void GameManager::endGame(bool isWin) {
     AudioManager::StopBGM();
     if (!m_isGameStart) return;
     m_isGameStart = false;
-    bookRun();
+    bookRun(isWin);
     if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
     UserInfo& u = user();
     if (isWin && m_gameTp >= 0 && static_cast<size_t>(m_gameTp) < u.ChaPass.size()) {
@@ -69,11 +76,11 @@ void GameManager::quitGame() {
     AudioManager::StopBGM();
     if (!m_isGameStart) return;
     m_isGameStart = false;
-    bookRun();
+    bookRun(false);
     OnPause();
 }
 
-void GameManager::bookRun() {
+void GameManager::bookRun(bool isWin) {
     AchieveManager& achieve = AchieveManager::Instance();
     UserInfo& u = user();
     if (m_gameTp == 0) {
@@ -88,6 +95,7 @@ void GameManager::bookRun() {
         achieve.addGetPoints(m_gamePoints);
     }
     achieve.addPlayOnce(1);
+    Records::Instance().bookRun(m_gamePoints, m_gameScore, isWin, zel::time().time);
 }
 
 void GameManager::addScore(int val) {

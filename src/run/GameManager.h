@@ -93,8 +93,9 @@ public:
     const std::vector<MissionData>& relDatas() const { return m_queue.relDatas(); }
 
 private:
-    // The results of a run that ended, into the profile and the counters.
-    void bookRun();
+    // The results of a run that ended, into the profile, the counters and
+    // the records.
+    void bookRun(bool isWin);
 
     LevelScriptQueue m_queue;
 };

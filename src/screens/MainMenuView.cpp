@@ -136,6 +136,8 @@ void MainMenuView::onBackKey(bool pressed) {
     }
     if (shown(m_sysSetView)) {
         hide(m_sysSetView);
+    } else if (shown(m_recordsView)) {
+        hide(m_recordsView);
     } else if (shown(m_shopView)) {
         hide(m_shopView);
     } else if (shown(m_missonView)) {
@@ -177,6 +179,11 @@ void MainMenuView::clickSysSet() {
     show(m_sysSetView);
     buttonSound();
     PanelActions::LogClick("click_Btn_Setting");
+}
+
+void MainMenuView::clickRecords() {
+    show(m_recordsView);
+    buttonSound();
 }
 
 void MainMenuView::changeTunnel(int ind) { SkinShow::TubeBackground(ind, "MainMenuView"); }

@@ -363,9 +363,9 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
     // Both the settings card and the quit question are the dark card colour
     // across the middle of the window.
     auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
-    // The settings button, right of the middle on the bottom bar, in canvas
-    // units (230, 137 up) at this window's scale.
-    const bool opened = click_until(x, win, static_cast<int>(240 + 230 * kCanvasScale),
+    // The settings button, last on the bottom bar, in canvas units (258, 137
+    // up) at this window's scale.
+    const bool opened = click_until(x, win, static_cast<int>(240 + 258 * kCanvasScale),
                                     static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the settings page did not open\n" << game.output();
 
@@ -384,11 +384,13 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     unsigned long win = 0;
     ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
     ASSERT_TRUE(menu_shown(x, win)) << game.output();
-    // The shop button, in the middle of the bottom bar, 137 canvas units up.
+    // The shop button, second on the bottom bar: 86 canvas units left of the
+    // middle, 137 up.
     // The shop's card is the dark card colour round its tabs.
     auto card = [&] { return window_share(x, win, 0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
     const bool opened =
-        click_until(x, win, 240, static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
+        click_until(x, win, static_cast<int>(240 - 86 * kCanvasScale), static_cast<int>(320 - 137 * kCanvasScale),
+                    [&] { return card() > 0.3; });
     ASSERT_TRUE(opened) << "the shop did not open\n" << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
