@@ -92,6 +92,7 @@ private:
     std::ostream& err();
 
     bool tap(App& app, const scenario::Command& c);
+    bool scroll(App& app, const scenario::Command& c);
     bool pointer(App& app, const scenario::Command& c);
     bool expect_object(App& app, const scenario::Command& c);
     bool expect_profile(const scenario::Command& c);

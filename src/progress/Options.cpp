@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/AudioManager.h"
+#include "platform/ui/text.h"
 #include "progress/LocalDataManager.h"
 
 namespace Options {
@@ -47,5 +49,10 @@ bool SetReducedMotion(bool on) { return LocalDataManager::Instance().setBoolValu
 
 bool ColourBlindPalette() { return LocalDataManager::Instance().getBoolValue(kPaletteKey, false); }
 bool SetColourBlindPalette(bool on) { return LocalDataManager::Instance().setBoolValue(kPaletteKey, on); }
+
+void Apply() {
+    AudioManager::SetPlayerLevels(MusicVolume(), EffectsVolume());
+    zel::Text::set_size_scale(static_cast<float>(TextSize()) / 100.0f);
+}
 
 }  // namespace Options

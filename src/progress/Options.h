@@ -42,4 +42,9 @@ bool SetReducedMotion(bool on);
 [[nodiscard]] bool ColourBlindPalette();
 bool SetColourBlindPalette(bool on);
 
+// Hands the stored options to what plays them: the volumes to the sound
+// facade, the text size to every label. The game manager calls it as the
+// game starts; the settings page after each change.
+void Apply();
+
 }  // namespace Options

@@ -5,6 +5,7 @@
 #include "platform/saturating.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
+#include "progress/Options.h"
 #include "progress/Records.h"
 #include "platform/time.h"
 #include "progress/SaveDataManager.h"
@@ -17,6 +18,7 @@ constexpr const char* kRunMusic = "10114";
 
 void GameManager::Init() {
     SaveDataManager::Instance().ReadData();
+    Options::Apply();
     LoadData();
     LevelScript::parseAllScripts();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "progress/Options.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
 #include "run/FailPanel.h"
@@ -35,7 +36,10 @@ int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
 // ---------------------------------------------------------------------------
 // Life of the component
 
+float MainView::TurnPerPixel() { return Options::DegreesPerPixel(Options::Sensitivity()); }
+
 void MainView::start() {
+    m_turnPerPixel = TurnPerPixel();
     GameManager& g = gm();
     g.m_MainView.reset(this);
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
@@ -165,7 +169,7 @@ void MainView::onTouchMove(const zel::Vec3& pos) {
     m_touchPos = {pos.x, pos.y};
     if (dx > -1 && dx < 1) return;
     if (zel::GameObject* rig = m_ballBgObj.get())
-        rig->transform().rotate(zel::Vec3{0, 0, kTurnPerPixel * dx}, zel::Space::Self);
+        rig->transform().rotate(zel::Vec3{0, 0, m_turnPerPixel * dx}, zel::Space::Self);
 }
 
 void MainView::onTouchExit() {
@@ -181,7 +185,7 @@ float MainView::keySteerDegrees(float dt) const {
     if (in.key_held(zel::Key::Left) || in.key_held(zel::Key::A)) axis -= 1;
     // A host may also feed the keys into the axis; the clamp keeps that from doubling.
     axis = zel::clampf(axis + in.axis(), -1, 1);
-    return kTurnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
+    return m_turnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
 }
 
 // ---------------------------------------------------------------------------

@@ -33,8 +33,10 @@ public:
     static constexpr int kTunnelLength = TrackWindow::kTunnelLength;
     static constexpr size_t kWindowSize = TrackWindow::kWindowSize;
     static constexpr size_t kRevealIndex = TrackWindow::kRevealIndex;
-    // Steering: degrees of turn per pixel of horizontal drag.
+    // Steering: degrees of turn per pixel of horizontal drag at the middle
+    // sensitivity; TurnPerPixel() is the player's (the settings' scale).
     static constexpr float kTurnPerPixel = 0.35f;
+    [[nodiscard]] static float TurnPerPixel();
     // Keys and a stick steer like a drag of this many pixels per second.
     static constexpr float kKeyDragPixelsPerSecond = 420.0f;
     static constexpr float kSpeedStep = 3.0f;
@@ -124,6 +126,7 @@ public:
     float keySteerDegrees(float dt) const;
 
 private:
+    float m_turnPerPixel = kTurnPerPixel;  // the player's, read as the run starts
     bool startOverlayShown() const;
     bool startKeyPressed() const;
     void appendTunnel(zel::GameObject* obj);

@@ -85,7 +85,7 @@ void PauseView::clickResume() {
     giveTimeBack();
     if (zel::GameObject* panel = m_panel.get()) panel->set_active(false);
     if (GameManager::Exists() && GameManager::Instance().m_isGameStart)
-        AudioManager::SetBGMVolume(GameSet::m_gameMusicVolume);
+        AudioManager::SetBGMVolume(AudioManager::MusicVolume());
     buttonSound();
 }
 

@@ -72,11 +72,18 @@ class FullWidthRows : public zel::Component {
 public:
     zel::Ref<zel::GridLayout> grid;
 
-    void late_update() override {
+    // Also when shown, so a list's first frame has its rows at their width.
+    void on_enable() override { fit(); }
+    void late_update() override { fit(); }
+
+private:
+    void fit() {
         zel::GridLayout* g = grid.get();
         if (!g) return;
         const float w = zel::ensure_rect_transform(g->game_object())->size().x - g->padding.left - g->padding.right;
-        if (w > 0 && w != g->cell_size.x) g->cell_size.x = w;
+        if (w <= 0 || w == g->cell_size.x) return;
+        g->cell_size.x = w;
+        g->rebuild();
     }
 };
 

@@ -34,6 +34,14 @@ inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";
 inline constexpr const char* kPauseOnFocus = "PauseOnFocus";  // a toggle, desktop only
+inline constexpr const char* kSettingsList = "List";           // the scrolling list of the rows
+inline constexpr const char* kMusic = "Music";                 // sliders from 0 to 1
+inline constexpr const char* kEffects = "Effects";
+inline constexpr const char* kSensitivity = "Sensitivity";
+inline constexpr const char* kTextSize = "TextSize";            // a button: 100, 125, 150 %
+inline constexpr const char* kReducedMotion = "ReducedMotion";  // toggles
+inline constexpr const char* kPalette = "Palette";
+inline constexpr const char* kKeys = "Keys";
 inline constexpr const char* kHelpButton = "Help";
 inline constexpr const char* kBack = "Back";
 

@@ -105,11 +105,20 @@ void achievementsPane(RecordsView* view, zel::Transform* card) {
         PinTo(icon->game_object(), {0, 0.5f}, {14, 0});
         RecordsView::AchievementRow ar;
         ar.ball = ball;
-        ar.condition.reset(rowText("Condition", r, {0, 0.5f}, {100, 18}, {360, 44}, 28, Color::white(),
-                                   zel::TextAnchor::MiddleLeft, true));
-        ar.progress.reset(rowText("Progress", r, {0, 0.5f}, {100, -22}, {360, 38}, 26, kGold,
+        // The condition has the row's width right of the ball; its progress
+        // and whether it is met share the line below.
+        zel::Text* condition = rowText("Condition", r, {0, 0.5f}, {100, 18}, {100, 44}, 26, Color::white(),
+                                       zel::TextAnchor::MiddleLeft, true);
+        zel::RectTransform* crt = condition->rect_transform();
+        crt->anchor_min = {0, 0.5f};
+        crt->anchor_max = {1, 0.5f};
+        crt->pivot = {0.5f, 0.5f};
+        crt->size_delta = {-120, 44};
+        crt->set_anchored_position({40, 18});
+        ar.condition.reset(condition);
+        ar.progress.reset(rowText("Progress", r, {0, 0.5f}, {100, -22}, {220, 38}, 24, kGold,
                                   zel::TextAnchor::MiddleLeft));
-        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, 0}, {150, 44}, 26, Color::white(),
+        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, -22}, {180, 38}, 24, Color::white(),
                                 zel::TextAnchor::MiddleRight, true));
         view->m_achievements.push_back(ar);
     }
