@@ -16,6 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "progress/KeyBindings.h"
 #include "progress/Options.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
@@ -147,8 +148,11 @@ bool MainView::startOverlayShown() const {
 
 bool MainView::startKeyPressed() const {
     const zel::Input& in = world().input();
-    for (zel::Key k : {zel::Key::Space, zel::Key::Enter, zel::Key::Left, zel::Key::Right, zel::Key::A, zel::Key::D})
+    for (zel::Key k : {zel::Key::Space, zel::Key::Enter})
         if (in.key_pressed(k)) return true;
+    if (KeyBindings::Pressed(in, KeyBindings::Action::SteerLeft) ||
+        KeyBindings::Pressed(in, KeyBindings::Action::SteerRight))
+        return true;
     return std::abs(in.axis()) >= 0.5f;
 }
 
@@ -181,8 +185,8 @@ void MainView::onTouchExit() {
 float MainView::keySteerDegrees(float dt) const {
     const zel::Input& in = world().input();
     float axis = 0;
-    if (in.key_held(zel::Key::Right) || in.key_held(zel::Key::D)) axis += 1;
-    if (in.key_held(zel::Key::Left) || in.key_held(zel::Key::A)) axis -= 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerRight)) axis += 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerLeft)) axis -= 1;
     // A host may also feed the keys into the axis; the clamp keeps that from doubling.
     axis = zel::clampf(axis + in.axis(), -1, 1);
     return m_turnPerPixel * kKeyDragPixelsPerSecond * axis * dt;

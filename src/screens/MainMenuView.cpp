@@ -1,5 +1,8 @@
 #include "screens/MainMenuView.h"
 
+#include "progress/KeyBindings.h"
+#include "screens/settings/KeysView.h"
+
 #include "ads/AndroidControl.h"
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
@@ -112,8 +115,8 @@ void MainMenuView::update() {
     const zel::Input& in = world().input();
     // A press and release between two frames still counts for the frame
     // that sees them.
-    const bool pressed = in.key_pressed(zel::Key::Escape);
-    const bool held = in.key_held(zel::Key::Escape) || pressed;
+    const bool pressed = KeyBindings::Pressed(in, KeyBindings::Action::Back);
+    const bool held = KeyBindings::Held(in, KeyBindings::Action::Back) || pressed;
     if (!held) m_backTaken = false;
     // A press that a dialog or the help took is spent until the key is let go.
     if (held && (pressed || !m_backTaken)) onBackKey(pressed);
@@ -125,6 +128,16 @@ void MainMenuView::onBackKey(bool pressed) {
     // (or opened the quit question) must not close what is now on top.
     if (zel::GameObject* dialog = topDialog(m_secPage.get())) {
         if (pressed) closeDialog(*dialog);
+        m_backTaken = true;
+        return;
+    }
+    // The keys page waits for a key: the back key may be the one chosen.
+    if (KeysView::Capturing()) {
+        m_backTaken = true;
+        return;
+    }
+    if (KeysView::Shown()) {
+        if (pressed) KeysView::Instance()->clickClose();
         m_backTaken = true;
         return;
     }

@@ -103,4 +103,39 @@ TEST(OptionsScenario, EachOptionIsStoredAtOnceAndSurvivesAKill) {
     EXPECT_EQ(dumped(r, "Settings/Palette")["isOn"], true);
 }
 
+// Steer left moved from the arrow to W: W steers the ball as the arrow did
+// (the same run, the same points), the arrow no longer does, a key another
+// action has is refused with its owner named, and reset gives the arrow back.
+TEST(OptionsScenario, ARemappedKeySteersAndTheOldOneNoLonger) {
+    const std::string remap =
+        "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\nwait 0.5\n"
+        "tap KeyMap/KeySteerLeft\nkey D\nexpect KeyMap/Message text \"D already does Steer right\"\n"
+        "key W\nexpect KeyMap/KeySteerLeft text \"W\"\n"
+        "key Escape\nwait 0.3\nexpect KeyMap inactive\nkey Escape\nwait 0.6\nexpect Settings inactive\n";
+    // With seed 4 a second of left early on saves the ball at the first trap.
+    auto run = [](const std::string& setup, const char* left) {
+        TempDir dir;
+        const ScriptRun r = run_script(dir,
+                                       "wait 10.5\n" + setup + "tap StartButton\nhold " + left +
+                                           " 1\nwait 1\nhold Right 2\nwait 12\nexpect Fail active\n",
+                                       "--seed 4");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const auto lines = json_lines(r.out);
+        return lines.empty() ? -1 : lines.back()["points"].get<int>();
+    };
+    const int arrow = run("", "Left");
+    const int w = run(remap, "W");
+    const int oldArrow = run(remap, "Left");
+    EXPECT_EQ(w, arrow) << "W steers as the arrow did";
+    EXPECT_NE(oldArrow, arrow) << "the arrow still steers";
+
+    TempDir dir;
+    const ScriptRun r = run_script(dir, "wait 10.5\n" + remap +
+                                            "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\n"
+                                            "wait 0.5\ntap KeyMap/Reset\n"
+                                            "expect KeyMap/KeySteerLeft text \"Left, A\"\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(slurp(dir.path() / "data" / "prefs.json").find("KeyBindings"), std::string::npos);
+}
+
 }  // namespace

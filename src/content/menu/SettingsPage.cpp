@@ -17,6 +17,7 @@
 #include "screens/PauseView.h"
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
+#include "screens/settings/KeysView.h"
 #include "screens/settings/SysSetView.h"
 
 namespace {
@@ -111,6 +112,51 @@ zel::Slider* sliderRow(zel::GameObject* list, const char* name, const char* labe
     slider->set_interactable(true);
     slider->on_value_changed.add_listener(std::move(set), owner);
     return slider;
+}
+
+// The keys page, hidden, under the settings page's root.
+void buildKeysPage(zel::Transform* settings) {
+    Page page = MakePage(names::kKeysPage, settings, {620, 660}, PopIn::EachShow);
+    page.root->set_active(false);
+    auto* fit = page.root->add_component<WindowCard>();
+    fit->card.reset(page.card);
+    fit->minSize = {560, 520};
+    fit->maxSize = {700, 700};
+    zel::Transform* card = &page.panel->transform();
+    auto* view = page.root->add_component<KeysView>();
+    zel::Text* title = Label("Title", card, {0, 0}, {400, 64}, KeysText::kTitle,
+                             {.size = 46, .color = kGold, .bold = true});
+    title->rect_transform()->set_anchors({0.5f, 1}, {0.5f, 1});
+    title->rect_transform()->set_anchored_position({0, -50});
+    zel::GameObject* list = MakeList("List", card, 92, {.left = 20, .right = 20, .top = 96, .bottom = 170});
+    for (size_t i = 0; i < KeysView::kActionCount; ++i) {
+        const std::string name = std::string("Key") + KeyBindings::StoreName(KeyBindings::kActions[i]);
+        zel::GameObject* row = ListRow(name + "Row", list);
+        zel::Text* word = Label("Label", &row->transform(), {0, 0}, {220, 80}, KeysText::kActions[i],
+                                {.size = 30, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+        word->wrap = true;
+        PinTo(word->game_object(), {0, 0.5f}, {24, 0});
+        zel::Button* keys = PillButton(name, &row->transform(), {0, 0}, {280, 74}, kPurple, "");
+        PinTo(keys->game_object(), {1, 0.5f}, {-24, 0});
+        if (zel::Transform* t = keys->transform().find("Text"))
+            view->m_keys[i].reset(t->game_object()->get_component<zel::Text>());
+        keys->on_click.add_listener([view, i] { view->clickAction(i); }, view);
+    }
+    zel::Text* message = Label("Message", card, {0, 0}, {560, 70}, "", {.size = 26, .color = kGold});
+    message->wrap = true;
+    message->rect_transform()->set_anchors({0.5f, 0}, {0.5f, 0});
+    message->rect_transform()->set_anchored_position({0, 136});
+    view->m_message.reset(message);
+    zel::Button* reset = PillButton("Reset", card, {0, 0}, {240, 80}, kBlue, KeysText::kReset);
+    zel::RectTransform* rrt = zel::ensure_rect_transform(reset->game_object());
+    rrt->set_anchors({0.5f, 0}, {0.5f, 0});
+    rrt->set_anchored_position({0, 56});
+    Bind(reset, view, &KeysView::clickReset);
+    zel::Button* close = RoundButton(names::kHelpClose, card, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    zel::RectTransform* crt = zel::ensure_rect_transform(close->game_object());
+    crt->set_anchors({1, 1}, {1, 1});
+    crt->set_anchored_position({-24, -24});
+    Bind(close, view, &KeysView::clickClose);
 }
 
 zel::GameObject* buildHelpPage(zel::Transform* parent) {
@@ -217,6 +263,17 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
                   AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
               },
               view);
+
+    zel::GameObject* keysRow = ListRow(std::string(names::kKeys) + "Row", list);
+    zel::Button* keys = PillButton(names::kKeys, &keysRow->transform(), {0, 0}, {380, 86}, kPurple, SettingsText::kKeys);
+    buildKeysPage(&page.root->transform());
+    zel::Transform* keysPage = page.root->transform().find(names::kKeysPage);
+    keys->on_click.add_listener(
+        [keysPage] {
+            AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+            if (keysPage) keysPage->game_object()->set_active(true);
+        },
+        keys);
 
     zel::Button* help = PillButton(names::kHelpButton, root, {0, 0}, {380, 86}, kBlue, SettingsText::kHelp,
                                    menu_art::kHelpIcon);
