@@ -114,6 +114,12 @@ public:
     void reStartGame() override;
     void endGame(bool isWin) override;
     void flushScore() override;
+    // A sparkle where the gem was, the gem flying to the counter, the
+    // counter bumping when it lands (the bump alone with reduced motion).
+    void gemTaken(const zel::Vec3& at) override;
+    static constexpr float kGemFlySeconds = 0.45f;
+    static constexpr const char* kGemSprite = "Texture/Ui/panels/gem";
+    static constexpr const char* kSparkleSprite = "Texture/Ui/panels/level_burst";
     void flushPoint() override;
     void randColor() override;
     void saveEf();

@@ -1,5 +1,7 @@
 #include "screens/shop/SkinInfoView.h"
 
+#include "screens/widgets/ToastView.h"
+
 #include <string>
 
 #include "ads/AdControl.h"
@@ -18,7 +20,12 @@ void SkinInfoView::showView() {
 
 void SkinInfoView::clickBuy() {
     GameManager& gm = GameManager::Instance();
-    if (!gm.buyRoadSkin(m_ballInd)) return;
+    if (!gm.buyRoadSkin(m_ballInd)) {
+        // A grey button that answers nothing reads as broken: say why.
+        const zel::RectTransform* near = m_buyImage ? m_buyImage->rect_transform() : nullptr;
+        if (gm.user().Gold < GameManager::kRoadSkinPrice) ToastView::Show(kNotEnoughGems, near);
+        return;
+    }
     // Saved at once, so a game killed now neither loses the tube nor gets the gems back.
     gm.OnPause();
     game_object()->set_active(false);

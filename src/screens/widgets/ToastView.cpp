@@ -87,13 +87,19 @@ void ToastView::place(const zel::RectTransform* near) {
     }
     // Kept whole on the screen.
     const zel::Vec2 at = rt->anchored_position();
-    const float room = std::max(0.0f, half.x - kPillSize.x / 2);
+    const float room = std::max(0.0f, half.x - rt->size_delta.x / 2);
     rt->set_anchored_position({std::clamp(at.x, -room, room), at.y});
 }
 
 void ToastView::show(const std::string& text, const zel::RectTransform* near) {
+    // The pill grows round a longer word ("Video skipped: no reward").
+    if (zel::Text* t = m_text.get()) {
+        t->set_text(text);
+        if (zel::GameObject* p = m_pill.get())
+            p->get_component<zel::RectTransform>()->size_delta.x =
+                std::max(kPillSize.x, zel::Text::measure(text, t->font_size) * 1.1f + 40.0f);
+    }
     place(near);
-    if (zel::Text* t = m_text.get()) t->set_text(text);
     if (zel::GameObject* p = m_pill.get()) p->set_active(true);
     m_hideAt = world().clock().unscaled_time + kShowSeconds;
 }
