@@ -9,8 +9,10 @@
 #include "ads/AdsSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
+#include "engine/TimeTaskManager.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
@@ -39,6 +41,15 @@ bool App::start() {
         zel::log::error("The data folder " + zel::data_dir().string() + " cannot be created: " + ec.message());
         return false;
     }
+    lock_ = zel::FolderLock::acquire(zel::data_dir());
+    if (lock_->busy()) {
+        zel::log::error(zel::already_running_message(*lock_, zel::data_dir()));
+        lock_.reset();
+        return false;
+    }
+    if (lock_->state() == zel::FolderLock::State::Unavailable)
+        zel::log::warning("The data folder cannot be locked (" + lock_->why() +
+                          "); another game started on it would not be refused");
     zel::install_prefs(zel::Prefs(zel::data_dir()));
     RegisterContent();
     world_ = std::make_unique<zel::World>();
@@ -79,6 +90,12 @@ bool App::start() {
         // Straight into a game, as the menu or the level list would start it.
         GameManager::Instance().initGame(*options_.play);
         return world_->pending_scene() == "MainView";
+    }
+    if (options_.test_start_at_menu) {
+        // What the loading screen starts for the rest of the session, then
+        // the menu it would open.
+        TimeTaskManager::Instance();
+        return world_->load_scene(kMenuScene);
     }
     return world_->load_scene(kLoadScene);
 }
@@ -129,6 +146,11 @@ void App::save_progress() {
     if (GameManager::Exists()) GameManager::Instance().OnPause();
 }
 
+void App::stopped_by(int sig) {
+    stop_signal_ = sig;
+    zel::log::info(std::string("stopping: ") + StopSignals::name(sig) + " asked the game to end");
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
@@ -140,6 +162,7 @@ void App::shutdown() {
     Util::SingletonRegistry::resetAll();
     EventsMgr::ResetForTests();
     world_.reset();
+    lock_.reset();
 }
 
 nlohmann::ordered_json App::report() const {
@@ -158,6 +181,7 @@ nlohmann::ordered_json App::report() const {
         r["speed"] = record_.speed;
         r["gold"] = g.m_UserInfo ? g.user().Gold : 0;
     }
+    if (stop_signal_) r["signal"] = StopSignals::name(stop_signal_);
     if (bot_) r["bot"] = bot_->stats_json();
     if (GameManager::Exists() && SaveDataManager::Exists())
         r["profile"] = SaveDataManager::toSaveText(SaveDataManager::Instance().m_Data);
@@ -179,16 +203,31 @@ std::filesystem::path use_data_dir(const Options& options) {
     return zel::data_dir();
 }
 
+std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir) {
+    auto lock = zel::FolderLock::acquire(dir);
+    if (!lock->busy()) return lock;
+    std::cerr << "zelvrin: " << zel::already_running_message(*lock, dir) << "\n";
+    return nullptr;
+}
+
 int run_headless(const Options& options, const scenario::Scenario* script) {
-    HostLog log(use_data_dir(options), options.verbose);
+    const auto dir = use_data_dir(options);
+    const auto lock = lock_data_dir(dir);
+    if (!lock) return kExitRunning;
+    HostLog log(dir, options.verbose);
     if (options.validate_levels) return validate_levels(options);
+    const StopSignals stop;
     App app(options);
     if (!app.start()) return 1;
     auto activity = std::make_shared<HeadlessActivity>();
     SetHostActivity(activity);
     // After each frame, as the window host does: the quit question goes on
-    // screen, and a yes ends the run.
+    // screen, and a yes ends the run; so does a signal that ends the game.
     auto afterFrame = [&] {
+        if (const int sig = StopSignals::requested()) {
+            app.stopped_by(sig);
+            return false;
+        }
         activity->put_question();
         return !activity->quit_requested();
     };

@@ -9,12 +9,15 @@
 #include "app/Bot.h"
 #include "app/Options.h"
 #include "app/Scenario.h"
+#include "platform/folder_lock.h"
 #include "platform/world.h"
 
 namespace app {
 
 // The first scene the engine opens.
 inline constexpr const char* kLoadScene = "LoadScene";
+// The one the loading screen hands over to.
+inline constexpr const char* kMenuScene = "MainMenuView";
 
 // The game in progress as the host saw it frame by frame: kept after the
 // run screen is gone, for the report and the level check.
@@ -38,15 +41,19 @@ public:
     explicit App(Options options);
     ~App();
 
-    // Data dir, store, content, world, first scene. False when the data dir
-    // cannot be used (the reason is logged).
+    // Data dir, its lock, store, content, world, first scene. False when the
+    // data dir cannot be used or another game holds it (the reason is logged).
     bool start();
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
-    // Saves the profile now, once the game manager exists: the host calls it
-    // when the game goes to the background, where the system may kill it.
+    // Saves what of the profile is not on disk yet, once the game manager
+    // exists: the host calls it when the game goes to the background, where
+    // the system may kill it, and when its display goes away.
     void save_progress();
+    // The host ends the session because of this signal (StopSignals); the
+    // report names it.
+    void stopped_by(int sig);
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
@@ -68,23 +75,33 @@ private:
     void watch_run();
 
     Options options_;
+    std::shared_ptr<zel::FolderLock> lock_;  // held from the store's load to the last save
     std::unique_ptr<zel::World> world_;
     std::unique_ptr<Bot> bot_;
     RunRecord record_;
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
+    int stop_signal_ = 0;
     bool started_ = false;
     bool progress_saved_ = true;
 };
 
 // Exit code of a headless run whose progress could not be saved.
 inline constexpr int kExitUnsaved = 3;
+// Exit code of a start refused because another game holds the data folder.
+inline constexpr int kExitRunning = 4;
+
+// Takes the data folder for this process before anything there is touched
+// (the log is rotated at start). Null, with the message printed on standard
+// error, when another game holds it; the hosts then exit with kExitRunning.
+std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir);
 
 // Points the saves at --data-dir (else the default folder) and returns it.
 std::filesystem::path use_data_dir(const Options& options);
 
-// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// shuts down and prints the report. Returns the exit code: 0, or
+// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each
+// (fewer when SIGHUP, SIGINT or SIGTERM comes first), shuts down and prints
+// the report. Returns the exit code: 0, or
 // kExitUnsaved when the last save failed (the report says "saved": false). With
 // --validate-levels it runs validate_levels instead; with a script, the
 // script's frames (run_script).

@@ -10,6 +10,10 @@ namespace app {
 
 enum class AdsMode { Offline, Instant, Local };
 
+// The longest --seconds: a year of game time, far past any run, and few
+// enough frames at any --fps to count.
+inline constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+
 struct Options {
     bool headless = false;
     double seconds = 0;          // 0: until the window closes (headless: 10 s)
@@ -26,7 +30,14 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
+    std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
+    // For the tests that drive a live window, never listed in --help: the
+    // menu at once, without the loading screen's ten seconds (the boot has
+    // tests of its own), and the window's title naming the frame count, the
+    // game's clock and the scene, so a test waits on what the game did.
+    bool test_start_at_menu = false;
+    bool test_title_probe = false;
 };
 
 struct ParseResult {

@@ -33,7 +33,7 @@ public:
     zel::Ref<zel::GameObject> m_lvEf;
     zel::Ref<zel::Image> m_ballSp;
     zel::Ref<zel::Image> m_zhuanPanBg;
-    zel::Ref<zel::GameObject> m_zhuanPan;
+    zel::Ref<zel::GameObject> m_zhuanPan;  // the prize wheel (zhuanpan)
     zel::Ref<zel::Button> m_saveBtn;
     zel::Ref<zel::Button> m_backBtn;
     zel::Ref<zel::Button> m_shareBtn;  // where the share's toast shows; may be none
@@ -57,9 +57,6 @@ public:
 
     // What share copies: the run's points and the best score.
     [[nodiscard]] static std::string ShareText(int32_t points, int32_t best);
-
-    // One level for the profile: the bar starts empty at 10 x level + 100.
-    static void raiseLevel(UserInfo& u);
 
 private:
     // One level up: the wheel entry's cover goes, the effect shows.

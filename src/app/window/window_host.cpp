@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "app/window/controllers.h"
+#include "app/window/display_loss.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
 #include "app/window/screenshot.h"
@@ -80,6 +83,7 @@ private:
     void toggle_fullscreen();
     void after_scene_switch();
     void draw_frame();
+    void show_probe();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
     Size screen_size() const;
@@ -102,10 +106,11 @@ private:
     BackgroundState background_;
     FingerIds fingers_;
     std::optional<FramePacer> pacer_;
+    StopSignals stop_;
     bool running_ = true;
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
-    bool screenshot_wanted_ = false;
+    int screenshots_wanted_ = 0;  // F12 presses since the last frame was drawn
     bool reset_clock_ = false;
     // Frames since the scene last changed, for giving memory back after it.
     std::string scene_;
@@ -121,8 +126,10 @@ private:
 };
 
 bool WindowHost::open() {
-    // SDL turns SIGINT and SIGTERM into SDL_QUIT, so ^C closes the game the
+    // The signals that end the game are ours (stop_), SIGHUP among them, so
+    // SDL keeps its hands off SIGINT and SIGTERM: each closes the game the
     // same clean way the window's close button does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         // Controllers need more of the system than video does; try without.
@@ -172,7 +179,9 @@ bool WindowHost::open() {
     set_icon();
 
     renderer_ = std::make_unique<zel::render::Renderer>();
-    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress))) {
+    zel::render::RendererOptions render_options;
+    render_options.font_dir = zel::render::font_dir_override(options_.font_dir);
+    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress), render_options)) {
         say_no_window("the OpenGL renderer could not start (see the lines above)");
         return false;
     }
@@ -286,6 +295,7 @@ int WindowHost::run() {
         return 1;
     }
     SetHostActivity(activity_);
+    on_display_lost([this] { app_->save_progress(); });
 
     const bool scripted = this->scripted();
     std::optional<ScenarioRunner> runner;
@@ -303,6 +313,10 @@ int WindowHost::run() {
 
     while (running_) {
         poll_events();
+        if (const int sig = StopSignals::requested()) {
+            app_->stopped_by(sig);
+            running_ = false;
+        }
         if (!running_) break;
         fit_in_frame();
         if (background_.in_background() && !scripted) {
@@ -333,12 +347,14 @@ int WindowHost::run() {
             break;
         }
         draw_frame();
-        if (screenshot_wanted_) {
-            screenshot_wanted_ = false;
+        // Two taps between frames are two pictures, of the same frame.
+        for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
             const auto path = next_screenshot_path(zel::data_dir());
             if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
         }
         SDL_GL_SwapWindow(window_);
+        // Once the frame is on the screen, so a test that reads it sees it.
+        if (options_.test_title_probe) show_probe();
 
         if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
         if (pacer_) {
@@ -348,8 +364,10 @@ int WindowHost::run() {
     }
 
     // The host goes away before the game's switch-off, so that nothing of
-    // the shutdown rumbles or asks questions through a closing window.
+    // the shutdown rumbles or asks questions through a closing window; the
+    // switch-off saves stand in for the last words from here on.
     SetHostActivity(nullptr);
+    on_display_lost(nullptr);
     if (!runner) {
         app_->shutdown();
         return exit_code;
@@ -455,7 +473,7 @@ void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    if (down && !repeat && *key == zel::Key::F12) ++screenshots_wanted_;
     deliver_key(app_->world().input(), *key, down, repeat);
 }
 
@@ -534,6 +552,15 @@ void WindowHost::after_scene_switch() {
 #endif
 }
 
+// The tests' window onto the game: what it has done so far, in the title.
+void WindowHost::show_probe() {
+    const zel::World& w = app_->world();
+    char title[160];
+    std::snprintf(title, sizeof title, "%s frame=%llu time=%.3f scene=%s", kTitle,
+                  static_cast<unsigned long long>(app_->frames()), w.clock().unscaled_time, w.scene_name().c_str());
+    SDL_SetWindowTitle(window_, title);
+}
+
 void WindowHost::draw_frame() {
     const Size px = drawable_size();
     const zel::DrawPoses drawn(app_->world());
@@ -610,7 +637,19 @@ int run_window(const Options& options, const scenario::Scenario* script) {
         say_no_window(missing);
         return 1;
     }
-    HostLog log(use_data_dir(options), options.verbose);
+    const auto dir = use_data_dir(options);
+    const auto lock = lock_data_dir(dir);
+    if (!lock) {
+        // A player who double-clicked the icon sees why no second game
+        // opened; a scripted run is never held up by a box.
+        if (!options.screenshot && !script)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle,
+                                     "Zelvrin is already running.\n\nOnly one game at a time can use its saves; "
+                                     "switch to the open one.",
+                                     nullptr);
+        return kExitRunning;
+    }
+    HostLog log(dir, options.verbose);
     WindowHost host(options, script);
     if (!host.open()) return 1;
     return host.run();

@@ -41,7 +41,7 @@ public:
     static constexpr const char* kShockOff = "Texture/Ui/menu/shock_icon_2";
 
     zel::Ref<zel::Image> m_soundSp;
-    zel::Ref<zel::Image> m_yaoSp;
+    zel::Ref<zel::Image> m_yaoSp;  // the vibration (yao) switch
     zel::Ref<zel::Slider> m_music;
     zel::Ref<zel::Slider> m_effects;
     zel::Ref<zel::Slider> m_sensitivity;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Singleton.h"
+#include "platform/check.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -11,6 +12,7 @@
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ zel::GameObject* buildDialog(zel::Transform* parent, const char* name) {
 
 class Dialogs : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         Util::SingletonRegistry::resetAll();
         world = std::make_unique<zel::World>();
@@ -94,8 +97,10 @@ TEST_F(Dialogs, ADialogOpensUnderTheLayerKeepingItsPlacementAndEmptyOrUnknownPat
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->transform().parent(), &l->transform());
     EXPECT_EQ(d->transform().local_position(), zel::Vec3(0, 0, 0)) << "at the origin, as instantiated";
+    zel::ExpectCheckFailures unknown;
     EXPECT_EQ(pop().popSecPageDialog(""), nullptr);
     EXPECT_EQ(pop().popSecPageDialog("Test/None"), nullptr);
+    EXPECT_EQ(unknown.count(), 1) << "an empty path asks for nothing; an unknown one is a fault";
     EXPECT_EQ(l->transform().child_count(), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioManager.h"
+#include "platform/check.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
@@ -12,11 +13,13 @@
 #include "screens/MainMenuView.h"
 #include "engine/base/Singleton.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         world = std::make_unique<zel::World>();
@@ -35,6 +38,9 @@ protected:
         world->frame(0.02f);
     }
 
+    // The menu's segments and ball models are content's, a layer above
+    // these tests: the menu is built without them on purpose.
+    zel::ExpectCheckFailures no_content;
     std::unique_ptr<zel::World> world;
 };
 
@@ -57,7 +63,7 @@ TEST_F(MainMenu, EachVisitClearsTheRandomPicksAndSetsTheSoundSwitchFromTheProfil
 
 TEST_F(MainMenu, LeavingTheMenuSavesTheProfile) {
     openMenu();
-    GameManager::Instance().user().Gold = 321;
+    SaveDataManager::Instance().getUserInfo().Gold = 321;
     EXPECT_FALSE(zel::prefs().has_key("SaveData"));
     GameManager::Instance().initGame(0);
     world->frame(0.02f);
