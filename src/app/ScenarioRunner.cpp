@@ -284,16 +284,22 @@ bool ScenarioRunner::run_command(App& app, const Command& c) {
     return fail(c, "unknown command");
 }
 
-// What a player's wheel over a list does: every scroll view above the
-// control moves the least that brings it into view. One frame.
-bool ScenarioRunner::scroll(App& app, const Command& c) {
-    zel::World& w = app.world();
-    const NameLookup found = find_by_name(w, c.name);
+// The one shown object the command names, else the command's failure.
+bool ScenarioRunner::shown_one(zel::World& w, const Command& c, NameLookup& found) {
+    found = find_by_name(w, c.name);
     if (found.active.size() > 1) return fail(c, "'" + c.name + "' fits several objects: " + list_paths(found.active));
     if (found.active.empty()) {
         if (!found.inactive.empty()) return fail(c, "it is inactive (" + list_paths(found.inactive) + ")");
         return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     }
+    return true;
+}
+
+// What a player's wheel over a list does: every scroll view above the
+// control moves the least that brings it into view. One frame.
+bool ScenarioRunner::scroll(App& app, const Command& c) {
+    NameLookup found;
+    if (!shown_one(app.world(), c, found)) return false;
     const zel::RectTransform* target = found.object->get_component<zel::RectTransform>();
     bool any = false;
     for (zel::Transform* t = found.object->transform().parent(); t && target; t = t->parent())
@@ -307,12 +313,8 @@ bool ScenarioRunner::tap(App& app, const Command& c) {
     if (pointer_down_)
         return fail(c, "the pointer is still pressed (line " + std::to_string(press_line_) + "); release it first");
     zel::World& w = app.world();
-    const NameLookup found = find_by_name(w, c.name);
-    if (found.active.size() > 1) return fail(c, "'" + c.name + "' fits several objects: " + list_paths(found.active));
-    if (found.active.empty()) {
-        if (!found.inactive.empty()) return fail(c, "it is inactive (" + list_paths(found.inactive) + ")");
-        return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
-    }
+    NameLookup found;
+    if (!shown_one(w, c, found)) return false;
     std::string why;
     const auto centre = reachable_centre(w, found.object, &why);
     if (!centre) return fail(c, why);

@@ -132,6 +132,14 @@ zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 p
     return b;
 }
 
+zel::Button* CornerClose(const std::string& name, zel::Transform* card) {
+    zel::Button* b = RoundButton(name, card, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    zel::RectTransform* rt = zel::ensure_rect_transform(b->game_object());
+    rt->set_anchors({1, 1}, {1, 1});
+    rt->set_anchored_position({-24, -24});
+    return b;
+}
+
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 pos, Vec2 size, Color tint,
                         const std::string& label, const std::string& icon) {
     panel_art::Register();

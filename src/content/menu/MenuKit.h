@@ -92,6 +92,9 @@ void Pressable(zel::Button* button);
 // A round button: a tinted disc with a white icon.
 zel::Button* RoundButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, float size, zel::Color tint,
                          const std::string& icon);
+// The red close button in the top right corner of a card that fits its
+// window, pinned to that corner.
+zel::Button* CornerClose(const std::string& name, zel::Transform* card);
 // A wide button face, tinted, with a bold label (and an icon on its left
 // when one is given).
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,

@@ -159,11 +159,7 @@ zel::GameObject* BuildRecordsPage(zel::GameObject& canvas) {
     runsPane(view, card);
     achievementsPane(view, card);
 
-    zel::Button* back = RoundButton(names::kBack, card, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
-    zel::RectTransform* backRt = zel::ensure_rect_transform(back->game_object());
-    backRt->set_anchors({1, 1}, {1, 1});
-    backRt->set_anchored_position({-24, -24});
-    Bind(back, view, &RecordsView::clickBack);
+    Bind(CornerClose(names::kBack, card), view, &RecordsView::clickBack);
     return page.root;
 }
 

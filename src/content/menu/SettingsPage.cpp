@@ -152,11 +152,7 @@ void buildKeysPage(zel::Transform* settings) {
     rrt->set_anchors({0.5f, 0}, {0.5f, 0});
     rrt->set_anchored_position({0, 56});
     Bind(reset, view, &KeysView::clickReset);
-    zel::Button* close = RoundButton(names::kHelpClose, card, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
-    zel::RectTransform* crt = zel::ensure_rect_transform(close->game_object());
-    crt->set_anchors({1, 1}, {1, 1});
-    crt->set_anchored_position({-24, -24});
-    Bind(close, view, &KeysView::clickClose);
+    Bind(CornerClose(names::kHelpClose, card), view, &KeysView::clickClose);
 }
 
 zel::GameObject* buildHelpPage(zel::Transform* parent) {
@@ -289,11 +285,7 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
         },
         help);
 
-    zel::Button* back = RoundButton(names::kBack, root, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
-    zel::RectTransform* backRt = zel::ensure_rect_transform(back->game_object());
-    backRt->set_anchors({1, 1}, {1, 1});
-    backRt->set_anchored_position({-24, -24});
-    Bind(back, view, &SysSetView::clickBack);
+    Bind(CornerClose(names::kBack, root), view, &SysSetView::clickBack);
     return page.root;
 }
 
