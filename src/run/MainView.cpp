@@ -11,12 +11,18 @@
 #include "platform/check.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/scene/camera.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/trail_renderer.h"
 #include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "progress/KeyBindings.h"
+#include "progress/Options.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
 #include "run/FailPanel.h"
@@ -36,7 +42,10 @@ int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
 // ---------------------------------------------------------------------------
 // Life of the component
 
+float MainView::TurnPerPixel() { return Options::DegreesPerPixel(Options::Sensitivity()); }
+
 void MainView::start() {
+    m_turnPerPixel = TurnPerPixel();
     GameManager& g = gm();
     g.m_MainView.reset(this);
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
@@ -146,8 +155,11 @@ bool MainView::startOverlayShown() const {
 
 bool MainView::startKeyPressed() const {
     const zel::Input& in = world().input();
-    for (zel::Key k : {zel::Key::Space, zel::Key::Enter, zel::Key::Left, zel::Key::Right, zel::Key::A, zel::Key::D})
+    for (zel::Key k : {zel::Key::Space, zel::Key::Enter})
         if (in.key_pressed(k)) return true;
+    if (KeyBindings::Pressed(in, KeyBindings::Action::SteerLeft) ||
+        KeyBindings::Pressed(in, KeyBindings::Action::SteerRight))
+        return true;
     return std::abs(in.axis()) >= 0.5f;
 }
 
@@ -168,7 +180,7 @@ void MainView::onTouchMove(const zel::Vec3& pos) {
     m_touchPos = {pos.x, pos.y};
     if (dx > -1 && dx < 1) return;
     if (zel::GameObject* rig = m_ballBgObj.get())
-        rig->transform().rotate(zel::Vec3{0, 0, kTurnPerPixel * dx}, zel::Space::Self);
+        rig->transform().rotate(zel::Vec3{0, 0, m_turnPerPixel * dx}, zel::Space::Self);
 }
 
 void MainView::onTouchExit() {
@@ -180,11 +192,11 @@ void MainView::onTouchExit() {
 float MainView::keySteerDegrees(float dt) const {
     const zel::Input& in = world().input();
     float axis = 0;
-    if (in.key_held(zel::Key::Right) || in.key_held(zel::Key::D)) axis += 1;
-    if (in.key_held(zel::Key::Left) || in.key_held(zel::Key::A)) axis -= 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerRight)) axis += 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerLeft)) axis -= 1;
     // A host may also feed the keys into the axis; the clamp keeps that from doubling.
     axis = zel::clampf(axis + in.axis(), -1, 1);
-    return kTurnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
+    return m_turnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
 }
 
 // ---------------------------------------------------------------------------
@@ -340,6 +352,75 @@ void MainView::endGame(bool isWin) {
 }
 
 void MainView::backHome() { SceneManager::Instance().LoadSceneAsync("MainMenuView"); }
+
+namespace {
+
+// The gem counter's pill grows and settles back.
+void bump(zel::Transform& t) {
+    auto& tw = zel::tweens();
+    tw.kill(t.game_object());
+    t.set_local_scale(zel::Vec3(1));
+    tw.sequence(t.game_object())
+        .append(tw.scale(t, 1.25f, 0.08f).ease(zel::Ease::OutQuad))
+        .append(tw.scale(t, 1.0f, 0.14f).ease(zel::Ease::OutQuad));
+}
+
+zel::Image* flyer(const char* name, zel::Transform* parent, const char* sprite, zel::Vec2 at, float size) {
+    auto* obj = zel::GameObject::create(name, parent);
+    zel::RectTransform* rt = zel::ensure_rect_transform(obj);
+    rt->set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->size_delta = {size, size};
+    rt->set_anchored_position(at);
+    auto* image = obj->add_component<zel::Image>();
+    image->set_sprite(ResourcesLoad::Load<zel::Sprite>(sprite));
+    image->raycast_target = false;
+    return image;
+}
+
+}  // namespace
+
+void MainView::gemTaken(const zel::Vec3& at) {
+    zel::Text* coin = m_coinTxt.get();
+    if (!coin) return;
+    zel::Transform* pill = coin->transform().parent() ? coin->transform().parent() : &coin->transform();
+    zel::Canvas* canvas = coin->rect_transform()->root_canvas();
+    zel::Camera* cam = zel::Camera::main();
+    if (Options::ReducedMotion() || !canvas || !cam) {
+        bump(*pill);
+        return;
+    }
+    zel::RectTransform* area = zel::ensure_rect_transform(canvas->game_object());
+    const zel::Vec3 screen = cam->world_to_screen_point(at, world().input().screen_size());
+    const auto from = area->screen_to_local(zel::Vec2(screen.x, screen.y));
+    const auto to = area->screen_to_local(coin->rect_transform()->screen_center());
+    if (screen.z <= 0 || !from || !to) {
+        bump(*pill);
+        return;
+    }
+    // Local points are from the area's pivot; the flyers sit by its centre.
+    const zel::Vec2 centre = (zel::Vec2(0.5f) - area->pivot) * area->rect().size();
+    const zel::Vec2 a = *from - centre, b = *to - centre;
+    auto& tw = zel::tweens(world());
+    zel::Image* spark = flyer("GemSparkle", &canvas->transform(), kSparkleSprite, a, 60);
+    tw.scale(spark->transform(), 2.2f, 0.3f).ease(zel::Ease::OutQuad);
+    zel::Ref<zel::GameObject> sparkObj(spark->game_object());
+    tw.fade(*spark, 0, 0.3f).on_complete([sparkObj] {
+        if (zel::GameObject* o = sparkObj.get()) zel::destroy(o);
+    });
+    zel::Image* gem = flyer("GemFly", &canvas->transform(), kGemSprite, a, 56);
+    zel::Ref<zel::RectTransform> place(gem->rect_transform());
+    zel::Ref<zel::GameObject> gemObj(gem->game_object());
+    zel::Ref<zel::GameObject> pillRef(pill->game_object());
+    tw.from_to(gem->game_object(), 0, 1, kGemFlySeconds,
+               [place, a, b](float k) {
+                   if (zel::RectTransform* r = place.get()) r->set_anchored_position(a + (b - a) * k);
+               })
+        .ease(zel::Ease::InQuad)
+        .on_complete([gemObj, pillRef] {
+            if (zel::GameObject* o = gemObj.get()) zel::destroy(o);
+            if (zel::GameObject* p = pillRef.get()) bump(p->transform());
+        });
+}
 
 void MainView::flushScore() { setText(m_coinTxt, std::to_string(gm().m_gameScore)); }
 

@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/log.h"
 #include "progress/Profile.h"
+#include "progress/Records.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
 #include "effects/Noise_UI.h"
@@ -45,6 +46,11 @@ void FailView::show() {
     const UserInfo& u = gm.user();
     if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
     if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
+    if (BestCelebration* best = m_newBest.get()) {
+        const bool beaten = Records::Instance().isNewBest();
+        best->game_object()->set_active(beaten);
+        if (beaten) best->Play(m_scoreTxt.get(), gm.m_gamePoints);
+    }
     if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
     setButtonSprite(m_saveBtn.get(), "ui/en/saveme");
     setButtonSprite(m_backBtn.get(), "ui/en/restart");

@@ -12,21 +12,22 @@
 #include "progress/LocalDataManager.h"
 #include "run/GameManager.h"
 #include "screens/widgets/PanelActions.h"
+#include "progress/KeyBindings.h"
 
 namespace {
 
-constexpr zel::Key kPauseKeys[] = {zel::Key::Escape, zel::Key::P, zel::Key::Pause};
-
-// True when one of the keys went down this frame (a held key's repeats do
+// The pause keys and the back keys (the player's, see KeyBindings): true
+// when one of them went down this frame (a held key's repeats do
 // not toggle the pause on and off); the keys are taken, so nothing after the
 // pause acts on the same press.
 bool takePausePress(zel::Input& in) {
     bool pressed = false;
-    for (zel::Key k : kPauseKeys)
-        if (in.key_pressed_anew(k)) {
-            pressed = true;
-            in.take_key(k);
-        }
+    for (KeyBindings::Action a : {KeyBindings::Action::Pause, KeyBindings::Action::Back})
+        for (zel::Key k : KeyBindings::Keys(a))
+            if (in.key_pressed_anew(k)) {
+                pressed = true;
+                in.take_key(k);
+            }
     return pressed;
 }
 
@@ -85,7 +86,7 @@ void PauseView::clickResume() {
     giveTimeBack();
     if (zel::GameObject* panel = m_panel.get()) panel->set_active(false);
     if (GameManager::Exists() && GameManager::Instance().m_isGameStart)
-        AudioManager::SetBGMVolume(GameSet::m_gameMusicVolume);
+        AudioManager::SetBGMVolume(AudioManager::MusicVolume());
     buttonSound();
 }
 

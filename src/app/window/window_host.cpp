@@ -496,12 +496,11 @@ void WindowHost::feed_input() {
     zel::Input& in = app_->world().input();
     const Size s = screen_size();
     in.set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    const bool left = focused && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
-    const bool right = focused && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
     if (script_) return;
-    in.set_axis(steer_axis(left, right, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
+    // The keys steer through their events and the player's bindings (the run
+    // reads them); the axis carries the controllers alone, so a key bound
+    // away from steering no longer steers.
+    in.set_axis(steer_axis(false, false, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
 }
 
 void WindowHost::ask_pending_question() {

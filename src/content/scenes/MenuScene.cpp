@@ -39,6 +39,8 @@ namespace geo = segment_geometry;
 constexpr float kFlowSpeed = 8;
 constexpr float kTopBarHeight = 120;
 constexpr float kBottomBarHeight = 190;
+// The words under the bottom bar's buttons, left to right.
+constexpr const char* kBarLabels[] = {"Levels", "Shop", "Records", "Settings"};
 
 void buildPreview(zel::Transform* root, MainMenuView& view) {
     auto& tw = zel::tweens();
@@ -131,11 +133,19 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
     view.m_downBg.reset(down->game_object());
     zel::Transform* dt = &down->transform();
     MainMenuView* v = &view;
-    menu_kit::Bind(barButton(names::kLevelButton, dt, -230, menu_kit::kBlue, menu_art::kLevelsIcon, "Levels"), v,
-                   &MainMenuView::clickMisson);
-    menu_kit::Bind(barButton(names::kShopButton, dt, 0, menu_kit::kPurple, menu_art::kShopIcon, "Shop"), v,
-                   &MainMenuView::clickShop);
-    menu_kit::Bind(barButton(names::kSettingsButton, dt, 230, menu_kit::kOrange, menu_art::kSettingsIcon, "Settings"),
+    // Four across fit the narrowest canvas a portrait window gives.
+    constexpr float kGap = 172;
+    menu_kit::Bind(barButton(names::kLevelButton, dt, -1.5f * kGap, menu_kit::kBlue, menu_art::kLevelsIcon,
+                             kBarLabels[0]),
+                   v, &MainMenuView::clickMisson);
+    menu_kit::Bind(barButton(names::kShopButton, dt, -0.5f * kGap, menu_kit::kPurple, menu_art::kShopIcon,
+                             kBarLabels[1]),
+                   v, &MainMenuView::clickShop);
+    menu_kit::Bind(barButton(names::kRecordsButton, dt, 0.5f * kGap, menu_kit::kGreen, menu_art::kTrophyIcon,
+                             kBarLabels[2]),
+                   v, &MainMenuView::clickRecords);
+    menu_kit::Bind(barButton(names::kSettingsButton, dt, 1.5f * kGap, menu_kit::kOrange, menu_art::kSettingsIcon,
+                             kBarLabels[3]),
                    v, &MainMenuView::clickSysSet);
     return {bestTxt};
 }
@@ -189,6 +199,7 @@ void buildMenuScene() {
     view->m_missonView.reset(content::BuildLevelsPage(*canvas->game_object()));
     view->m_shopView.reset(content::BuildShopPage(*canvas->game_object(), *view));
     view->m_sysSetView.reset(content::BuildSettingsPage(*canvas->game_object()));
+    view->m_recordsView.reset(content::BuildRecordsPage(*canvas->game_object()));
     BuildDialogLayers(ct, &root->transform());
     view->m_secPage.reset(ct->find(names::kSecPage)->game_object());
     root->set_active(true);
