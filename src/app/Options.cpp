@@ -51,6 +51,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     auto* script = cli.add_option("--script", o.script, "Run the scenario in FILE, then exit (see the README)");
     cli.add_option("--shot-dir", o.shot_dir, "Folder for the scenario's shots (default: the current one)")
         ->check(CLI::ExistingDirectory);
+    auto* replay = cli.add_option("--replay", o.replay,
+                                  "Play back a recorded run (e.g. replays/last.zrp in the data folder), then exit");
+    for (const char* other : {"--script", "--play", "--autoplay", "--seed", "--validate-levels", "--ads"})
+        replay->excludes(cli.get_option(other));
     script->excludes(shot);
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));

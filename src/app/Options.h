@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
+    std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
 };
 
