@@ -422,7 +422,8 @@ int WindowHost::run_replay() {
             if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
         }
         SDL_GL_SwapWindow(window_);
-        if (options_.seconds_given && driver_->seconds_played() >= options_.seconds) break;
+        // --seconds: close after that much of the replay, or at its end.
+        if (options_.seconds_given && (driver_->done() || driver_->seconds_played() >= options_.seconds)) break;
         if (pacer_) {
             const double pause = pacer_->sleep_after(seconds_now() - now);
             if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
@@ -468,7 +469,9 @@ void WindowHost::show_replay_state(bool framed) {
     zel::GuiStyle style;
     style.font_size = 20;
     style.bold = true;
-    zel::gui_label(w, {12, 12, 600, 60}, text, style);
+    // Bottom left, over the band the ads would take (a replay shows none).
+    const Size screen = screen_size();
+    zel::gui_label(w, {12, static_cast<float>(screen.h) - 54, 600, 50}, text, style);
 }
 
 void WindowHost::poll_events() {
