@@ -174,6 +174,8 @@ std::optional<replay::Replay> load_replay(const Options& options) {
     return std::move(read.replay);
 }
 
+bool ReplayDriver::done() const { return up_ && (next_ >= r_.frames.size() || RunTape::get().playback_over()); }
+
 void ReplayDriver::step(App& app) {
     if (!up_) {
         up_ = true;

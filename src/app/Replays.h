@@ -80,8 +80,10 @@ int run_replay_headless(const Options& options, const replay::Replay& r);
 class ReplayDriver {
 public:
     explicit ReplayDriver(const replay::Replay& r) : r_(r) {}
-    [[nodiscard]] bool done() const { return next_ >= r_.frames.size(); }
-    [[nodiscard]] float next_dt() const { return done() ? 0.0f : r_.frames[next_].dt; }
+    // Every frame played, or the run left before its frames ran out (only a
+    // made-up file does that).
+    [[nodiscard]] bool done() const;
+    [[nodiscard]] float next_dt() const { return next_ < r_.frames.size() ? r_.frames[next_].dt : 0.0f; }
     [[nodiscard]] size_t played() const { return next_; }
     [[nodiscard]] double seconds_played() const { return seconds_; }
     // Plays the next frame (the scene's coming up, the first time).

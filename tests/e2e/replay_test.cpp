@@ -6,11 +6,14 @@
 // as the ghost of the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/Replays.h"
@@ -20,6 +23,7 @@
 #include "run/GhostBall.h"
 #include "run/MainView.h"
 #include "run/replay/RunTape.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -204,6 +208,77 @@ TEST(Replay, TheBestEndlessRunIsKeptAndIsTheNextRunsGhost) {
         if (tp == 0) GhostBall::SetEnabled(true);
         b.shutdown();
     }
+}
+
+TEST(Replay, AReplayThatCannotBePlayedIsRefusedWithItsReason) {
+    TempDir dir;
+    ASSERT_EQ(run_zelvrin("--headless --play endless --seconds 3 --data-dir " + dir.str()).exit_code, 0);
+    const std::filesystem::path good = dir.path() / "replays" / app::kLastReplay;
+    const std::string bytes = slurp(good);
+    ASSERT_GT(bytes.size(), 100u);
+    replay::Replay other = *replay::read(bytes, app::kVersion).replay;
+    other.version = "0.0.1";
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x04);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"truncated.zrp", bytes.substr(0, bytes.size() / 3), "truncated"},
+        {"flipped.zrp", flipped, "damaged"},
+        {"old.zrp", replay::write(other), "recorded by Zelvrin 0.0.1"},
+        {"text.zrp", "just some text\n", "not a Zelvrin replay"},
+        {"empty.zrp", "", "not a Zelvrin replay"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir.path() / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        for (const char* host : {"--headless ", ""}) {
+            const BinaryResult r = run_zelvrin(std::string(host) + "--replay " + file.string(), Stream::Err);
+            EXPECT_EQ(r.exit_code, 2) << c.name << " " << host << r.out;
+            EXPECT_NE(r.out.find(file.string() + ": not a replay this game can play"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+        }
+    }
+    const BinaryResult missing = run_zelvrin("--headless --replay " + (dir.path() / "none.zrp").string(), Stream::Err);
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_NE(missing.out.find("cannot read"), std::string::npos) << missing.out;
+    const BinaryResult mixed = run_zelvrin("--headless --play 3 --replay " + good.string(), Stream::Err);
+    EXPECT_EQ(mixed.exit_code, 2);
+    EXPECT_NE(mixed.out.find("--replay cannot be combined with --play"), std::string::npos) << mixed.out;
+    // The good one plays, and says it matched.
+    const BinaryResult played = run_zelvrin("--headless --replay " + good.string());
+    EXPECT_EQ(played.exit_code, 0);
+    EXPECT_EQ(nlohmann::json::parse(played.out).value("matches", false), true) << played.out;
+}
+
+TEST(Replay, DecisionsAtEveryOddMomentPlayWithoutHarm) {
+    // A file is someone else's: decisions no run could have made, where no
+    // panel waits for them, are pressed all the same, and the game copes.
+    TempDir dir, viewer;
+    ASSERT_EQ(run_zelvrin("--headless --play endless --seconds 12 --data-dir " + dir.str()).exit_code, 0);
+    replay::Replay r =
+        *replay::read_file((dir.path() / "replays" / app::kLastReplay).string(), app::kVersion).replay;
+    ASSERT_GT(r.frames.size(), 600u);
+    r.notes.clear();
+    for (uint32_t frame : {0u, 1u, 2u, 300u, 500u, 699u})
+        for (uint8_t stage = 0; stage <= 2; ++stage)
+            for (uint8_t e = 1; e <= replay::kLastEvent; ++e)
+                if (frame + e < r.frames.size())
+                    r.notes.push_back({frame + e, static_cast<replay::Stage>(stage), static_cast<replay::Event>(e),
+                                       (e + stage) % 2 == 0 && (e == 5 || e == 6)});
+    std::stable_sort(r.notes.begin(), r.notes.end(), [](const replay::Note& a, const replay::Note& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.stage < b.stage;
+    });
+    const std::filesystem::path file = dir.path() / "odd.zrp";
+    std::ofstream(file, std::ios::binary) << replay::write(r);
+    ASSERT_TRUE(replay::read_file(file.string(), app::kVersion).replay);
+    const BinaryResult played = run_zelvrin("--headless --replay " + file.string() + " --data-dir " + viewer.str());
+    // It ran to its end and reported (whether or not it came to the same result).
+    EXPECT_TRUE(played.exit_code == 0 || played.exit_code == 1) << played.exit_code;
+    EXPECT_TRUE(nlohmann::json::parse(played.out, nullptr, false).contains("played")) << played.out;
 }
 
 }  // namespace

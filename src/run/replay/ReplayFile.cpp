@@ -214,6 +214,8 @@ Start read_start(Reader& r) {
 
 }  // namespace
 
+uint32_t checksum(std::string_view bytes) { return crc32(bytes); }
+
 const char* event_name(Event e) {
     switch (e) {
         case Event::StartTouch: return "start";

@@ -123,6 +123,9 @@ struct ReadResult {
     std::optional<Replay> replay;
     std::string error;  // why it was refused, for the player
 };
+// The CRC-32 (IEEE) the file ends with, over everything before it.
+[[nodiscard]] uint32_t checksum(std::string_view bytes);
+
 // A replay only of this game version is accepted.
 [[nodiscard]] ReadResult read(std::string_view bytes, std::string_view expected_version);
 // read() of a file's bytes; a file larger than kMaxFileBytes is refused unread.

@@ -77,10 +77,9 @@ public:
     void after_run_update();
 
     // --- Playing -------------------------------------------------------
-    // Frames of the replay now playing, and how many of them have run.
-    [[nodiscard]] size_t frames_total() const { return tape_.frames.size(); }
-    [[nodiscard]] size_t frames_played() const;
     [[nodiscard]] const replay::Replay& replay() const { return tape_; }
+    // The replay's run has ended (the player left it): nothing more to play.
+    [[nodiscard]] bool playback_over() const { return mode_ == Mode::Playing && played_.has_value(); }
     // What the replay has come to so far (its outcome once the run ended).
     [[nodiscard]] replay::Outcome played_outcome() const;
 
