@@ -109,16 +109,7 @@ void App::start_replay() {
     const replay::Start& s = replay_->start;
     // The profile as the run read it: the skins it drew, the numbers its
     // panels show and book against.
-    UserInfo& u = GameManager::Instance().user();
-    u.RBallInd = s.ball;
-    u.RTunnelInd = s.tube;
-    u.BestScore = s.best_score;
-    u.Lv = s.lv;
-    u.LvExp = s.lv_exp;
-    u.LvExpMax = s.lv_exp_max;
-    u.Gold = s.gold;
-    u.SoundState = s.sound;
-    u.YaoState = s.vibration;
+    RunTape::GiveProfile(s, GameManager::Instance().user());
     RunTape::get().play(*replay_, dispatch_replay_note);
     GameManager::Instance().initGame(s.game_tp);
 }

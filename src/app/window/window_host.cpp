@@ -86,6 +86,8 @@ private:
     void toggle_fullscreen();
     void after_scene_switch();
     void draw_frame();
+    // Draws the frame, saves the F12 screenshot asked for, and shows it.
+    void present();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
     Size screen_size() const;
@@ -348,13 +350,7 @@ int WindowHost::run() {
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
         }
-        draw_frame();
-        if (screenshot_wanted_) {
-            screenshot_wanted_ = false;
-            const auto path = next_screenshot_path(zel::data_dir());
-            if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
-        }
-        SDL_GL_SwapWindow(window_);
+        present();
 
         if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
         if (pacer_) {
@@ -415,13 +411,7 @@ int WindowHost::run_replay() {
         }
         after_scene_switch();
         show_replay_state(played > 0);
-        draw_frame();
-        if (screenshot_wanted_) {
-            screenshot_wanted_ = false;
-            const auto path = next_screenshot_path(zel::data_dir());
-            if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
-        }
-        SDL_GL_SwapWindow(window_);
+        present();
         // --seconds: close after that much of the replay, or at its end.
         if (options_.seconds_given && (driver_->done() || driver_->seconds_played() >= options_.seconds)) break;
         if (pacer_) {
@@ -658,6 +648,16 @@ void WindowHost::after_scene_switch() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void WindowHost::present() {
+    draw_frame();
+    if (screenshot_wanted_) {
+        screenshot_wanted_ = false;
+        const auto path = next_screenshot_path(zel::data_dir());
+        if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
+    }
+    SDL_GL_SwapWindow(window_);
 }
 
 void WindowHost::draw_frame() {

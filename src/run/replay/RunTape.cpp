@@ -33,6 +33,18 @@ size_t varint_bytes(int64_t v) {
     return n;
 }
 
+// Each profile value a run reads, beside its place in the replay's start.
+template <class Start, class User, class F>
+void profile_pairs(Start& s, User& u, F&& f) {
+    f(s.best_score, u.BestScore);
+    f(s.lv, u.Lv);
+    f(s.lv_exp, u.LvExp);
+    f(s.lv_exp_max, u.LvExpMax);
+    f(s.gold, u.Gold);
+    f(s.sound, u.SoundState);
+    f(s.vibration, u.YaoState);
+}
+
 class TapeSystem : public zel::System {
 public:
     void before_frame(zel::World&) override { RunTape::get().on_before_frame(); }
@@ -47,6 +59,16 @@ public:
 RunTape& RunTape::get() {
     static RunTape tape;
     return tape;
+}
+
+void RunTape::TakeProfile(const UserInfo& u, replay::Start& s) {
+    profile_pairs(s, u, [](auto& to, const auto& from) { to = from; });
+}
+
+void RunTape::GiveProfile(const replay::Start& s, UserInfo& u) {
+    profile_pairs(s, u, [](const auto& from, auto& to) { to = from; });
+    u.RBallInd = s.ball;
+    u.RTunnelInd = s.tube;
 }
 
 void RunTape::install(zel::World& w) {
@@ -155,17 +177,10 @@ void RunTape::run_started(MainView& view, int ball, int tube) {
     replay::Start& s = tape_.start;
     if (mode_ == Mode::Recording) {
         const GameManager& gm = GameManager::Instance();
-        const UserInfo& u = *gm.m_UserInfo;
         s.game_tp = gm.m_gameTp;
         s.ball = ball;
         s.tube = tube;
-        s.best_score = u.BestScore;
-        s.lv = u.Lv;
-        s.lv_exp = u.LvExp;
-        s.lv_exp_max = u.LvExpMax;
-        s.gold = u.Gold;
-        s.sound = u.SoundState;
-        s.vibration = u.YaoState;
+        TakeProfile(*gm.m_UserInfo, s);
         const zel::Random::State st = rng.state();
         s.seed = st.seed;
         s.rng0 = st.s0;

@@ -30,6 +30,7 @@ namespace zel {
 class World;
 }
 class MainView;
+class UserInfo;
 
 class RunTape {
 public:
@@ -38,6 +39,12 @@ public:
     using Dispatch = std::function<void(const replay::Note&)>;
 
     static RunTape& get();
+
+    // The profile values a run reads, taken into a replay's start and given
+    // back to the profile a replay plays over (the skins apart: the start
+    // holds them as drawn).
+    static void TakeProfile(const UserInfo& u, replay::Start& s);
+    static void GiveProfile(const replay::Start& s, UserInfo& u);
 
     // Adds the frame hooks to w; once per world, before its first frame.
     static void install(zel::World& w);
