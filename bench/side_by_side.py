@@ -13,6 +13,12 @@ shows in the wall figures only. Near the end of a window run the game's
 mappings are read once a second: the resident code of the GL driver
 (libLLVM, the *_dri.so, libgallium) is the same for any program drawing
 with llvmpipe, so the table also shows what is left without it.
+
+Every windowed game starts with a cold shader cache of its own (a fresh,
+empty MESA_SHADER_CACHE_DIR), since a warm one hides part of either game's
+start. Every child has a hard limit: past it, SIGTERM, and SIGKILL a few
+seconds later; a run that leaves no whole report is said so in the table
+rather than taking the harness down.
 """
 import argparse
 import json
@@ -54,31 +60,49 @@ def memory_now(pid):
     return {"rss_mb": rss / 1024.0, "anon_mb": anon / 1024.0, "driver_mb": driver / 1024.0}
 
 
-def run_child(argv, env=None, seconds=None, sample=False):
+# A child still running this long after it was due to end is hung.
+HANG_S = 120
+KILL_GRACE_S = 5
+
+
+def run_child(argv, env=None, seconds=None, sample=False, limit=None):
     """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS, and
-    with sample the last reading of its memory by mapping (see memory_now)."""
+    with sample the last reading of its memory by mapping (see memory_now).
+    Past `limit` wall seconds (default: seconds + HANG_S, or HANG_S * 10 for a
+    run that ends itself) it is sent SIGTERM, then SIGKILL, and "hung" is set."""
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     last = None
-    if seconds is not None or sample:
-        deadline = start + seconds if seconds is not None else None
-        next_look = start + 1.0
-        # waitid with WNOWAIT leaves the child to wait4 below, so its rusage is
-        # whole. The polling is coarse: runs timed by their wall take no samples.
-        while os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
-            now = time.monotonic()
-            if deadline is not None and now >= deadline:
-                proc.send_signal(signal.SIGTERM)
-                deadline = None
-            if sample and now >= next_look:
-                last = memory_now(proc.pid) or last
-                next_look = now + 1.0
-            time.sleep(0.05)
+    hung = False
+    deadline = start + seconds if seconds is not None else None
+    if limit is None:
+        limit = (seconds + HANG_S) if seconds is not None else HANG_S * 10
+    hard = start + limit
+    kill_at = None
+    next_look = start + 1.0
+    # waitid with WNOWAIT leaves the child to wait4 below, so its rusage is
+    # whole. The polling is coarse: runs timed by their wall take no samples.
+    while os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
+        now = time.monotonic()
+        if deadline is not None and now >= deadline:
+            proc.send_signal(signal.SIGTERM)
+            deadline = None
+        if kill_at is None and now >= hard:
+            hung = True
+            proc.send_signal(signal.SIGTERM)
+            kill_at = now + KILL_GRACE_S
+        elif kill_at is not None and now >= kill_at:
+            proc.kill()
+            kill_at = float("inf")
+        if sample and now >= next_look:
+            last = memory_now(proc.pid) or last
+            next_look = now + 1.0
+        time.sleep(0.05)
     _, status, ru = os.wait4(proc.pid, 0)
     proc.returncode = status
     wall = time.monotonic() - start
     return {"wall": wall, "cpu": ru.ru_utime + ru.ru_stime, "rss_mb": ru.ru_maxrss / 1024.0,
-            "status": status, "late": last}
+            "status": status, "late": last, "hung": hung}
 
 
 class Xvfb:
@@ -93,25 +117,35 @@ class Xvfb:
 
     def close(self):
         self.proc.terminate()
-        self.proc.wait()
+        try:
+            self.proc.wait(timeout=KILL_GRACE_S)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
 
-def windowed(argv, size, probe, seconds=None, home=None):
+def windowed(argv, size, probe, seconds=None, home=None, limit=None):
     w, h = size
     x = Xvfb(w, h)
-    out = tempfile.NamedTemporaryFile(suffix=".json", delete=False).name
+    work = tempfile.mkdtemp(prefix="bench-")
+    out = os.path.join(work, "probe.json")
     try:
-        env = dict(os.environ, **GL_ENV, DISPLAY=x.display, LD_PRELOAD=probe, FRAME_PROBE_OUT=out)
+        env = dict(os.environ, **GL_ENV, DISPLAY=x.display, LD_PRELOAD=probe, FRAME_PROBE_OUT=out,
+                   MESA_SHADER_CACHE_DIR=os.path.join(work, "shader-cache"))
+        env.pop("MESA_SHADER_CACHE_DISABLE", None)
         if home:
             env["HOME"] = home
         env["FRAME_PROBE_LAUNCH"] = repr(time.monotonic())
-        r = run_child(argv, env=env, seconds=seconds, sample=True)
-        with open(out) as f:
-            r.update(json.load(f))
+        r = run_child(argv, env=env, seconds=seconds, sample=True, limit=limit)
+        try:
+            with open(out) as f:
+                r.update(json.load(f))
+        except (OSError, ValueError):
+            r["no_report"] = True
         return r
     finally:
         x.close()
-        os.unlink(out)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def zelvrin_headless(game, repeats, seed):
@@ -125,12 +159,20 @@ def zelvrin_headless(game, repeats, seed):
     return best
 
 
+def zelvrin_session(game, seed, seconds=3600):
+    """An hour of --autoplay from the menu, run after run: play, not the idle
+    menu a lone run ends in once the bot has crashed."""
+    with tempfile.TemporaryDirectory() as d:
+        return run_child([game, "--headless", "--autoplay", "--seed", str(seed), "--seconds", str(seconds),
+                          "--data-dir", d])
+
+
 def warm_loop(bench):
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "bench.json")
         subprocess.run([bench, "--benchmark_filter=^BM_EndlessRun/", "--benchmark_out=" + out,
                         "--benchmark_out_format=json"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True)
+                       check=True, timeout=HANG_S * 5)
         with open(out) as f:
             result = json.load(f)
     for b in result["benchmarks"]:
@@ -179,39 +221,50 @@ def main():
     h = zelvrin_headless(game, a.repeats, a.seed)
     figs["headless"] = {"x_wall": 600 / h["wall"], "x_cpu": 600 / h["cpu"], "wall_s": h["wall"],
                         "rss_mb": h["rss_mb"]}
+    sess = zelvrin_session(game, a.seed)
+    figs["session"] = {"x_wall": 3600 / sess["wall"], "x_cpu": 3600 / sess["cpu"], "wall_s": sess["wall"]}
     figs["warm_loop_x"] = warm_loop(os.path.join(a.build, "bench_run"))
     figs["zelvrin"] = {f"{w}x{hh}": zelvrin_window(game, (w, hh), probe, a.seconds, a.seed) for w, hh in sizes}
     if os.path.exists(NEVERBALL):
         figs["neverball"] = {f"{w}x{hh}": neverball_window((w, hh), probe, a.seconds + 3) for w, hh in sizes}
 
-    print(f"{'figure':44} {'zelvrin':>10} {'neverball':>10} {'ratio':>7}")
+    print(f"{'figure':56} {'zelvrin':>10} {'neverball':>10} {'ratio':>7}")
 
     def row(name, ours, theirs=None, fmt="{:.1f}"):
         o = fmt.format(ours) if ours is not None else "-"
         t = fmt.format(theirs) if theirs is not None else "-"
         ratio = f"{ours / theirs:.2f}x" if ours is not None and theirs else ""
-        print(f"{name:44} {o:>10} {t:>10} {ratio:>7}")
+        print(f"{name:56} {o:>10} {t:>10} {ratio:>7}")
 
     hd = figs["headless"]
     row("headless 600-s endless, game s / wall s", hd["x_wall"], fmt="{:.0f}")
     row("headless 600-s endless, game s / CPU s", hd["x_cpu"], fmt="{:.0f}")
     row("headless 600-s endless, peak RSS MB", hd["rss_mb"])
+    row("headless 1-h --autoplay from the menu, game s / wall s", figs["session"]["x_wall"], fmt="{:.0f}")
+    row("headless 1-h --autoplay from the menu, game s / CPU s", figs["session"]["x_cpu"], fmt="{:.0f}")
     row("warm loop (bench_run), game s / wall s", figs["warm_loop_x"], fmt="{:.0f}")
     nb = figs.get("neverball", {})
+    print("(window runs: each game with a cold, empty shader cache of its own)")
     for key, z in figs["zelvrin"].items():
         n = nb.get(key, {})
-        row(f"{key} drawn-frame CPU ms", z["cpu_per_frame_s"] * 1000, n.get("cpu_per_frame_s", 0) * 1000 or None)
-        row(f"{key} overdraw (samples / pixel)", z["overdraw"], n.get("overdraw"), fmt="{:.2f}")
-        row(f"{key} start to first drawn frame s", z["first_swap_s"], n.get("first_swap_s"), fmt="{:.3f}")
+        for who, r in (("zelvrin", z), ("neverball", n)):
+            if r.get("hung") or r.get("no_report"):
+                print(f"{key}: {who} " + ("hung and was killed" if r.get("hung") else "left no report") +
+                      "; its figures are missing")
+        zc = z.get("cpu_per_frame_s")
+        row(f"{key} drawn-frame CPU ms", zc * 1000 if zc is not None else None,
+            n.get("cpu_per_frame_s", 0) * 1000 or None)
+        row(f"{key} overdraw (samples / pixel)", z.get("overdraw"), n.get("overdraw"), fmt="{:.2f}")
+        row(f"{key} start to first drawn frame s", z.get("first_swap_s"), n.get("first_swap_s"), fmt="{:.3f}")
         row(f"{key} peak RSS MB", z["rss_mb"], n.get("rss_mb"))
         zl, nl = z.get("late") or {}, n.get("late") or {}
         row(f"{key} late RSS MB", zl.get("rss_mb"), nl.get("rss_mb"))
-        row(f"{key} late GL driver code resident MB", zl.get("driver_mb"), nl.get("driver_mb"))
+        row(f"{key} late GL driver code + relocations MB", zl.get("driver_mb"), nl.get("driver_mb"))
         if zl:
             row(f"{key} late RSS less GL driver code MB", zl["rss_mb"] - zl["driver_mb"],
                 nl["rss_mb"] - nl["driver_mb"] if nl else None)
         row(f"{key} late anonymous MB", zl.get("anon_mb"), nl.get("anon_mb"))
-        row(f"{key} frames drawn", z["frames"], n.get("frames"), fmt="{:.0f}")
+        row(f"{key} frames drawn", z.get("frames"), n.get("frames"), fmt="{:.0f}")
     if a.json:
         with open(a.json, "w") as f:
             json.dump(figs, f, indent=1)

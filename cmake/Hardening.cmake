@@ -19,6 +19,8 @@ if(ZELVRIN_SANITIZE OR ZELVRIN_FUZZ)
   # Instrumented, glm's one-line vector functions grow past what the compiler
   # inlines, and the geometry tests spend most of their time calling them.
   add_compile_definitions(GLM_FORCE_INLINE)
+  # A programming error stops the program here (platform/check.h).
+  add_compile_definitions(ZELVRIN_FATAL_CHECKS)
 endif()
 
 # After the libraries exist: the kill test (a program that kills the game it
@@ -32,10 +34,17 @@ function(zelvrin_check_targets)
     # Each kill costs a start of the game, four times slower under the
     # sanitizers, which add little to what this test looks at.
     set(kill_trials 30)
+    set(twin_trials 20)
     if(ZELVRIN_SANITIZE OR ZELVRIN_FUZZ)
       set(kill_trials 8)
+      set(twin_trials 6)
     endif()
     add_test(NAME KillTest.RandomKillsLeaveAWholeStore COMMAND zelvrin_kill_test --trials ${kill_trials})
+    # Two games on one folder, either killed first: no trial waits on the
+    # clock, and every wait is bounded, so a broken build fails in time.
+    add_test(NAME KillTest.TwinsOnOneFolderLeaveAWholeStore COMMAND zelvrin_kill_test --twins --trials ${twin_trials})
+    set_tests_properties(KillTest.RandomKillsLeaveAWholeStore KillTest.TwinsOnOneFolderLeaveAWholeStore
+                         PROPERTIES TIMEOUT 600)
   endif()
   zelvrin_fuzz_targets()
 endfunction()
@@ -55,6 +64,10 @@ function(zelvrin_fuzz_targets)
     endif()
   endforeach()
   file(GLOB fuzz_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
+  # The codecs' round trips need gzip and the cipher.
+  if(NOT ZELVRIN_HAS_ZLIB OR NOT ZELVRIN_HAS_CRYPTO)
+    list(FILTER fuzz_src EXCLUDE REGEX "/fuzz_codecs\\.cpp$")
+  endif()
   set(fuzz_names)
   foreach(src IN LISTS fuzz_src)
     get_filename_component(name ${src} NAME_WE)

@@ -17,7 +17,7 @@ set(ZELVRIN_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
 # The sources of one layer: its folder recursively, less the pieces that
 # belong to the window (platform/render, platform/audio, app/window) and
-# main.cpp, which is the program's.
+# the program's main() (src/main/).
 function(zelvrin_layer_sources out folder)
   set(src ${CMAKE_SOURCE_DIR}/src)
   if(folder STREQUAL "window")
@@ -33,7 +33,7 @@ function(zelvrin_layer_sources out folder)
     if(folder STREQUAL "platform")
       list(FILTER files EXCLUDE REGEX "^${src}/platform/(render|audio)/")
     elseif(folder STREQUAL "app")
-      list(FILTER files EXCLUDE REGEX "^${src}/app/(window/|web/|main\\.cpp$)")
+      list(FILTER files EXCLUDE REGEX "^${src}/app/(window|web)/")
     endif()
   endif()
   set(${out} ${files} PARENT_SCOPE)
@@ -102,6 +102,25 @@ function(zelvrin_include_target out file include)
   endif()
 endfunction()
 
+# The folders inside a layer have an order of their own, bottom first; the
+# layer's own top-level files are "(files)". platform/: its core, then the
+# 3D scene, then the interface toolkit drawn over it.
+set_property(GLOBAL PROPERTY ZELVRIN_SUBLAYERS_platform "(files);scene;ui")
+
+# The index in <sublayers> of the sub-folder that src-relative <rel> lies in;
+# a file outside the listed sub-folders counts as the layer's own files.
+function(zelvrin_sublayer out rel sublayers)
+  set(index 0)
+  string(REGEX MATCH "^[^/]+/([^/]+)/" m "${rel}")
+  if(m)
+    list(FIND sublayers "${CMAKE_MATCH_1}" found)
+    if(found GREATER 0)
+      set(index ${found})
+    endif()
+  endif()
+  set(${out} ${index} PARENT_SCOPE)
+endfunction()
+
 # Stops the configure with every include that points up or sideways.
 function(zelvrin_check_layers)
   set(src ${CMAKE_SOURCE_DIR}/src)
@@ -117,9 +136,12 @@ function(zelvrin_check_layers)
     if(folder STREQUAL "platform")
       list(FILTER files EXCLUDE REGEX "^${src}/platform/(render|audio)/")
     elseif(folder STREQUAL "app")
-      list(FILTER files EXCLUDE REGEX "^${src}/app/(window/|web/|main\\.cpp$)")
+      list(FILTER files EXCLUDE REGEX "^${src}/app/(window|web)/")
     endif()
+    get_property(sublayers GLOBAL PROPERTY ZELVRIN_SUBLAYERS_${folder})
     foreach(file IN LISTS files)
+      file(RELATIVE_PATH from_rel ${src} ${file})
+      zelvrin_sublayer(from_sub "${from_rel}" "${sublayers}")
       file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
       foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${line}")
@@ -133,6 +155,14 @@ function(zelvrin_check_layers)
           set(why "${to}/ is not below ${folder}/, which may include ${seen_text}")
         elseif(rel MATCHES "^platform/(render|audio)/|^app/(window|web)/")
           set(why "the window pieces build above every layer, into zelvrin_window")
+        elseif(to STREQUAL folder AND sublayers)
+          zelvrin_sublayer(to_sub "${rel}" "${sublayers}")
+          if(to_sub GREATER from_sub)
+            list(GET sublayers ${from_sub} from_name)
+            list(GET sublayers ${to_sub} to_name)
+            list(JOIN sublayers " < " order)
+            set(why "${folder}/${to_name} is above ${folder}/${from_name} (within ${folder}/: ${order})")
+          endif()
         endif()
         if(why)
           file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${file})

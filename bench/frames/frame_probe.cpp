@@ -6,6 +6,7 @@
 // occlusion query over each frame counts the samples that passed, which over
 // the pixels of the window is the overdraw.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -61,21 +62,41 @@ static double cpu_s() {
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
 
-static void write_report() {
-    const char* path = getenv("FRAME_PROBE_OUT");
-    if (!path) return;
-    char buf[512];
+// The report is formatted in the swap (ordinary code, where stdio is safe)
+// into one of two buffers and published by index; writing it out uses only
+// open, write, rename and close, which a signal handler may call. Formatting
+// or fopen inside the SIGTERM handler could take the allocator's or stdio's
+// lock that the interrupted code already held, and hang the game for good.
+static char reports[2][512];
+static volatile sig_atomic_t report_len[2];
+static volatile sig_atomic_t published = -1;
+static char out_path[4096];
+static char tmp_path[4096 + 8];
+
+static void format_report() {
+    int slot = published == 0 ? 1 : 0;
     double per_frame = frames > 1 ? (cpu_last - cpu_first) / (double)(frames - 1) : 0;
     double overdraw = pixels_total > 0 ? samples_total / pixels_total : -1;
-    int n = snprintf(buf, sizeof buf,
+    int n = snprintf(reports[slot], sizeof reports[slot],
                      "{\"frames\":%llu,\"first_swap_s\":%.4f,\"cpu_per_frame_s\":%.6f,"
                      "\"overdraw\":%.4f,\"queried_frames\":%llu}\n",
                      (unsigned long long)frames, first_swap_s, per_frame, overdraw,
                      (unsigned long long)queried_frames);
-    FILE* f = fopen(path, "w");
-    if (!f) return;
-    fwrite(buf, 1, (size_t)n, f);
-    fclose(f);
+    if (n <= 0 || n >= (int)sizeof reports[slot]) return;
+    report_len[slot] = n;
+    published = slot;
+}
+
+// Async-signal-safe. The whole report lands at once (a temporary file
+// renamed over the last), so the harness never reads half of one.
+static void write_report() {
+    int slot = published;
+    if (!out_path[0] || slot < 0) return;
+    int fd = open(tmp_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    ssize_t done = write(fd, reports[slot], (size_t)report_len[slot]);
+    close(fd);
+    if (done == report_len[slot]) rename(tmp_path, out_path);
 }
 
 static void on_term(int sig) {
@@ -84,9 +105,25 @@ static void on_term(int sig) {
     _exit(0);
 }
 
+static void at_exit() {
+    format_report();
+    write_report();
+}
+
 __attribute__((constructor)) static void probe_start() {
-    signal(SIGTERM, on_term);
-    atexit(write_report);
+    const char* path = getenv("FRAME_PROBE_OUT");
+    if (path && strlen(path) < sizeof out_path) {
+        strcpy(out_path, path);
+        strcpy(tmp_path, path);
+        strcat(tmp_path, ".part");
+    }
+    format_report();
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_term;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, NULL);
+    atexit(at_exit);
 }
 
 static void setup_query() {
@@ -128,6 +165,7 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
         cpu_first = c;
     }
     cpu_last = c;
+    format_report();
     // Also written as it goes: a game may leave without running atexit.
     if (frames % 30 == 0) write_report();
     if (query_ready == 1) {

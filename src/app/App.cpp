@@ -41,6 +41,15 @@ bool App::start() {
         zel::log::error("The data folder " + zel::data_dir().string() + " cannot be created: " + ec.message());
         return false;
     }
+    lock_ = zel::FolderLock::acquire(zel::data_dir());
+    if (lock_->busy()) {
+        zel::log::error(zel::already_running_message(*lock_, zel::data_dir()));
+        lock_.reset();
+        return false;
+    }
+    if (lock_->state() == zel::FolderLock::State::Unavailable)
+        zel::log::warning("The data folder cannot be locked (" + lock_->why() +
+                          "); another game started on it would not be refused");
     // A replay reads and writes nothing of the player's: its profile lives
     // in memory and goes with it.
     zel::install_prefs(replay_ ? zel::Prefs() : zel::Prefs(zel::data_dir()));
@@ -174,6 +183,7 @@ void App::shutdown() {
     Util::SingletonRegistry::resetAll();
     EventsMgr::ResetForTests();
     world_.reset();
+    lock_.reset();
 }
 
 nlohmann::ordered_json App::report() const {
@@ -213,8 +223,18 @@ std::filesystem::path use_data_dir(const Options& options) {
     return zel::data_dir();
 }
 
+std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir) {
+    auto lock = zel::FolderLock::acquire(dir);
+    if (!lock->busy()) return lock;
+    std::cerr << "zelvrin: " << zel::already_running_message(*lock, dir) << "\n";
+    return nullptr;
+}
+
 int run_headless(const Options& options, const scenario::Scenario* script) {
-    HostLog log(use_data_dir(options), options.verbose);
+    const auto dir = use_data_dir(options);
+    const auto lock = lock_data_dir(dir);
+    if (!lock) return kExitRunning;
+    HostLog log(dir, options.verbose);
     if (options.validate_levels) return validate_levels(options);
     App app(options);
     if (!app.start()) return 1;

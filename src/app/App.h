@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Replays.h"
 #include "app/Scenario.h"
+#include "platform/folder_lock.h"
 #include "platform/world.h"
 
 namespace app {
@@ -39,8 +40,8 @@ public:
     explicit App(Options options);
     ~App();
 
-    // Data dir, store, content, world, first scene. False when the data dir
-    // cannot be used (the reason is logged).
+    // Data dir, its lock, store, content, world, first scene. False when the
+    // data dir cannot be used or another game holds it (the reason is logged).
     bool start();
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
@@ -81,6 +82,7 @@ private:
     void start_replay();
 
     Options options_;
+    std::shared_ptr<zel::FolderLock> lock_;  // held from the store's load to the last save
     std::unique_ptr<zel::World> world_;
     std::unique_ptr<Bot> bot_;
     RunRecord record_;
@@ -95,6 +97,13 @@ private:
 
 // Exit code of a headless run whose progress could not be saved.
 inline constexpr int kExitUnsaved = 3;
+// Exit code of a start refused because another game holds the data folder.
+inline constexpr int kExitRunning = 4;
+
+// Takes the data folder for this process before anything there is touched
+// (the log is rotated at start). Null, with the message printed on standard
+// error, when another game holds it; the hosts then exit with kExitRunning.
+std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir);
 
 // Points the saves at --data-dir (else the default folder) and returns it.
 std::filesystem::path use_data_dir(const Options& options);

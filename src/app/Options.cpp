@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 
 #include "app/version.h"
@@ -36,7 +37,17 @@ ParseResult parse_options(const std::vector<std::string>& args) {
 
     std::string ads, play, window;
     cli.add_flag("--headless", o.headless, "Run without a window, as fast as the machine allows");
-    cli.add_option("--seconds", o.seconds, "Game seconds to run before exiting")->check(CLI::PositiveNumber);
+    // A count of frames is made of it: "nan" and "inf" would run for ever.
+    cli.add_option("--seconds", o.seconds, "Game seconds to run before exiting")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                double s = 0;
+                if (!CLI::detail::lexical_cast(v, s) || !std::isfinite(s) || s <= 0 || s > kMaxSeconds)
+                    return "a number of seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                           " is needed, not '" + v + "'";
+                return {};
+            },
+            "SECONDS"));
     cli.add_option("--fps", o.fps, "Frames per game second (default 60)")->check(CLI::Range(1, 1000));
     cli.add_option("--data-dir", o.data_dir, "Folder of the saves (default: $XDG_DATA_HOME/zelvrin)");
     cli.add_option("--seed", o.seed, "Seed of the random source");
@@ -56,6 +67,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     script->excludes(shot);
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));
+    cli.add_option("--font-dir", o.font_dir,
+                   "Folder of font files to draw the texts with, before the system's fonts (or $ZELVRIN_FONT_DIR)");
     cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -84,6 +97,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             r.exit_code = 2;
             return r;
         }
+    }
+    // Shots are drawn by the window; a headless run has none to write.
+    if (o.screenshot && (o.headless || o.validate_levels)) {
+        std::cerr << "zelvrin: --screenshot needs the window; it cannot be combined with --headless\n";
+        r.exit_code = 1;
+        return r;
     }
     if (!ads.empty()) o.ads = ads == "offline" ? AdsMode::Offline : ads == "instant" ? AdsMode::Instant : AdsMode::Local;
     if (!play.empty()) {

@@ -10,6 +10,10 @@ namespace app {
 
 enum class AdsMode { Offline, Instant, Local };
 
+// The longest --seconds: a year of game time, far past any run, and few
+// enough frames at any --fps to count.
+inline constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+
 struct Options {
     bool headless = false;
     double seconds = 0;          // 0: until the window closes (headless: 10 s)
@@ -27,6 +31,7 @@ struct Options {
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
     std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
+    std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
 };
 

@@ -189,7 +189,11 @@ void ReplayDriver::step(App& app) {
 }
 
 int run_replay_headless(const Options& options, const replay::Replay& r) {
-    HostLog log(use_data_dir(options), options.verbose);
+    // Only the log is written, but that is the running game's when it is up.
+    const auto dir = use_data_dir(options);
+    const auto lock = lock_data_dir(dir);
+    if (!lock) return kExitRunning;
+    HostLog log(dir, options.verbose);
     App app(options);
     app.use_replay(r);
     if (!app.start()) return 1;

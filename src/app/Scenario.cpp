@@ -414,6 +414,10 @@ ParseResult parse(std::string_view text, std::string file_label) {
         p.file_error("the script is larger than " + std::to_string(kMaxFileBytes) + " bytes");
         return p.finish();
     }
+    // Editors on some systems open a UTF-8 file with a byte-order mark; it
+    // is no part of the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int number = 0;
     size_t start = 0;
     while (start < text.size()) {

@@ -32,10 +32,14 @@ inline bool component_alive(const Component* c);
 class Object : public std::enable_shared_from_this<Object> {
 public:
     virtual ~Object() = default;
+    // The name scripts, Transform::find and World::find look objects up by;
+    // not unique unless the scene makes it so.
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     // True from the end of the frame in which destroy() was called.
     bool destroyed() const { return destroyed_; }
+    // True from the destroy() call on (and for every descendant once the end
+    // of the frame has begun to destroy it); the object still works until then.
     bool destroy_pending() const { return destroy_pending_; }
 
 protected:
@@ -48,7 +52,10 @@ protected:
     friend void destroy(Component*);
 };
 
-// A weak handle. Never dangles: get() is null after the object is destroyed.
+// A weak handle. Never dangles: get() is null after the object is destroyed
+// (from the end of the frame of its destroy() call), and after its memory
+// went. Cheap to copy; holding one keeps nothing alive. The arrow and star
+// operators are get(): check the handle first where it can be null.
 template <class T>
 class Ref {
 public:
@@ -83,17 +90,28 @@ private:
 
 enum class Space { Self, World };
 
+// Every GameObject has exactly one, made and owned with it. Poses are local
+// to the parent (position, rotation, scale); world values are worked out
+// through the parents and kept until a pose above changes.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* game_object() const { return owner_; }
+    // Null for a root.
     Transform* parent() const;
-    // Keeps the world pose when asked (the engine default), else the local one.
+    // Moves the object under parent (null: to the scene's roots). Keeps the
+    // world pose when asked (the engine default), else the local one. A
+    // parent below this object (or itself) is refused with an error and
+    // nothing moves. The object's active state follows its new parent's; a
+    // root that survived scene switches no longer does once it has a parent.
     void set_parent(Transform* parent, bool keep_world = true);
     size_t child_count() const;
+    // The index-th child, in the order they were added; null past the end.
     Transform* child(size_t index) const;
-    // A descendant by "a/b/c" path of names; null when absent.
+    // A descendant by "a/b/c" path of child names, each step the first child
+    // of that name not yet destroyed (hidden ones count); "" is this one;
+    // null when absent.
     Transform* find(std::string_view path) const;
 
     const Vec3& local_position() const { return local_position_; }
@@ -117,24 +135,33 @@ public:
         moved();
     }
 
+    // World pose. The scale is "lossy": the product of the local scales up
+    // the chain, exact unless a rotation sits under a non-uniform scale.
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossy_scale() const;
+    // Set the world pose through the local one (the parents stay).
     void set_position(const Vec3& p);
     void set_rotation(const Quat& q);
     Vec3 euler_angles() const { return euler_from_quat(rotation()); }
     void set_euler_angles(const Vec3& d) { set_rotation(quat_from_euler(d)); }
 
+    // Relative moves and turns, along the object's own axes (Self) or the
+    // world's; Euler angles are degrees, z then x then y as the engine does.
     void translate(const Vec3& delta, Space space = Space::Self);
     void rotate(const Vec3& euler_degrees, Space space = Space::Self);
     void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
 
+    // The world directions of the local +z, +y and +x axes, unit length.
     Vec3 forward() const;
     Vec3 up() const;
     Vec3 right() const;
 
+    // Local to parent, and local to world. Kept between changes, so asking
+    // every frame costs a lookup.
     Mat4 local_matrix() const;
     Mat4 world_matrix() const;
+    // A point from local to world space and back.
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
 
@@ -205,9 +232,15 @@ T* component_cast(C* c) {
         return dynamic_cast<T*>(c);
 }
 
+// A node of the scene: a name, a tag, a layer, an active flag, a transform
+// and components. Made only through create(); owned by its parent (or, as a
+// root, by the world), so the pointer create() returns is valid until the
+// end of the frame in which it is destroyed; keep a Ref beyond that.
 class GameObject final : public Object {
 public:
-    // Creates an object in the current world's scene, under parent when given.
+    // Creates an object in the current world's scene, under parent when given
+    // (active as its parent is), at the identity pose. Null, with an error,
+    // when no world exists.
     static GameObject* create(std::string name, Transform* parent = nullptr);
     // Moves whenever any object tree of the process changes shape: a
     // component added or removed, an object removed or moved to another
@@ -216,20 +249,28 @@ public:
     // this has not moved.
     static uint64_t tree_revision() { return tree_revision_; }
     static void note_tree_change() { ++tree_revision_; }
+    // For create() (std::make_shared needs them public); use create().
     GameObject(World* world, std::string name);
     ~GameObject() override;
 
+    // The world the object lives in, for its whole life.
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // The tag triggers read ("Untagged" by default), and the layer cameras
+    // choose what to draw by (0 by default, see scene/layers.h).
     const std::string& tag() const { return tag_; }
     void set_tag(std::string t) { tag_ = std::move(t); }
     int layer() const { return layer_; }
     void set_layer(int l) { layer_ = l; }
 
+    // Its own flag, and whether it and every parent are active: only then do
+    // its components run, draw, take part in triggers and get pointer events.
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Showing or hiding calls on_enable / on_disable at once on every enabled
+    // component below whose state changes (awake first for one never shown).
     void set_active(bool active);
 
     // Marks this root object to survive scene switches (a child is first
@@ -237,6 +278,9 @@ public:
     void dont_destroy_on_load();
     bool survives_scene_switch() const { return survives_; }
 
+    // Makes and attaches a T. On an active object, awake and on_enable run
+    // before this returns and start before the component's first step; on a
+    // hidden one all three wait until it is shown. Owned by the object.
     template <class T, class... Args>
     T* add_component(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
@@ -244,6 +288,8 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // The first component that is a T and not yet destroyed (one whose
+    // destroy() is pending still counts), or null; disabled ones count.
     template <class T>
     T* get_component() const {
         for (auto& c : components_) {
@@ -251,6 +297,7 @@ public:
         }
         return nullptr;
     }
+    // Every such component, in the order added.
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
@@ -271,9 +318,13 @@ public:
         collect<T>(out, include_inactive);
         return out;
     }
+    // What the object owns, in the order added, destroyed ones included
+    // until the frame's end. Adding or removing while iterating invalidates
+    // the reference: copy it, or loop by index, where callbacks may change it.
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    // Null for a root.
     GameObject* parent_object() const { return parent_; }
 
 private:
@@ -313,16 +364,20 @@ class Component : public Object {
 public:
     ~Component() override = default;
 
+    // The object it is attached to, for its whole life (set before awake).
     GameObject* game_object() const { return owner_; }
     Transform& transform() const { return owner_->transform(); }
     World& world() const { return owner_->world(); }
 
+    // Switching a component off on an active object calls on_disable at
+    // once; on again, on_enable (and awake first, if it never ran).
     bool enabled() const { return enabled_; }
     void set_enabled(bool e);
     // Enabled and on an object active in the hierarchy.
     bool is_active_and_enabled() const { return enabled_ && owner_ && owner_->active_in_hierarchy(); }
 
-    // Delayed calls by name, on game time; they end with this component.
+    // Delayed calls by name, on game time; they end with this component
+    // (see World::invoke for when they run).
     void invoke(std::string name, float delay, std::function<void()> fn);
     void invoke_repeating(std::string name, float delay, float every, std::function<void()> fn);
     void cancel_invoke(const std::string& name = {});
@@ -364,7 +419,9 @@ private:
 
 inline bool component_alive(const Component* c) { return !c->destroyed(); }
 
-// Schedules the object or component for destruction at the end of the frame.
+// Schedules the object (with its children and components) or the component
+// for destruction at the end of the frame: on_disable, then on_destroy, run
+// then, and Refs read null from then on. Null, or a second call, does nothing.
 void destroy(GameObject* obj);
 void destroy(Component* c);
 

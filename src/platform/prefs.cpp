@@ -1,9 +1,11 @@
 #include "platform/prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -80,17 +82,54 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// Opens the temporary file fresh. A leftover from a crashed write is removed
-// rather than followed or truncated, so a link planted there cannot redirect
-// the write.
-int open_temp(const fs::path& tmp) {
+// The temporary file of a write belongs to this process: its name carries
+// the process id (<file>.tmp.<pid>.<n>) and it is made fresh, never opened
+// over something already there, so neither a leftover, a link planted there
+// nor a folder of that name can redirect or block the write, and no file of
+// another process is ever touched.
+constexpr const char* kTempMark = ".tmp.";
+
+int open_temp(const fs::path& file, fs::path& tmp) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        ::unlink(tmp.c_str());
-        fd = ::open(tmp.c_str(), flags, 0644);
+    const std::string stem = file.string() + kTempMark + std::to_string(::getpid()) + ".";
+    for (int n = 0; n < 100; ++n) {
+        tmp = stem + std::to_string(n);
+        const int fd = ::open(tmp.c_str(), flags, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return fd;
+    return -1;
+}
+
+// The process id in a temporary file's name, when it is one of ours.
+std::optional<long> temp_owner(const std::string& name, const std::string& file_name) {
+    const std::string head = file_name + kTempMark;
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return std::nullopt;
+    const std::string rest = name.substr(head.size());
+    const size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+    if (dot > 9) return std::nullopt;
+    return std::stol(rest.substr(0, dot));
+}
+
+// Temporary files whose process has ended are what a kill in the middle of
+// a write leaves; a live process's are its own business.
+void remove_dead_temps(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const auto owner = temp_owner(entry, name);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+        std::error_code kind;
+        const auto st = it->symlink_status(kind);
+        if (kind || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            log::info("prefs: removed " + it->path().string() + ", left by a write that never finished");
+    }
 }
 
 // The rename is only durable once the folder entry itself is on disk.
@@ -125,14 +164,13 @@ fs::path write_target(const fs::path& file) {
 
 bool atomic_write(const fs::path& link, const std::string& text, std::string& why, int& err) {
     const fs::path file = write_target(link);
-    fs::path tmp = file;
-    tmp += ".tmp";
+    fs::path tmp;
     auto fail = [&](const std::string& what) {
         err = errno;
         why = what + ": " + errno_text(err);
         return false;
     };
-    int fd = open_temp(tmp);
+    int fd = open_temp(file, tmp);
     if (fd < 0) return fail("cannot create " + tmp.string());
     bool ok = write_all(fd, text) || fail("cannot write " + tmp.string());
     if (ok && ::fsync(fd) != 0) ok = fail("cannot sync " + tmp.string());
@@ -206,19 +244,35 @@ std::string check_document(const json& doc) {
     return {};
 }
 
+// How many set-aside stores are kept: prefs.json.corrupt and .1 to .9.
+constexpr int kKeptCasualties = 10;
+
 // prefs.json.corrupt, or the first free prefs.json.corrupt.N, so an older
-// casualty is never replaced by a newer one.
+// casualty is never replaced by a newer one while there is room. With every
+// place taken the oldest file there (by its time of change) gives way, so
+// casualties can never pile up until the store refuses to start. Names past
+// the kept ones (an older build kept up to 1,000) are left as they are.
 fs::path corrupt_target(const fs::path& file) {
     fs::path base = file;
     base += ".corrupt";
     std::error_code ec;
-    if (!fs::exists(base, ec)) return base;
-    for (int n = 1; n < 1000; ++n) {
+    fs::path oldest;
+    fs::file_time_type oldest_time{};
+    for (int n = 0; n < kKeptCasualties; ++n) {
         fs::path p = base;
-        p += "." + std::to_string(n);
-        if (!fs::exists(p, ec)) return p;
+        if (n > 0) p += "." + std::to_string(n);
+        const auto st = fs::symlink_status(p, ec);
+        if (!fs::exists(st)) return p;
+        if (!fs::is_regular_file(st)) continue;  // not ours to remove
+        const auto when = fs::last_write_time(p, ec);
+        if (!ec && (oldest.empty() || when < oldest_time)) {
+            oldest = p;
+            oldest_time = when;
+        }
     }
-    return {};
+    if (oldest.empty() || !fs::remove(oldest, ec) || ec) return {};
+    log::warning("prefs: removed the oldest set-aside store " + oldest.string() + " to make room for a new one");
+    return oldest;
 }
 
 }  // namespace
@@ -239,6 +293,7 @@ void Prefs::load() {
         write_blocked_ = true;
         return;
     }
+    remove_dead_temps(write_target(file_));
     if (!exists) return;
 
     std::string text, why, problem;
@@ -252,6 +307,24 @@ void Prefs::load() {
     } else {
         doc = json::parse(text, nullptr, false);
         problem = doc.is_discarded() ? "not valid JSON" : check_document(doc);
+    }
+    // Behind a link the file is someone else's until it shows it is a
+    // store (an object with our sections, or an empty one): a link pointed
+    // at the wrong file must not have that file renamed and replaced.
+    const bool linked = fs::is_symlink(fs::symlink_status(file_, ec));
+    if (linked) {
+        const bool store_like =
+            !doc.is_discarded() && doc.is_object() &&
+            (doc.empty() || doc.contains(kStringSection) || doc.contains(kIntSection) || doc.contains(kFloatSection));
+        if (!store_like) {
+            const fs::path real = write_target(file_);
+            const std::string what = problem.empty() ? "it has none of a store's sections" : problem;
+            log::error("prefs: " + file_.string() + " links to " + real.string() + ", which is not a Zelvrin store (" +
+                       what + "); leaving it alone and keeping settings in memory only");
+            write_blocked_ = true;
+            blocked_why_ = "prefs.json links to a file that is not a save (" + real.filename().string() + ")";
+            return;
+        }
     }
     if (problem.empty()) {
         if (auto it = doc.find(kStringSection); it != doc.end())
@@ -281,10 +354,11 @@ void Prefs::load() {
 }
 
 bool Prefs::flush() {
+    too_big_ = false;
     if (!persistent()) return true;
     if (write_blocked_) {
         log::error("prefs: not writing " + file_.string() + ": the file there could not be read or set aside");
-        last_error_ = "the old save file could not be read";
+        last_error_ = blocked_why_.empty() ? "the old save file could not be read" : blocked_why_;
         return false;
     }
     json doc = json::object();
@@ -295,15 +369,49 @@ bool Prefs::flush() {
     for (const auto& [k, v] : ints_) doc[kIntSection][k] = v;
     for (const auto& [k, v] : floats_) doc[kFloatSection][k] = v;
 
+    // What the game writes it must be able to read: a store over the cap is
+    // set aside unread at the next start, so a big one is written without
+    // indentation, and one over the cap even then is not written at all.
+    std::string text = doc.dump(2) + "\n";
+    if (text.size() > kMaxFileBytes) text = doc.dump() + "\n";
+    if (text.size() > kMaxFileBytes) {
+        log::error("prefs: not writing " + file_.string() + ": it would be " + std::to_string(text.size()) +
+                   " bytes, more than the " + std::to_string(kMaxFileBytes >> 20) + " MB a store may have");
+        last_error_ = "the save would be larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        too_big_ = true;
+        return false;
+    }
     std::string why;
     int err = 0;
-    if (!atomic_write(file_, doc.dump(2) + "\n", why, err)) {
+    if (!atomic_write(file_, text, why, err)) {
         log::error("prefs: " + why);
         last_error_ = err ? errno_text(err) : why;
         return false;
     }
     last_error_.clear();
     return true;
+}
+
+Prefs::Entry Prefs::entry(const std::string& key) const {
+    Entry e;
+    if (auto it = strings_.find(key); it != strings_.end()) e.s = it->second;
+    if (auto it = ints_.find(key); it != ints_.end()) e.i = it->second;
+    if (auto it = floats_.find(key); it != floats_.end()) e.f = it->second;
+    return e;
+}
+
+void Prefs::restore(const std::string& key, const Entry& e) {
+    drop_key(key);
+    if (e.s) strings_[key] = *e.s;
+    if (e.i) ints_[key] = *e.i;
+    if (e.f) floats_[key] = *e.f;
+}
+
+// Writes a change made in memory; one the size cap refuses is undone.
+bool Prefs::commit(const std::string& key, const Entry& before) {
+    if (flush()) return true;
+    if (too_big_) restore(key, before);
+    return false;
 }
 
 void Prefs::drop_key(const std::string& key) {
@@ -332,9 +440,10 @@ bool Prefs::set_string(const std::string& key, const std::string& value) {
         log::error("prefs: refusing a string that is not valid UTF-8 (key \"" + key + "\")");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     strings_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::set_int(const std::string& key, int32_t value) {
@@ -342,9 +451,10 @@ bool Prefs::set_int(const std::string& key, int32_t value) {
         log::error("prefs: refusing a key that is not valid UTF-8");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     ints_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::set_float(const std::string& key, float value) {
@@ -353,9 +463,10 @@ bool Prefs::set_float(const std::string& key, float value) {
                    "\")");
         return false;
     }
+    const Entry before = entry(key);
     drop_key(key);
     floats_[key] = value;
-    return flush();
+    return commit(key, before);
 }
 
 bool Prefs::has_key(const std::string& key) const {

@@ -18,17 +18,23 @@ namespace zel {
 class Prefs {
 public:
     // A store the game writes stays far below this; a bigger file is taken
-    // for damage and set aside unread.
+    // for damage and set aside unread. No write goes over it: a store near
+    // it is written without indentation, and a change that would still pass
+    // it is refused (kept in memory, reported like a full disk).
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
     // In memory only: nothing is read or written (tests, tools).
     Prefs() = default;
     // Backed by <dir>/prefs.json; the folder is created when missing. When
-    // prefs.json is a link, writes replace its target and the link stays. A
+    // prefs.json is a link, writes replace its target and the link stays;
+    // a target that is not a store (not a JSON object with at least one of
+    // the sections, or an empty one) is left alone and the store stays in
+    // memory, refusing to write, as below. A
     // file that is not valid JSON (or not an object, or with a section of the
     // wrong type, or larger than kMaxFileBytes) is moved aside to
-    // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken) and
-    // the store starts empty. When the old file can be neither read nor moved
+    // prefs.json.corrupt (prefs.json.corrupt.N when that name is taken; ten
+    // are kept, the oldest giving way to a new one) and the store starts
+    // empty. When the old file can be neither read nor moved
     // aside, the store stays in memory and refuses to write, so it never
     // replaces data it could not keep.
     explicit Prefs(const std::filesystem::path& dir);
@@ -38,7 +44,9 @@ public:
     float get_float(const std::string& key, float fallback = 0.0f) const;
 
     // Each returns false when the write could not reach disk (the value is
-    // still held in memory for this session) and logs why.
+    // still held in memory for this session) and logs why. A value that would
+    // take the store over kMaxFileBytes is refused and not held, so it cannot
+    // make every later write fail.
     bool set_string(const std::string& key, const std::string& value);
     bool set_int(const std::string& key, int32_t value);
     bool set_float(const std::string& key, float value);
@@ -59,6 +67,17 @@ public:
     const std::string& last_error() const { return last_error_; }
 
 private:
+    // A key's value in whichever section holds it, to put back a change the
+    // store refused to write.
+    struct Entry {
+        std::optional<std::string> s;
+        std::optional<int32_t> i;
+        std::optional<float> f;
+    };
+    Entry entry(const std::string& key) const;
+    void restore(const std::string& key, const Entry& e);
+    bool commit(const std::string& key, const Entry& before);
+
     bool flush();
     void load();
     void drop_key(const std::string& key);
@@ -68,6 +87,8 @@ private:
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
     bool write_blocked_ = false;
+    bool too_big_ = false;  // the last flush was refused for the size cap
+    std::string blocked_why_;  // for the player, when the block has a reason of its own
     std::string last_error_;
 };
 

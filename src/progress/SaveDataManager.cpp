@@ -92,17 +92,38 @@ bool SaveDataManager::ReadData() {
 }
 
 // The fresh profile will be saved over "SaveData" at the next save point, so
-// the text we could not take is copied where nothing overwrites it.
+// the text we could not take is copied where nothing overwrites it. The
+// copies are for a person to look at, and bounded: each is cut at
+// kKeptAsideBytes and at most kKeptAsideCopies are kept (a further casualty
+// takes the last place), so damage never grows the store toward its cap.
 void SaveDataManager::keepAside(const std::string& text) {
     auto& store = LocalDataManager::Instance();
-    const std::string base = LocalDataDefine::LOCAL_KEY_USER_SAVEDATA_CORRUPT;
-    std::string key = base;
-    for (int n = 1; store.hasKey(key); ++n) {
-        if (store.getStringValue(key) == text) return;
-        key = base + "." + std::to_string(n);
+    // Counted as the store writes it: a quote takes two bytes there, a
+    // control character six.
+    size_t cut = 0, written = 0;
+    while (cut < text.size()) {
+        const auto c = static_cast<unsigned char>(text[cut]);
+        written += c == '"' || c == '\\' ? 2 : c < 0x20 ? 6 : 1;
+        if (written > kKeptAsideBytes) break;
+        ++cut;
     }
-    if (store.setStringValue(key, text))
-        zel::log::warning("SaveData: the unreadable text is kept under \"" + key + "\"");
+    // The store takes UTF-8 only: the cut falls between characters.
+    if (cut < text.size())
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::string kept = text.substr(0, cut);
+    const std::string base = LocalDataDefine::LOCAL_KEY_USER_SAVEDATA_CORRUPT;
+    std::string key;
+    for (int n = 0; n < kKeptAsideCopies; ++n) {
+        key = n == 0 ? base : base + "." + std::to_string(n);
+        if (!store.hasKey(key)) break;
+        if (store.getStringValue(key) == kept) return;
+    }
+    const std::string what = kept.size() < text.size()
+                                 ? "its first " + std::to_string(kept.size()) + " of " + std::to_string(text.size()) +
+                                       " bytes are"
+                                 : "the unreadable text is";
+    if (store.setStringValue(key, kept))
+        zel::log::warning("SaveData: " + what + " kept under \"" + key + "\"");
     else
         zel::log::error("SaveData: could not keep the unreadable text under \"" + key + "\"");
 }

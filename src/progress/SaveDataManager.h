@@ -1,6 +1,7 @@
 #pragma once
 // The save store: holds the live profile and moves it to and from the
 // key-value storage as one compact JSON text under "SaveData".
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -19,11 +20,17 @@ public:
     // A fresh profile with the defaults.
     void Init() override;
 
+    // What of an unreadable text is kept aside (see keepAside), in bytes of
+    // the store's file: a profile the game writes is about 1 KB.
+    static constexpr std::size_t kKeptAsideBytes = 32 * 1024;
+    static constexpr int kKeptAsideCopies = 8;
+
     // Loads the stored profile into the live one (in place, so references
     // from getUserInfo() stay valid). False when nothing usable was stored:
     // no text, "", "{}", a text that is not a JSON object, or a "UserData"
     // that is not an object; such a text is logged and kept under
-    // "SaveData.corrupt" and the fresh profile is used. Arrays of another
+    // "SaveData.corrupt" (".1" to ".7" after it; the first kKeptAsideBytes
+    // of a longer one) and the fresh profile is used. Arrays of another
     // length are fitted to ours; members with values the record cannot hold
     // keep their defaults, and the original text is kept aside the same way.
     bool ReadData();

@@ -82,7 +82,8 @@ public:
     // Entries beyond our length are dropped and missing ones keep the fresh
     // defaults already in `field`, so every reader can index the full length.
     template <class T, std::size_t N>
-    void array(const char* name, std::array<T, N>& field) {
+    void array(const char* name, std::array<T, N>& field, T lo = std::numeric_limits<T>::min(),
+               T hi = std::numeric_limits<T>::max()) {
         const auto* v = find(name);
         if (!v) return;
         if (!v->is_array()) {
@@ -95,7 +96,7 @@ public:
         bool bad = false;
         for (std::size_t i = 0; i < N && i < v->size(); ++i) {
             T value{};
-            if (read_integer((*v)[i], value)) field[i] = value;
+            if (read_integer((*v)[i], value) && value >= lo && value <= hi) field[i] = value;
             else bad = true;
         }
         if (bad) damaged(std::string(name) + " entries");
@@ -155,24 +156,29 @@ UserInfo::LoadReport UserInfo::fromJson(const nlohmann::json& user) {
     Reader r(user, report);
     r.flag("YaoState", YaoState);
     r.flag("SoundState", SoundState);
-    r.number("Gold", Gold);
-    r.number("BestScore", BestScore);
+    // A value no play can produce is damage too: a negative balance would
+    // refuse every payout for good (no change may leave it negative), and
+    // the fail panel divides by LvExpMax.
+    r.number<int64_t>("Gold", Gold, 0);
+    r.number<int32_t>("BestScore", BestScore, 0);
     // The selections index skin tables elsewhere, so a value outside them is
     // damage, not a choice.
     r.number<int32_t>("BallTp", BallTp, 1, 2);
     r.number<int32_t>("RBallInd", RBallInd, 0, kBallSkinMax);
     r.number<int32_t>("RTunnelInd", RTunnelInd, 0, kTunnelSkinMax);
-    r.number("Lv", Lv);
-    r.number("LvExp", LvExp);
-    r.number("LvExpMax", LvExpMax);
+    r.number<int32_t>("Lv", Lv, 1);
+    r.number<int32_t>("LvExp", LvExp, 0);
+    r.number<int32_t>("LvExpMax", LvExpMax, 1);
     r.number<int32_t>("m_RandBallInd", m_RandBallInd, 0, kBallSkinMax);
     r.number<int32_t>("m_RandTunnlInd", m_RandTunnlInd, 0, kTunnelSkinMax);
+    // Owned and passed flags are 0 or 1; the achievement counters only
+    // ever count up from 0. AchieveNum is kept as it is: nothing reads it.
     r.array("AchieveNum", AchieveNum);
-    r.array("BallABuyTp", BallABuyTp);
-    r.array("BallBBuyTp", BallBBuyTp);
-    r.array("BallCBuyTp", BallCBuyTp);
-    r.array("AchieveInfos", AchieveInfos);
-    r.array("ChaPass", ChaPass);
-    r.array("ThmPass", ThmPass);
+    r.array<int32_t>("BallABuyTp", BallABuyTp, 0, 1);
+    r.array<int32_t>("BallBBuyTp", BallBBuyTp, 0, 1);
+    r.array<int32_t>("BallCBuyTp", BallCBuyTp, 0, 1);
+    r.array<int64_t>("AchieveInfos", AchieveInfos, 0);
+    r.array<int32_t>("ChaPass", ChaPass, 0, 1);
+    r.array<int32_t>("ThmPass", ThmPass, 0, 1);
     return report;
 }

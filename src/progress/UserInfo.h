@@ -47,7 +47,7 @@ public:
     std::array<int32_t, kBallCBuyTpLen> BallCBuyTp{1, 1};  // owned tubes
     std::array<int64_t, kAchieveInfosLen> AchieveInfos{};   // counter per condition kind 1..12
     std::array<int32_t, kChaPassLen> ChaPass{1};            // level n passed
-    std::array<int32_t, kThmPassLen> ThmPass{1};
+    std::array<int32_t, kThmPassLen> ThmPass{1};  // a second (theme) table of pass flags; nothing sets it
 
     // The ball skin in effect: the selection, else this visit's random pick,
     // else a fresh draw among the owned balls 1..51 (kept in m_RandBallInd).

@@ -107,7 +107,7 @@ bool GameManager::addCoin(int addVal) {
     if (after < 0) return false;
     u.Gold = after;
     if (addVal < 0) AchieveManager::Instance().addCostDiamond(-static_cast<int64_t>(addVal));
-    EventsMgr::Instance().TriggerEvent("Coin_Reflush");
+    EventsMgr::Instance().TriggerEvent(EventKeys::Coin_Reflush);
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     // Revives taken in this run through the fail panel.
     int32_t m_restartCount = 0;
     // Crashes are ignored while true (a revive's two seconds, set by the run screen).
-    bool m_isWudi = false;
+    bool m_isWudi = false;  // invincible (wudi): traps do not end the run
 
     // Reads the saved profile and parses every script.
     void Init() override;

@@ -8,6 +8,7 @@
 #include "ads/IAdsManager.h"
 #include "engine/ResourcesLoad.h"
 #include "engine/util/UiSetters.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene/particle_system.h"
@@ -41,7 +42,7 @@ void MainView::start() {
     GameManager& g = gm();
     g.m_MainView.reset(this);
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
-    if (!m_ballAni) zel::log::error("MainView: the rig has no MoveAnimation; the ball cannot move");
+    ZEL_CHECK(m_ballAni, "MainView: the rig has no MoveAnimation; the ball cannot move");
 
     UserInfo& user = g.user();
     // A "random" skin is drawn first, so a recorded run's track draws start
@@ -277,7 +278,7 @@ void MainView::changeBallObj(int ind) {
     zel::GameObject* model = nullptr;
     if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) model = prefab->Instantiate(nullptr);
     if (!model) {
-        zel::log::error("MainView: ball '" + path + "' could not be made");
+        zel::check_failed("MainView: ball '" + path + "' could not be made");
         return;
     }
     SkinShow::PlaceBall(model, m_ballObjRoot.get(), ind);
@@ -368,7 +369,7 @@ void MainView::endGame(bool isWin) {
         shatter->transform().set_local_position(root ? root->transform().local_position() : zel::Vec3{0});
         m_ballBreakObj.reset(shatter);
     } else {
-        zel::log::error("MainView: shatter effect '" + path + "' could not be made");
+        zel::check_failed("MainView: shatter effect '" + path + "' could not be made");
     }
     setActive(m_ballRunEf, false);
     if (IAdsManager* ads = IAdsManager::instance.get()) {

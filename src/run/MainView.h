@@ -47,9 +47,9 @@ public:
     zel::Ref<zel::GameObject> m_ballBreakObj;  // the shatter effect of the last crash
     zel::Ref<zel::GameObject> m_ballRunEf;     // the ball's trail
     zel::Ref<zel::Slider> m_misSlider;
-    zel::Ref<zel::Text> m_misSLv;
-    zel::Ref<zel::Text> m_misNLv;
-    zel::Ref<zel::Text> m_sliVal;
+    zel::Ref<zel::Text> m_misSLv;  // the level bar: this level's number
+    zel::Ref<zel::Text> m_misNLv;  // the next level's number
+    zel::Ref<zel::Text> m_sliVal;  // the level progress in percent
     zel::Ref<zel::GameObject> m_ballObjRoot;
     zel::Ref<zel::Text> m_scoreTxt;
     zel::Ref<zel::Text> m_coinTxt;

@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "run/TunnelView.h"
 
 namespace {
-
-const std::string kTunnelPrefix = "Prefab/Game/Tunnel_";
 
 std::string twoDigits(int ind) { return (ind >= 0 && ind < 10 ? "0" : "") + std::to_string(ind); }
 
 zel::GameObject* instantiate(const std::string& path) {
     zel::GameObject* obj = nullptr;
     if (auto prefab = ResourcesLoad::Load<PrefabAsset>(path)) obj = prefab->Instantiate(nullptr);
-    if (!obj) zel::log::error("MainView: segment '" + path + "' could not be made");
+    if (!obj) zel::check_failed("MainView: segment '" + path + "' could not be made");
     return obj;
 }
 
@@ -30,7 +29,7 @@ zel::GameObject* MakeSegment(int tp) {
     if (auto* tv = obj->get_component<TunnelView>())
         tv->m_trapInd = tp;
     else
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+        zel::check_failed("MainView: segment '" + path + "' has no TunnelView");
     return obj;
 }
 
@@ -43,18 +42,22 @@ zel::GameObject* MakeSegment(const MissionData& data) {
         tv->m_rotaVal = data.rtoVal;
         tv->m_rataSpeedInd = data.rtoInd;
     } else {
-        zel::log::error("MainView: segment '" + path + "' has no TunnelView");
+        zel::check_failed("MainView: segment '" + path + "' has no TunnelView");
     }
     return obj;
 }
 
-void Append(Window& window, zel::Transform* root, int32_t& startZ, zel::GameObject* obj) {
+void Place(zel::GameObject* obj, zel::Transform* root, int32_t& startZ) {
     if (obj) {
         obj->transform().set_parent(root, false);
         obj->transform().set_local_scale({1, 1, 1});
         obj->transform().set_local_position({0, 0, static_cast<float>(startZ)});
     }
     startZ += kTunnelLength;
+}
+
+void Append(Window& window, zel::Transform* root, int32_t& startZ, zel::GameObject* obj) {
+    Place(obj, root, startZ);
     std::erase_if(window, [](const zel::Ref<zel::GameObject>& t) { return !t; });
     if (window.size() > kWindowSize - 1) {
         if (zel::GameObject* oldest = window.front().get()) {
@@ -82,6 +85,8 @@ void Reflush(const Window& window) {
 
 namespace TrackPaths {
 
+std::string SegmentPath(int id) { return kSegmentPrefix + std::to_string(id); }
+
 std::string TunnelPathForKind(int tp) {
     int id = 0;
     if (tp >= 10 && tp <= 19) {
@@ -97,10 +102,10 @@ std::string TunnelPathForKind(int tp) {
     } else if (tp >= 60 && tp <= 69) {
         id = tp == 61 ? 61 : 60;
     }
-    return kTunnelPrefix + std::to_string(id);
+    return SegmentPath(id);
 }
 
-std::string TunnelPathForToken(const MissionData& data) { return kTunnelPrefix + std::to_string(data.tunId); }
+std::string TunnelPathForToken(const MissionData& data) { return SegmentPath(data.tunId); }
 
 std::string BallPath(int ind) { return "Mesh_Object/Ball_Prefab/Ball_" + twoDigits(ind); }
 

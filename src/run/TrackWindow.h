@@ -28,7 +28,12 @@ using Window = std::vector<zel::Ref<zel::GameObject>>;
 zel::GameObject* MakeSegment(int tp);
 zel::GameObject* MakeSegment(const MissionData& data);
 
-// Puts obj under root at startZ and moves startZ on by one length; drops the
+// Puts obj (when not null) under root at scale 1 and local z startZ, and
+// moves startZ on by one length: how the run's window and the menu's
+// preview lay their segments end to end.
+void Place(zel::GameObject* obj, zel::Transform* root, int32_t& startZ);
+
+// Place()s obj, then drops the
 // oldest segment once the window is full. A null obj (a segment that could
 // not be made) still takes its place, so the pieces before and after it stay
 // where the counters say they are.
@@ -42,6 +47,11 @@ void Reflush(const Window& window);
 }  // namespace TrackWindow
 
 namespace TrackPaths {
+
+// A segment's prefab is this + its id ("Prefab/Game/Tunnel_21"; -1 is the
+// finish segment, 0 the plain one).
+inline const std::string kSegmentPrefix = "Prefab/Game/Tunnel_";
+std::string SegmentPath(int id);
 
 // The resource of a kind number (plain, or the family of tens it names).
 std::string TunnelPathForKind(int tp);

@@ -1,6 +1,7 @@
 #include "run/TunnelView.h"
 
 #include "engine/EventsMgr.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene/renderer.h"
@@ -76,7 +77,7 @@ void TunnelView::Reflush() {
     auto tex = zel::Resources::load<zel::Texture>(path);
     if (!tex) {
         // Keep whatever the tube shows rather than blanking it.
-        zel::log::error("tube texture missing: " + path);
+        zel::check_failed("tube texture missing: " + path);
         return;
     }
     tube->material()->set_main_texture(std::move(tex));
@@ -105,7 +106,7 @@ void TunnelView::ShowTrap() {
     zel::Transform* parent = trap ? trap->transform().parent() : &transform();
     zel::GameObject* gem = zel::Resources::instantiate(kGemPath, parent);
     if (!gem) {
-        zel::log::error(std::string("gem missing: ") + kGemPath);
+        zel::check_failed(std::string("gem missing: ") + kGemPath);
         return;
     }
     zel::Transform& t = gem->transform();

@@ -31,7 +31,7 @@ public:
     zel::Ref<zel::GameObject> m_lvEf;
     zel::Ref<zel::Image> m_ballSp;
     zel::Ref<zel::Image> m_zhuanPanBg;
-    zel::Ref<zel::GameObject> m_zhuanPan;
+    zel::Ref<zel::GameObject> m_zhuanPan;  // the prize wheel (zhuanpan)
     zel::Ref<zel::Button> m_saveBtn;
     zel::Ref<zel::Button> m_backBtn;
     zel::Ref<zel::Button> m_shareBtn;  // where the share's toast shows; may be none

@@ -4,6 +4,7 @@
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
 #include "engine/audio/SoundIds.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene/particle_system.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kPreviewSegments = 10;
-constexpr int kSegmentLength = 20;
 constexpr float kFingerSwing = 200;
 constexpr float kBarSlideIn = 300;
 constexpr float kBarSlideOut = 250;
@@ -45,7 +45,7 @@ void buttonSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, f
 zel::GameObject* make(const std::string& path) {
     auto prefab = ResourcesLoad::Load<PrefabAsset>(path);
     zel::GameObject* obj = prefab ? prefab->Instantiate(nullptr) : nullptr;
-    if (!obj) zel::log::error("MainMenuView: '" + path + "' could not be made");
+    if (!obj) zel::check_failed("MainMenuView: '" + path + "' could not be made");
     return obj;
 }
 
@@ -75,7 +75,7 @@ void MainMenuView::on_enable() { GameManager::Instance(); }
 void MainMenuView::start() {
     // The end segment is made once and put away, so its resources are ready
     // before a level needs them.
-    if (zel::GameObject* end = make("Prefab/Game/Tunnel_-1")) end->set_active(false);
+    if (zel::GameObject* end = make(TrackPaths::SegmentPath(-1))) end->set_active(false);
     for (int tp = 0; tp < kPreviewSegments; ++tp) addTunnel(tp);
 
     UserInfo& user = GameManager::Instance().user();
@@ -198,19 +198,15 @@ void MainMenuView::changeBallObj(int ind) {
 }
 
 void MainMenuView::addTunnel(int tp) {
-    std::string path = "Prefab/Game/Tunnel_0";
+    // The preview's own rule, narrower than the run's (TrackPaths::TunnelPathForKind).
+    int id = 0;
     if (tp >= 10 && tp <= 19)
-        path = "Prefab/Game/Tunnel_10";
+        id = 10;
     else if (tp >= 20 && tp <= 29)
-        path = "Prefab/Game/Tunnel_20";
-    zel::GameObject* seg = make(path);
-    if (seg) {
-        m_tunnels.emplace_back(seg);
-        seg->transform().set_parent(m_trapRoot ? &m_trapRoot->transform() : nullptr, false);
-        seg->transform().set_local_scale({1, 1, 1});
-        seg->transform().set_local_position({0, 0, static_cast<float>(m_tunnelStartZ)});
-    }
-    m_tunnelStartZ += kSegmentLength;
+        id = 20;
+    zel::GameObject* seg = make(TrackPaths::SegmentPath(id));
+    if (seg) m_tunnels.emplace_back(seg);
+    TrackWindow::Place(seg, m_trapRoot ? &m_trapRoot->transform() : nullptr, m_tunnelStartZ);
 }
 
 void MainMenuView::setRunEfColor(int ballInd) {

@@ -175,6 +175,13 @@ TEST(CommandLine, GnuConventions) {
         {"--no-such-option", 2, ""},
         {"--headless --fps 0", 2, ""},
         {"--headless --seconds -3", 2, ""},
+        // A count of frames is made of it: these would run for ever.
+        {"--headless --seconds nan", 2, ""},
+        {"--headless --seconds inf", 2, ""},
+        {"--headless --seconds 1e300", 2, ""},
+        // A headless run draws no frames to take a picture of.
+        {"--headless --screenshot /tmp/zelvrin-never-written.png", 1, ""},
+        {"--validate-levels --screenshot /tmp/zelvrin-never-written.png", 1, ""},
         {"--headless --ads=sometimes", 2, ""},
         {"--headless --play 51", 2, ""},
         {"--window 12x", 2, ""},

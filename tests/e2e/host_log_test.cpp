@@ -6,17 +6,11 @@
 #include <sstream>
 
 #include "app/HostLog.h"
+#include "support/read_text.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string read_text(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int lines_with(const std::string& text, const std::string& fragment) {
     int n = 0;

@@ -102,6 +102,68 @@ const Hostile kCases[] = {
          EXPECT_LT(fs::file_size(d / "prefs.json"), 8192u);
          EXPECT_EQ(profileIn(d)["BestScore"], kRunPoints);
      }},
+    {"folder at the old temporary name",
+     [](const fs::path& d, const fs::path&) {
+         seedStore(d);
+         fs::create_directories(d / "prefs.json.tmp" / "inside");
+     },
+     {}, true,
+     [](const fs::path& d, const fs::path&) {
+         EXPECT_TRUE(fs::is_directory(d / "prefs.json.tmp" / "inside"));
+         EXPECT_EQ(profileIn(d)["BestScore"], kRunPoints);
+     }},
+    {"a thousand set-aside stores",
+     [](const fs::path& d, const fs::path&) {
+         writeText(d / "prefs.json.corrupt", "old");
+         for (int n = 1; n < 1000; ++n) writeText(d / ("prefs.json.corrupt." + std::to_string(n)), "old");
+         writeText(d / "prefs.json", "damaged{");
+     },
+     {}, true,
+     [](const fs::path& d, const fs::path&) {
+         EXPECT_EQ(profileIn(d)["BestScore"], kRunPoints);
+         EXPECT_FALSE(fs::exists(d / "prefs.json.corrupt.1000"));
+     }},
+    {"link to a file that is not a store",
+     [](const fs::path& d, const fs::path& o) {
+         writeText(o / "notes.txt", "my notes\n");
+         fs::create_symlink(o / "notes.txt", d / "prefs.json");
+     },
+     {}, false,
+     [](const fs::path& d, const fs::path& o) {
+         EXPECT_EQ(readText(o / "notes.txt"), "my notes\n");
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d / "prefs.json")));
+         EXPECT_EQ(std::distance(fs::directory_iterator(o), fs::directory_iterator()), 1);
+     }},
+    {"negative gem balance",
+     [](const fs::path& d, const fs::path&) {
+         ASSERT_TRUE(zel::Prefs(d).set_string("SaveData", R"({"UserData":{"Gold":-1000,"Lv":4}})"));
+     },
+     {}, true,
+     [](const fs::path& d, const fs::path&) {
+         const auto u = profileIn(d);
+         EXPECT_GE(u["Gold"].get<int64_t>(), 0);
+         EXPECT_EQ(u["Lv"], 4);
+         EXPECT_TRUE(zel::Prefs(d).has_key("SaveData.corrupt"));
+         zel::install_prefs(zel::Prefs{});
+     }},
+    // In the game's own layout, exactly at the cap: it loads, and what the
+    // game writes of it must load at the next start.
+    {"store at the size cap",
+     [](const fs::path& d, const fs::path&) {
+         nlohmann::json doc = {{"string", {{"SaveData", kOldProfile}, {"pad", ""}}}};
+         for (int n = 0; n < 20000; ++n) doc["string"]["k" + std::to_string(n)] = "v";
+         doc["string"]["pad"] = std::string(zel::Prefs::kMaxFileBytes - doc.dump(2).size() - 1, 'x');
+         writeText(d / "prefs.json", doc.dump(2) + "\n");
+         ASSERT_EQ(fs::file_size(d / "prefs.json"), zel::Prefs::kMaxFileBytes);
+     },
+     {}, true,
+     [](const fs::path& d, const fs::path&) {
+         EXPECT_LE(fs::file_size(d / "prefs.json"), zel::Prefs::kMaxFileBytes);
+         const auto u = profileIn(d);
+         EXPECT_EQ(u["Gold"], 42);
+         EXPECT_EQ(u["BestScore"], kRunPoints);
+         EXPECT_FALSE(fs::exists(d / "prefs.json.corrupt")) << "the store the game wrote was set aside";
+     }},
     {"link planted at the temporary name",
      [](const fs::path& d, const fs::path& o) {
          writeText(o / "victim", "untouched");

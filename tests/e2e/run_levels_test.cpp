@@ -10,7 +10,9 @@
 
 // Every shipped level must be winnable, and the bot proves it.
 TEST(RunLevels, ValidateLevelsWinsAllFifty) {
-    const auto r = run_zelvrin("--validate-levels");
+    // Its own folder: the player's would be locked (and its log rotated) by the run.
+    TempDir dir;
+    const auto r = run_zelvrin("--validate-levels --data-dir '" + dir.str() + "'");
     EXPECT_EQ(r.exit_code, 0) << r.out;
     std::istringstream lines(r.out);
     std::string line;

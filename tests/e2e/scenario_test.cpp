@@ -128,6 +128,27 @@ TEST(ScenarioParse, BoundsAnUntrustedFile) {
               std::string::npos);
 }
 
+// A file saved by an editor that starts UTF-8 with a byte-order mark (and
+// ends lines with CR LF) reads as the same script; a mark anywhere else is
+// still a fault of its line.
+TEST(ScenarioParse, AByteOrderMarkAtTheStartIsNoPartOfTheScript) {
+    const auto plain = app::scenario::parse("wait 1\ntap StartButton\n");
+    const auto marked = app::scenario::parse("\xEF\xBB\xBFwait 1\r\ntap StartButton\r\n");
+    ASSERT_TRUE(marked.scenario) << (marked.errors.empty() ? "" : marked.errors[0].message);
+    ASSERT_TRUE(plain.scenario);
+    ASSERT_EQ(marked.scenario->commands.size(), plain.scenario->commands.size());
+    EXPECT_EQ(marked.scenario->commands[0].line, 1);
+    EXPECT_FALSE(app::scenario::parse("wait 1\n\xEF\xBB\xBFwait 1\n").scenario);
+
+    // At most 100,000 commands, as the README says.
+    std::string many;
+    for (size_t i = 0; i <= app::scenario::kMaxCommands; ++i) many += "key A\n";
+    const auto r = app::scenario::parse(many);
+    EXPECT_FALSE(r.scenario);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(r.errors[0].message.find("more than 100000 commands"), std::string::npos) << r.errors[0].message;
+}
+
 // ---------------------------------------------------------------------------
 // Names
 

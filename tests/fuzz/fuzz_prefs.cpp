@@ -1,6 +1,9 @@
 // prefs.json bytes: any file loads without harm; a file the store cannot
 // take is set aside byte for byte; a file it takes comes back unchanged
-// through a write and a second load.
+// through a write and a second load, and so does the same store padded to
+// exactly the size cap (what the game writes it reads back). Two stores on
+// the folder (twin writers) each replace the file whole and leave no
+// temporary file behind.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
 #include "platform/prefs.h"
@@ -61,5 +66,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(again.get_int("fuzz.marker") == 7);
     FUZZ_CHECK(again.set_int("fuzz.marker", 7));
     FUZZ_CHECK(readAll(file) == written);
+
+    // Twins: each write is whole, the last one wins, and neither leaves a
+    // temporary file.
+    zel::Prefs twin(g_dir);
+    FUZZ_CHECK(twin.set_int("fuzz.twin", 1));
+    FUZZ_CHECK(again.set_int("fuzz.marker", 8));
+    FUZZ_CHECK(zel::Prefs(g_dir).get_int("fuzz.marker") == 8 && !zel::Prefs(g_dir).has_key("fuzz.twin"));
+    for (const auto& e : fs::directory_iterator(g_dir, ec))
+        FUZZ_CHECK(e.path().filename().string().find(".tmp") == std::string::npos);
+
+    // At the cap: the store the input made, padded so that its file is
+    // exactly the cap, loads; a write keeps it readable or is refused. A
+    // megabyte written and read three times is slow, so one input in 64
+    // (by its length) takes this path.
+    if (setAside || size % 64 != 0) return 0;
+    auto doc = nlohmann::json::parse(readAll(file));
+    doc["string"]["fuzz.pad"] = "";
+    const size_t bare = doc.dump().size();
+    if (bare >= zel::Prefs::kMaxFileBytes) return 0;
+    doc["string"]["fuzz.pad"] = std::string(zel::Prefs::kMaxFileBytes - bare, 'p');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump();
+    zel::Prefs full(g_dir);
+    FUZZ_CHECK(full.writable() && !fs::exists(g_dir / "prefs.json.corrupt"));
+    FUZZ_CHECK(full.get_int("fuzz.marker") == 8);
+    const bool wrote = full.set_int("fuzz.marker", size % 2 ? 9 : -1000000);
+    FUZZ_CHECK(fs::file_size(file) <= zel::Prefs::kMaxFileBytes);
+    if (!wrote) FUZZ_CHECK(full.get_int("fuzz.marker") == 8);
+    zel::Prefs reread(g_dir);
+    FUZZ_CHECK(!fs::exists(g_dir / "prefs.json.corrupt"));
+    FUZZ_CHECK(reread.get_int("fuzz.marker") == (wrote ? full.get_int("fuzz.marker") : 8));
     return 0;
 }

@@ -1,5 +1,6 @@
 // Profile texts as a stored "SaveData": loading never harms, a text it could
-// not take whole is kept aside byte for byte, skin numbers stay in range,
+// not take whole is kept aside byte for byte (its beginning, when long),
+// skin numbers and every other member stay in the ranges play gives them,
 // save-then-load gives the same text, and the game's arithmetic on whatever
 // was loaded stays defined (UBSan stops the run otherwise).
 #include <cstddef>
@@ -39,12 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fresh(text);
     SaveDataManager& saves = SaveDataManager::Instance();
     saves.ReadData();
-    if (zel::prefs().has_key("SaveData.corrupt")) FUZZ_CHECK(zel::prefs().get_string("SaveData.corrupt") == text);
+    if (zel::prefs().has_key("SaveData.corrupt")) {
+        const std::string kept = zel::prefs().get_string("SaveData.corrupt");
+        FUZZ_CHECK(kept == text || (text.size() > SaveDataManager::kKeptAsideBytes / 6 && text.compare(0, kept.size(), kept) == 0));
+    }
 
     UserInfo& u = saves.getUserInfo();
     FUZZ_CHECK(u.BallTp == 1 || u.BallTp == 2);
     FUZZ_CHECK(u.RBallInd >= 0 && u.RBallInd <= UserInfo::kBallSkinMax);
     FUZZ_CHECK(u.RTunnelInd >= 0 && u.RTunnelInd <= UserInfo::kTunnelSkinMax);
+    FUZZ_CHECK(u.Gold >= 0 && u.BestScore >= 0 && u.Lv >= 1 && u.LvExp >= 0 && u.LvExpMax >= 1);
+    for (auto flag : u.BallCBuyTp) FUZZ_CHECK(flag == 0 || flag == 1);
+    for (auto flag : u.ChaPass) FUZZ_CHECK(flag == 0 || flag == 1);
+    for (auto count : u.AchieveInfos) FUZZ_CHECK(count >= 0);
     const int32_t ball = u.BallInd();
     const int32_t tube = u.TunnelInd();
     FUZZ_CHECK(ball >= 1 && ball <= UserInfo::kBallSkinMax);

@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,18 +17,12 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
 using zel::Prefs;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void write_text(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -147,9 +145,67 @@ TEST_F(PrefsFile, SecondCasualtyDoesNotReplaceTheFirst) {
     EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.1"), "second{");
 }
 
+// A process that has ended, by its id: forked, exited and reaped.
+// Casualties never pile up until the store refuses to start: with every
+// kept place taken (here by an older build's 1,000), the oldest of them
+// gives way to the newest.
+TEST_F(PrefsFile, SetAsideStoresAreBoundedAndNeverBlockAStart) {
+    const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path p = dir_ / (n == 0 ? std::string("prefs.json.corrupt") : "prefs.json.corrupt." + std::to_string(n));
+        write_text(p, "old " + std::to_string(n));
+        // Number 3 is the oldest; the rest in order of their numbers.
+        fs::last_write_time(p, base + std::chrono::minutes(n == 3 ? -1 : n));
+    }
+    fs::remove(dir_ / "prefs.json.corrupt.1");
+    fs::create_directories(dir_ / "prefs.json.corrupt.1" / "x");  // a folder is not ours to remove
+    zel::log::Capture cap;
+    for (int round = 0; round < 12; ++round) {
+        write_text(file(), "damaged " + std::to_string(round) + "{");
+        Prefs p(dir_);
+        ASSERT_TRUE(p.writable()) << round;
+        ASSERT_TRUE(p.set_int("k", round)) << p.last_error();
+        if (round == 1) {
+            EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.3"), "damaged 0{") << "the oldest gave way first";
+            EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt"), "damaged 1{");
+        }
+    }
+    bool newest = false;
+    for (int n = 0; n < 10; ++n)
+        newest |= read_text(dir_ / (n ? "prefs.json.corrupt." + std::to_string(n) : std::string("prefs.json.corrupt"))) ==
+                  "damaged 11{";
+    EXPECT_TRUE(newest);
+    EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt.1" / "x"));
+    EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.10"), "old 10") << "names past the kept ones are left alone";
+    EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt.999"), "old 999");
+    int kept = 0;
+    for (int n = 0; n < 10; ++n)
+        kept += read_text(dir_ / (n ? "prefs.json.corrupt." + std::to_string(n) : std::string("prefs.json.corrupt")))
+                    .rfind("damaged", 0) == 0;
+    EXPECT_EQ(kept, 9) << "the nine files among the kept places hold the nine newest";
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 11);
+}
+
+static pid_t dead_pid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// The temporary files in a folder, by name.
+static std::vector<std::string> temp_names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     { Prefs(dir_).set_int("kept", 5); }
-    const fs::path tmp = dir_ / "prefs.json.tmp";
+    const fs::path tmp = dir_ / ("prefs.json.tmp." + std::to_string(dead_pid()) + ".0");
     write_text(tmp, "{\"int\":{\"kept\":");
     {
         zel::log::Capture cap;
@@ -161,7 +217,36 @@ TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     Prefs q(dir_);
     EXPECT_EQ(q.get_int("kept"), 5);
     EXPECT_EQ(q.get_int("next"), 6);
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(fs::exists(tmp)) << "a dead writer's leftover is cleared at start";
+}
+
+// Another game's write in progress, or an older build's, is never removed
+// or written over; and nothing lying at a temporary name blocks a save.
+TEST_F(PrefsFile, TemporaryFilesBelongToTheirProcess) {
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        _exit(0);
+    }
+    const std::string mine = "prefs.json.tmp." + std::to_string(::getpid());
+    const std::vector<std::string> kept = {"prefs.json.tmp", "prefs.json.tmp." + std::to_string(other) + ".0"};
+    for (const auto& name : kept) write_text(dir_ / name, "another writer's");
+    // Debris in the way: folders at the first names this process would take.
+    fs::create_directories(dir_ / (mine + ".0") / "inside");
+    fs::create_directories(dir_ / (mine + ".1"));
+    {
+        Prefs p(dir_);
+        EXPECT_TRUE(p.set_int("k", 1)) << p.last_error();
+        EXPECT_TRUE(p.set_int("k", 2)) << p.last_error();
+    }
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 2);
+    for (const auto& name : kept) EXPECT_EQ(read_text(dir_ / name), "another writer's") << name;
+    EXPECT_TRUE(fs::is_directory(dir_ / (mine + ".0") / "inside"));
+    std::vector<std::string> expected = {kept[0], kept[1], mine + ".0", mine + ".1"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(temp_names(dir_), expected) << "a temporary file of ours was left behind";
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
 }
 
 TEST_F(PrefsFile, LeftoverLinkAtTheTempPathIsNotFollowed) {
@@ -187,8 +272,38 @@ TEST_F(PrefsFile, LinkedFileIsWrittenAtItsTargetAndTheLinkStays) {
     EXPECT_TRUE(p.set_int("k", 2));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
     EXPECT_EQ(nlohmann::json::parse(read_text(real))["int"]["k"], 2);
-    EXPECT_FALSE(fs::exists(real_dir / "zelvrin-prefs.json.tmp"));
-    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(temp_names(real_dir).empty());
+    EXPECT_TRUE(temp_names(dir_).empty());
+}
+
+// A link that points at something else than a store (a slip in a dotfile
+// setup) leaves that file as it is: not renamed, not written over.
+TEST_F(PrefsFile, ALinkToAFileThatIsNotAStoreLeavesItAlone) {
+    const std::string kinds[] = {"my notes, not JSON\n", R"({"name":"package","version":"1"})", "[1,2,3]", "",
+                                 std::string(Prefs::kMaxFileBytes + 1, ' ')};
+    for (const std::string& text : kinds) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const fs::path other = dir_ / "elsewhere";
+        fs::remove_all(other);
+        fs::create_directories(other);
+        write_text(other / "notes.txt", text);
+        fs::remove(file());
+        fs::create_symlink(other / "notes.txt", file());
+        zel::log::Capture cap;
+        Prefs p(dir_);
+        EXPECT_FALSE(p.writable());
+        EXPECT_TRUE(cap.contains("not a Zelvrin store"));
+        EXPECT_FALSE(p.set_int("k", 1));
+        EXPECT_THAT(p.last_error(), ::testing::HasSubstr("links to a file that is not a save"));
+        EXPECT_EQ(read_text(other / "notes.txt"), text);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "nothing beside it";
+    }
+    // An empty object is a store that has nothing in it yet.
+    write_text(dir_ / "elsewhere" / "notes.txt", "{}");
+    Prefs p(dir_);
+    EXPECT_TRUE(p.set_int("k", 1));
+    EXPECT_EQ(Prefs(dir_).get_int("k"), 1);
 }
 
 // No store the game writes comes near the limit; reading a huge one whole
@@ -205,6 +320,47 @@ TEST_F(PrefsFile, FileAboveTheSizeLimitIsSetAsideUnread) {
     EXPECT_EQ(read_text(dir_ / "prefs.json.corrupt"), huge);
     EXPECT_TRUE(p.set_int("k", 1));
     EXPECT_LT(fs::file_size(file()), 100u);
+}
+
+// What the game writes it must read back: a store of exactly the cap loads,
+// and rewriting it (pretty-printed, it would pass the cap) keeps it readable.
+TEST_F(PrefsFile, AStoreAtTheCapStaysReadableThroughItsWrites) {
+    nlohmann::json doc = {{"string", {{"SaveData", R"({"UserData":{"Gold":77}})"}}},
+                          {"int", nlohmann::json::object()},
+                          {"float", nlohmann::json::object()}};
+    for (int n = 0; n < 20000; ++n) doc["int"]["k" + std::to_string(n)] = n;
+    doc["string"]["pad"] = "";
+    const size_t bare = doc.dump().size() + 1;
+    ASSERT_LT(bare, Prefs::kMaxFileBytes);
+    doc["string"]["pad"] = std::string(Prefs::kMaxFileBytes - bare, 'x');
+    write_text(file(), doc.dump() + "\n");
+    ASSERT_EQ(fs::file_size(file()), Prefs::kMaxFileBytes);
+    {
+        Prefs p(dir_);
+        ASSERT_EQ(p.get_int("k19999"), 19999) << "a store at the cap loads";
+        EXPECT_TRUE(p.set_int("k0", 5)) << p.last_error();
+    }
+    EXPECT_LE(fs::file_size(file()), Prefs::kMaxFileBytes);
+    {
+        zel::log::Capture cap;
+        Prefs p(dir_);
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.corrupt")) << "the store it wrote was set aside";
+        EXPECT_EQ(p.get_int("k0"), 5);
+        EXPECT_EQ(p.get_string("SaveData"), R"({"UserData":{"Gold":77}})");
+
+        // A change that would take it over the cap is refused whole: the file
+        // stays, the value is not held, and the next change goes through.
+        const std::string before = read_text(file());
+        EXPECT_FALSE(p.set_string("more", std::string(64 * 1024, 'y')));
+        EXPECT_THAT(p.last_error(), ::testing::HasSubstr("larger than 1 MB"));
+        EXPECT_FALSE(p.has_key("more"));
+        EXPECT_EQ(read_text(file()), before);
+        EXPECT_FALSE(p.set_string("k1", std::string(64 * 1024, 'y')));
+        EXPECT_EQ(p.get_int("k1"), 1) << "a refused change put the old value back";
+        EXPECT_TRUE(p.delete_key("pad"));
+        EXPECT_TRUE(p.set_string("more", "fits now"));
+    }
+    EXPECT_EQ(Prefs(dir_).get_string("more"), "fits now");
 }
 
 // Root writes into read-only folders, so the check runs in a child that

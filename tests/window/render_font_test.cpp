@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/log.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/text.h"
+#include "support/temp_dir.h"
 
 using namespace zel;
 using namespace zel::render;
@@ -73,13 +75,22 @@ TEST_F(Fonts, TheMeasureOutlivesWhoeverInstalledIt) {
 }
 
 TEST(FontsMissing, LeaveTheMeasureAsItWas) {
+    // A system with no fonts at all: a fontconfig configuration naming only
+    // an empty folder.
+    TempDir dir;
+    std::ofstream(dir.path() / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir.str()
+                                             << "/none</dir><cachedir>" << dir.str() << "/cache</cachedir></fontconfig>";
+    setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
     Text::set_measure({});
     const float before = Text::measure("abc", 10);
     log::Capture cap;
     EXPECT_FALSE(install_text_measure("/nonexistent/fonts"));
     EXPECT_EQ(shared_font_set("/nonexistent/fonts"), nullptr);
+    EXPECT_EQ(shared_font_set(), nullptr);
+    unsetenv("FONTCONFIG_FILE");
     EXPECT_FLOAT_EQ(Text::measure("abc", 10), before);
-    EXPECT_TRUE(cap.contains("cannot read the font"));
+    EXPECT_TRUE(cap.contains("no usable font in /nonexistent/fonts"));
+    EXPECT_EQ(cap.count(log::Level::Warning), 3) << "the folder twice, and no font at all once";
 }
 
 TEST_F(Fonts, GlyphsAreBakedOnceAndBlanksTakeNoRoom) {

@@ -11,6 +11,7 @@
 
 #include "png_reader.h"
 #include "run/AppConst.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 #include "app/window/window_host.h"
 #include "window_process.h"
@@ -19,13 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool wait_for_file(const fs::path& p, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -109,6 +109,24 @@ unsigned long XDriver::find_dialog(unsigned long parent, double timeout_seconds)
     });
 }
 
+unsigned long XDriver::find_box(const std::string& title, double timeout_seconds) {
+    return wait_for_top_level(display_, timeout_seconds, [&](Window w) {
+        if (pid_of(display_, w) != -1) return false;
+        // SDL names its boxes in UTF-8, which XFetchName does not return.
+        Atom type;
+        int format;
+        unsigned long items, left;
+        unsigned char* data = nullptr;
+        bool same = false;
+        if (XGetWindowProperty(display_, w, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &items, &left,
+                               &data) == Success &&
+            data && format == 8)
+            same = std::string(reinterpret_cast<char*>(data), items) == title;
+        if (data) XFree(data);
+        return same;
+    });
+}
+
 bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
     auto e = input_event<XKeyEvent>(display_, window, down ? KeyPress : KeyRelease);
     e.keycode = keycode;

@@ -20,6 +20,10 @@ public:
     // A mapped top-level window that stands over parent (a dialog of it),
     // waiting up to timeout seconds; 0 when none showed.
     unsigned long find_dialog(unsigned long parent, double timeout_seconds);
+    // A mapped top-level message box with this title that belongs to no
+    // game window (a box shown before any window, with no process id on
+    // it), waiting up to timeout seconds; 0 when none showed.
+    unsigned long find_box(const std::string& title, double timeout_seconds);
     // A key by its X name ("F12", "Escape", "Left"): pressed, held for
     // hold_ms (an ordinary press lasts about 100 ms), then released.
     bool tap_key(unsigned long window, const std::string& key_name, int hold_ms = 100);

@@ -87,8 +87,14 @@ void AnalyticsLog::Write(const std::string& line) {
         out_.close();
         std::error_code ec;
         const auto old = dir_ / "analytics.1.jsonl";
-        std::filesystem::rename(file_, old, ec);
-        if (ec) {
+        // A file past the cap was not grown here (an older build's, or
+        // someone else's): keeping it as the older file would break the
+        // bound, so it starts over instead.
+        if (size_ <= maxBytes_) std::filesystem::rename(file_, old, ec);
+        if (size_ > maxBytes_ || ec) {
+            if (size_ > maxBytes_)
+                zel::log::warning("analytics: " + file_.string() + " was " + std::to_string(size_) +
+                                  " bytes, past its cap; starting it over");
             // Could not rotate: start the file over rather than grow without end.
             std::filesystem::resize_file(file_, 0, ec);
         }

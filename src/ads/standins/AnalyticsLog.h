@@ -3,8 +3,9 @@
 // {"event", "params", "value", "game_time", "wall_time"} appended to
 // <dir>/analytics.jsonl and flushed at once. When the file would pass the
 // size cap it is moved to analytics.1.jsonl (replacing the older one) and a
-// new file begins, so the two together never pass twice the cap. Until a
-// folder is given, events are only kept in memory.
+// new file begins, so the two together never pass twice the cap; a file
+// found past the cap (not grown here) is started over instead of kept.
+// Until a folder is given, events are only kept in memory.
 #include <cstdint>
 #include <deque>
 #include <filesystem>

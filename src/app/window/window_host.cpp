@@ -188,7 +188,9 @@ bool WindowHost::open() {
     set_icon();
 
     renderer_ = std::make_unique<zel::render::Renderer>();
-    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress))) {
+    zel::render::RendererOptions render_options;
+    render_options.font_dir = zel::render::font_dir_override(options_.font_dir);
+    if (!renderer_->init(reinterpret_cast<zel::render::GlProcLoader>(SDL_GL_GetProcAddress), render_options)) {
         say_no_window("the OpenGL renderer could not start (see the lines above)");
         return false;
     }
@@ -736,7 +738,19 @@ int run_window(const Options& options, const scenario::Scenario* script, const r
         say_no_window(missing);
         return 1;
     }
-    HostLog log(use_data_dir(options), options.verbose);
+    const auto dir = use_data_dir(options);
+    const auto lock = lock_data_dir(dir);
+    if (!lock) {
+        // A player who double-clicked the icon sees why no second game
+        // opened; a scripted run is never held up by a box.
+        if (!options.screenshot && !script)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle,
+                                     "Zelvrin is already running.\n\nOnly one game at a time can use its saves; "
+                                     "switch to the open one.",
+                                     nullptr);
+        return kExitRunning;
+    }
+    HostLog log(dir, options.verbose);
     WindowHost host(options, script, replay);
     if (!host.open()) return 1;
     return host.run();

@@ -5,6 +5,7 @@
 
 #include "content/segments/SegmentDesigns.h"
 #include "platform/object.h"
+#include "run/TrackWindow.h"
 
 class TunnelView;
 
@@ -15,7 +16,7 @@ inline const std::string kTubeMaterial = "Mesh_Object/Tunnel_Mat/Tube";
 inline const std::string kTrapMeshPrefix = "Mesh_Object/Trap_Mesh/Tunnel_";  // + id + "_" + piece
 inline const std::string kTrapTexturePrefix = "Mesh_Object/Trap_Tex/";       // + look name
 inline const std::string kTrapMaterialPrefix = "Mesh_Object/Trap_Mat/";      // + look name
-inline const std::string kSegmentPrefix = "Prefab/Game/Tunnel_";
+using TrackPaths::kSegmentPrefix;
 // The dark line round every trap piece, so traps stand apart from any tube
 // in any trap colour: a shell drawn inside out, with no volume of its own.
 inline const std::string kTrapEdgeMaterial = "Mesh_Object/Trap_Mat/Edge";

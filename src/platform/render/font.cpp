@@ -85,13 +85,13 @@ bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 FontFace::FontFace() = default;
 FontFace::~FontFace() = default;
 
-bool FontFace::load(const std::string& path) {
+bool FontFace::load(const std::string& path, int index) {
     auto d = std::make_unique<Data>();
     if (!d->read(path)) {
         log::error("render: cannot read the font " + path);
         return false;
     }
-    int offset = d->size() == 0 ? -1 : stbtt_GetFontOffsetForIndex(d->data(), 0);
+    int offset = d->size() == 0 ? -1 : stbtt_GetFontOffsetForIndex(d->data(), index);
     if (offset < 0 || !stbtt_InitFont(&d->info, d->data(), offset)) {
         log::error("render: " + path + " is not a font stb_truetype can read");
         return false;
@@ -158,9 +158,15 @@ void FontFace::bake(int glyph, float pixel_size, uint8_t* dst, int w, int h, int
     stbtt_MakeGlyphBitmap(&d_->info, dst, w, h, stride, scale, scale, glyph);
 }
 
-bool FontSet::load(const std::string& dir) {
-    if (!regular_.load(dir + "/DejaVuSans.ttf")) return false;
-    if (!bold_.load(dir + "/DejaVuSans-Bold.ttf")) log::warning("render: bold text falls back to the regular face");
+bool FontSet::load(const FontFiles& files) {
+    auto first_that_reads = [](FontFace& face, const std::vector<FontFile>& candidates) {
+        for (const FontFile& f : candidates)
+            if (face.load(f.path, f.index)) return true;
+        return false;
+    };
+    if (!first_that_reads(regular_, files.regular)) return false;
+    if (!first_that_reads(bold_, files.bold)) log::info("render: no bold face; bold text draws with the regular one");
+    log::info("render: texts draw with " + regular_.path() + (bold_.loaded() ? " and " + bold_.path() : ""));
     return true;
 }
 
@@ -170,9 +176,25 @@ FontFace& FontSet::face(FaceStyle style) {
 
 std::shared_ptr<FontSet> shared_font_set(const std::string& dir) {
     static std::map<std::string, std::weak_ptr<FontSet>> sets;
+    static bool told_none = false;
     if (auto known = sets[dir].lock()) return known;
     auto set = std::make_shared<FontSet>();
-    if (!set->load(dir)) return nullptr;
+    bool loaded = false;
+    if (!dir.empty()) {
+        loaded = set->load(find_font_files(dir));
+        if (!loaded) log::warning("render: no usable font in " + dir + "; looking among the system's fonts");
+    }
+    if (!loaded) loaded = set->load(find_font_files());
+    if (!loaded) {
+        if (!told_none) {
+            log::warning(std::string("render: no usable font found, so the game's texts cannot be drawn. Install a "
+                                     "TrueType font (Debian: fonts-dejavu-core) or name a folder of fonts with "
+                                     "--font-dir DIR or ") +
+                         kFontDirEnv + "=DIR");
+            told_none = true;
+        }
+        return nullptr;
+    }
     sets[dir] = set;
     return set;
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/font_files.h"
 #include "platform/utf8.h"
 
 namespace zel::render {
@@ -24,8 +25,9 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    // False (and logged) when the file cannot be read or is no font.
-    bool load(const std::string& path);
+    // False (and logged) when the file cannot be read or is no font; index
+    // is the face's number in a collection.
+    bool load(const std::string& path, int index = 0);
     bool loaded() const;
     const std::string& path() const { return path_; }
 
@@ -61,9 +63,9 @@ private:
 // its file is missing.
 class FontSet {
 public:
-    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from dir; false when the
-    // regular face cannot be read.
-    bool load(const std::string& dir);
+    // The first candidate of each style that reads; false when no regular
+    // face does.
+    bool load(const FontFiles& files);
     bool loaded() const { return regular_.loaded(); }
     FontFace& face(FaceStyle style);
 
@@ -72,10 +74,12 @@ private:
     FontFace bold_;
 };
 
-// The font set of a folder, read once per process and shared by the text
-// measure and every renderer. Null when its regular face cannot be read.
-// Main thread only.
-std::shared_ptr<FontSet> shared_font_set(const std::string& dir);
+// The interface's fonts, read once per process and shared by the text
+// measure and every renderer: the faces in dir when it is given and holds
+// one that reads (else, with a warning, the system's), or the system's.
+// Null when there is no usable face at all, which is logged as a warning
+// once per process. Main thread only.
+std::shared_ptr<FontSet> shared_font_set(const std::string& dir = {});
 
 struct GlyphSlot {
     int x = 0, y = 0, w = 0, h = 0;  // atlas pixels, rows top down; w or h 0 for blank glyphs

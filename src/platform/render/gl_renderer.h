@@ -18,14 +18,18 @@
 // above and behind the camera, so nothing draws flat. What each material
 // name and property means to the shaders is in scene_pass.h.
 //
-// Text: every Text draws in DejaVu Sans (bold styles in DejaVu Sans Bold,
-// italic ones slanted), whatever its font name. init() installs the font's
+// Text: every Text draws in the interface's face (DejaVu Sans where the
+// system has it, font_files.h; bold styles in its bold face, italic ones
+// slanted), whatever its font name. With no usable face at all, texts are
+// not drawn and a notice over the frame says why. init() installs the font's
 // measure into zel::Text; nothing else should replace it afterwards, or
 // layout and glyphs part ways.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/font_files.h"
 
 namespace zel {
 class World;
@@ -35,8 +39,6 @@ namespace zel::render {
 
 // Resolves a GL entry point by name; SDL_GL_GetProcAddress fits as it is.
 using GlProcLoader = void* (*)(const char* name);
-
-inline constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
 // How the 3D pass shades lit surfaces and how it fades the distance. The
 // fog runs linearly from fog_start to fog_end (world units from the eye,
@@ -53,8 +55,9 @@ struct SceneLook {
 };
 
 struct RendererOptions {
-    // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-    std::string font_dir = kDefaultFontDir;
+    // A folder of font files to use before the system's fonts; empty: the
+    // system's (font_files.h).
+    std::string font_dir;
     // Replaces zel::Text's measure with the real font's, so that layout
     // wraps and aligns exactly as the glyphs are drawn.
     bool install_text_measure = true;
@@ -129,6 +132,6 @@ private:
 // run that wants the same wrapping) matches what the renderer draws. The
 // renderer's init() does the same. False, with the measure unchanged, when
 // the font files cannot be read.
-bool install_text_measure(const std::string& font_dir = kDefaultFontDir);
+bool install_text_measure(const std::string& font_dir = {});
 
 }  // namespace zel::render

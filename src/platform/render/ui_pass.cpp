@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/log.h"
+#include "platform/render/notice_font.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
@@ -517,13 +518,17 @@ void UiPass::push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]) {
     push_quad(q[0], q[1], q[2], q[3]);
 }
 
-void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
+void UiPass::begin_flat_batch() {
     Batch* cur = batches_.empty() ? nullptr : &batches_.back();
     if (!cur || cur->models >= 0 || cur->clipped || cur->texture != 0 || cur->effect != Effect::None) {
         Batch b;
         b.first = static_cast<uint32_t>(indices_.size());
         batches_.push_back(b);
     }
+}
+
+void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
+    begin_flat_batch();
     const Vec2 lo = box.min() * scale, hi = box.max() * scale;
     // Thick enough to see on a high-density screen, in framebuffer pixels.
     const float t = std::max(3.0f, std::round(3 * scale.y));
@@ -536,6 +541,43 @@ void UiPass::add_focus_ring(const Rect& box, Vec2 scale) {
     };
     ring(lo - Vec2(t * 0.6f), hi + Vec2(t * 0.6f), t * 0.6f, dark);
     ring(lo, hi, t, light);
+}
+
+void UiPass::add_no_font_notice(int fb_w, int fb_h) {
+    static constexpr std::string_view kLines[] = {
+        "NO FONT FOUND:",
+        "THE GAME'S TEXTS CANNOT BE DRAWN.",
+        "INSTALL FONTS-DEJAVU-CORE",
+        "OR SET ZELVRIN_FONT_DIR",
+    };
+    namespace nf = notice_font;
+    size_t longest = 0;
+    for (std::string_view line : kLines) longest = std::max(longest, line.size());
+    const float cells_wide = static_cast<float>(longest * nf::kAdvance + 2);
+    const float line_h = nf::kRows + 3;
+    const float cells_high = static_cast<float>(std::size(kLines)) * line_h + 2;
+    // Whole framebuffer pixels per dot, as large as fits a fifth of the height.
+    const float dot = std::max(1.0f, std::floor(std::min(static_cast<float>(fb_w) * 0.9f / cells_wide,
+                                                         static_cast<float>(fb_h) * 0.2f / cells_high)));
+    // Framebuffer rows count up from the bottom; the panel hangs from the top.
+    const float top = static_cast<float>(fb_h) - std::round(static_cast<float>(fb_h) * 0.04f);
+    const float left = std::round((static_cast<float>(fb_w) - cells_wide * dot) / 2);
+    begin_flat_batch();
+    const uint8_t panel[4] = {10, 10, 16, 220}, ink[4] = {255, 255, 255, 255};
+    push_rect({left, top - cells_high * dot}, {left + cells_wide * dot, top}, panel);
+    for (size_t l = 0; l < std::size(kLines); ++l) {
+        const std::string_view line = kLines[l];
+        const float x0 = left + dot * (1 + (cells_wide - 2 - static_cast<float>(line.size() * nf::kAdvance)) / 2);
+        const float y0 = top - dot * (2 + static_cast<float>(l) * line_h);
+        for (size_t i = 0; i < line.size(); ++i)
+            for (int y = 0; y < nf::kRows; ++y)
+                for (int x = 0; x < nf::kColumns; ++x)
+                    if (nf::dot(line[i], x, y)) {
+                        const Vec2 at{std::round(x0 + dot * static_cast<float>(i * nf::kAdvance + x)),
+                                      y0 - dot * static_cast<float>(y + 1)};
+                        push_rect(at, at + Vec2(dot), ink);
+                    }
+    }
 }
 
 void UiPass::restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures) {
@@ -570,12 +612,7 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
             add_image(*image, scale, textures, gl, stats);
         } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            if (fonts)
-                add_text(*text, scale, *fonts);
-            else if (!warned_no_fonts_ && !text->text().empty()) {
-                log::warning("render: no fonts loaded, texts are not drawn");
-                warned_no_fonts_ = true;
-            }
+            if (fonts) add_text(*text, scale, *fonts);
         }
     }
     if (const auto* gui = w.system<ImmediateGui>(); gui && fonts) {
@@ -594,6 +631,10 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
             add_focus_ring(*box, {static_cast<float>(fb_w) / std::max(1.0f, screen.x),
                                   static_cast<float>(fb_h) / std::max(1.0f, screen.y)});
         }
+
+    // Without a font the player would see a game of blank labels and not
+    // know why; the notice is drawn with the dots built into the program.
+    if (!fonts) add_no_font_notice(fb_w, fb_h);
 
     if (frame_ % kLayoutSweepFrames == 0) {
         std::erase_if(layouts_, [&](const auto& kv) {

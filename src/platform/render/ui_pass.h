@@ -48,7 +48,8 @@ public:
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
 
-    // fonts may be null: texts are then skipped. The scene pass draws the
+    // fonts may be null: texts are then skipped, and a notice over the frame
+    // says that no font was found. The scene pass draws the
     // models of camera-space canvases.
     void draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCache& textures, FontSet* fonts,
               ScenePass& scene, MeshCache& meshes, const SceneLook& look, FrameStats& stats);
@@ -106,6 +107,11 @@ private:
     void add_model(MeshRenderer& model, const Canvas& canvas, Vec2 scale);
     // The keyboard focus's frame: a light ring inside a dark one, over everything.
     void add_focus_ring(const Rect& screen_box, Vec2 scale);
+    // The notice drawn when there is no font: a dark panel at the top with
+    // white dot letters.
+    void add_no_font_notice(int fb_w, int fb_h);
+    // Continues the last batch when it draws flat quads, else starts one.
+    void begin_flat_batch();
     void push_rect(Vec2 lo, Vec2 hi, const uint8_t color[4]);
     void restore_state(const GlApi& gl, int fb_w, int fb_h, TextureCache& textures);
     void add_image(const Image& image, Vec2 scale, TextureCache& textures, const GlApi& gl, FrameStats& stats);
@@ -126,7 +132,6 @@ private:
     GLuint atlas_tex_ = 0;
     uint64_t atlas_generation_ = 0;
     GlyphAtlas atlas_;
-    bool warned_no_fonts_ = false;
     bool warned_atlas_ = false;
 
     std::vector<Vertex> vertices_;

@@ -7,7 +7,7 @@
 
 #include "platform/object.h"
 #include "platform/scene/layers.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 
 namespace zel {
 

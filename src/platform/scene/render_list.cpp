@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ui/canvas.h"
 #include "platform/world.h"
 
 namespace zel {
 
 namespace {
-bool under_canvas(const GameObject* go) {
+bool under_interface_root(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parent_object())
-        if (g->get_component<Canvas>()) return true;
+        if (g->get_component<InterfaceRoot>()) return true;
     return false;
 }
 }  // namespace
@@ -22,7 +21,7 @@ std::vector<RenderItem> render_list(const World& w, const Camera& camera) {
     for (GameObject* root : w.roots()) {
         for (Renderer* r : root->get_components_in_children<Renderer>()) {
             if (!r->is_drawn() || !camera.renders_layer(r->game_object()->layer())) continue;
-            if (dynamic_cast<MeshRenderer*>(r) && under_canvas(r->game_object())) continue;
+            if (dynamic_cast<MeshRenderer*>(r) && under_interface_root(r->game_object())) continue;
             Material* m = r->shared_material().get();
             int queue = m ? m->render_queue() : kRenderQueueGeometry;
             float depth = glm::dot(r->world_bounds().center() - eye, forward);

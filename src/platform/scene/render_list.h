@@ -3,8 +3,8 @@
 // on layers the camera renders, opaque ones first (by queue, sorting order,
 // then near to far) and transparent ones after (by sorting order, queue,
 // then far to near). Objects deeper in the hierarchy order break ties, so
-// the list is the same every frame. Meshes under a canvas are left out: the
-// interface draws them (ui/canvas.h).
+// the list is the same every frame. Meshes under an InterfaceRoot (every
+// canvas is one) are left out: the interface draws them.
 #include <vector>
 
 #include "platform/scene/camera.h"
@@ -13,6 +13,11 @@
 namespace zel {
 
 class World;
+
+// A root whose meshes the interface pass draws among its widgets instead of
+// the scene pass. The canvas derives from it, so the scene layer can leave
+// those meshes out without knowing the interface toolkit above it.
+class InterfaceRoot : public Component {};
 
 struct RenderItem {
     Renderer* renderer;

@@ -43,6 +43,7 @@
 
 #include "platform/object.h"
 #include "platform/scene/camera.h"
+#include "platform/scene/render_list.h"
 #include "platform/ui/rect_transform.h"
 
 namespace zel {
@@ -60,7 +61,7 @@ enum class ScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
 // reference's.
 enum class ScreenMatch : uint8_t { WidthOrHeight, ShortSide };
 
-class Canvas : public Component {
+class Canvas : public InterfaceRoot {
 public:
     RenderMode render_mode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> camera;  // the camera of a camera-space canvas

@@ -9,7 +9,7 @@
 #include "platform/object.h"
 #include "platform/scene/material.h"
 #include "platform/tween_target.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 #include "platform/ui/rect_transform.h"
 
 namespace zel {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 #include "platform/world.h"
 
 namespace zel {

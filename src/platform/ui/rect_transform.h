@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "platform/object.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 
 #include "platform/resources.h"
 #include "platform/scene/texture.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 
 namespace zel {
 

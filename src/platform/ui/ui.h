@@ -8,7 +8,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/navigation.h"
 #include "platform/ui/pointer_driver.h"
-#include "platform/ui/rect.h"
+#include "platform/rect.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"

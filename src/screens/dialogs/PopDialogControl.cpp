@@ -1,6 +1,7 @@
 #include "screens/dialogs/PopDialogControl.h"
 
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -13,7 +14,7 @@ zel::GameObject* instantiate(const std::string& path) {
     auto prefab = ResourcesLoad::Load<PrefabAsset>(path);
     zel::GameObject* obj = prefab ? prefab->Instantiate(nullptr) : nullptr;
     if (!obj) {
-        zel::log::error("PopDialogControl: no template at '" + path + "'");
+        zel::check_failed("PopDialogControl: no template at '" + path + "'");
         return nullptr;
     }
     obj->transform().set_local_position({0, 0, 0});

@@ -1,6 +1,7 @@
 #include "screens/dialogs/UiUtil.h"
 
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/ui/text.h"
 
@@ -13,7 +14,7 @@ zel::GameObject* UiUtil::ShowText(zel::Transform* tra, const zel::Vec3& pos, con
     auto prefab = ResourcesLoad::Load<PrefabAsset>(kShowText);
     zel::GameObject* obj = prefab ? prefab->Instantiate(nullptr) : nullptr;
     if (!obj) {
-        zel::log::error(std::string("UiUtil: no template at '") + kShowText + "'");
+        zel::check_failed(std::string("UiUtil: no template at '") + kShowText + "'");
         return nullptr;
     }
     obj->transform().set_parent(tra, true);

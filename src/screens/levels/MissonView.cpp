@@ -4,6 +4,7 @@
 
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/ui/selectable.h"
 #include "run/GameManager.h"
@@ -60,7 +61,7 @@ void MissonView::loadGride(int ind) {
                 if (auto* item = obj->get_component<MissonItemView>()) item->m_ind = n;
             }
         } else {
-            zel::log::error(std::string("level select: no level template at ") + kItemPrefab);
+            zel::check_failed(std::string("level select: no level template at ") + kItemPrefab);
         }
     }
     ShowGridCount(m_jinduTxt.get(), m_jindu.get(), won, total);

@@ -22,7 +22,7 @@ public:
     zel::Ref<zel::Image> m_topBtnA, m_topBtnB;
     zel::Ref<zel::Image> m_topBtnTxtA, m_topBtnTxtB;
     zel::Ref<zel::Text> m_jinduTxt;
-    zel::Ref<zel::Slider> m_jindu;
+    zel::Ref<zel::Slider> m_jindu;  // progress (jindu) bar
     int32_t m_showPage = 0;  // the tab shown; 0 = none yet
 
     void start() override;

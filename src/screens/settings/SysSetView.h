@@ -14,7 +14,7 @@ public:
     static constexpr const char* kShockOff = "Texture/Ui/menu/shock_icon_2";
 
     zel::Ref<zel::Image> m_soundSp;
-    zel::Ref<zel::Image> m_yaoSp;
+    zel::Ref<zel::Image> m_yaoSp;  // the vibration (yao) switch
 
     void start() override;
     void on_enable() override;

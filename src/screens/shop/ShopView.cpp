@@ -4,6 +4,7 @@
 
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/ui/selectable.h"
 #include "run/GameManager.h"
@@ -96,7 +97,7 @@ void ShopView::buildItems(int tp, int first, int last, std::vector<zel::Ref<Shop
     if (!grid) return;
     auto prefab = ResourcesLoad::Load<PrefabAsset>(kItemPrefab);
     if (!prefab) {
-        zel::log::error(std::string("shop: no item template at ") + kItemPrefab);
+        zel::check_failed(std::string("shop: no item template at ") + kItemPrefab);
         return;
     }
     for (int n = first; n <= last; ++n) {

@@ -73,6 +73,22 @@ TEST_F(AdsTest, AnalyticsFileRotatesOnceAndStaysSmall) {
     EXPECT_EQ(log.EventsLogged(), 200);
 }
 
+// A file left past the cap (by an older build, say) is not kept as the
+// older file, which would break the bound for good.
+TEST_F(AdsTest, AnalyticsFileFoundPastTheCapStartsOver) {
+    TempDir dir;
+    const auto current = dir.path() / "analytics.jsonl";
+    { std::ofstream(current) << std::string(50000, 'x') << "\n"; }
+    auto& log = standIns().Analytics();
+    ASSERT_TRUE(log.Open(dir.path()));
+    log.SetMaxBytes(1000);
+    for (int i = 0; i < 30; ++i) log.LogAppEvent("click_Btn_Share", std::nullopt, {{"click_Btn_Share", "1"}});
+    EXPECT_LE(std::filesystem::file_size(current), 1000u);
+    const auto older = dir.path() / "analytics.1.jsonl";
+    if (std::filesystem::exists(older)) EXPECT_LE(std::filesystem::file_size(older), 1000u);
+    EXPECT_FALSE(readLines(current).empty());
+}
+
 TEST_F(AdsTest, AnalyticsSurvivesNamesThatAreNotText) {
     TempDir dir;
     auto& log = standIns().Analytics();

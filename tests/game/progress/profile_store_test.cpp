@@ -2,13 +2,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "profile_fixture.h"
 #include "progress/LocalDataManager.h"
+#include "run/GameManager.h"
 #include "support/flaky_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -215,6 +219,43 @@ TEST_F(ProfileStore, LaterCasualtiesDoNotReplaceEarlierOnes) {
     EXPECT_FALSE(zel::prefs().has_key("SaveData.corrupt.2"));
 }
 
+// What is kept of unreadable texts is bounded, so a huge damaged profile
+// cannot grow the store past its cap, which would lose it all at the next
+// start; and however many casualties there are, the copies stay few.
+TEST_F(ProfileStore, WhatIsKeptAsideIsBounded) {
+    const TempDir dir;
+    zel::install_prefs(zel::Prefs(dir.path()));
+    std::string huge = R"({"UserData":{"Gold":5,"pad":")";
+    for (int n = 0; n < 300 * 1024; ++n) huge += n % 1000 ? "é" : "\"";
+    store(huge);
+    {
+        zel::log::Capture cap;
+        EXPECT_FALSE(readData());
+    }
+    const std::string kept = zel::prefs().get_string("SaveData.corrupt");
+    EXPECT_EQ(huge.compare(0, kept.size(), kept), 0) << "the copy is the text's beginning";
+    EXPECT_LE(nlohmann::json(kept).dump().size(), SaveDataManager::kKeptAsideBytes + 2) << "quoted";
+    EXPECT_GT(kept.size(), 1000u);
+    EXPECT_TRUE(SaveDataManager::Instance().SaveDate());
+    EXPECT_LE(std::filesystem::file_size(dir.path() / "prefs.json"), zel::Prefs::kMaxFileBytes);
+
+    for (int n = 0; n < 12; ++n) {
+        store("casualty " + std::to_string(n) + "{");
+        zel::log::Capture cap;
+        EXPECT_FALSE(readData());
+    }
+    // The next start takes the store as it is: nothing set aside.
+    zel::install_prefs(zel::Prefs(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.corrupt"));
+    const std::string base = "SaveData.corrupt";
+    EXPECT_EQ(zel::prefs().get_string(base), kept) << "the first casualty is kept";
+    EXPECT_EQ(zel::prefs().get_string(base + ".1"), "casualty 0{");
+    EXPECT_EQ(zel::prefs().get_string(base + "." + std::to_string(SaveDataManager::kKeptAsideCopies - 1)),
+              "casualty 11{")
+        << "the newest takes the last place";
+    EXPECT_FALSE(zel::prefs().has_key(base + "." + std::to_string(SaveDataManager::kKeptAsideCopies)));
+}
+
 TEST_F(ProfileStore, MembersTheRecordCannotHoldKeepDefaultsAndTheTextIsKept) {
     auto doc = nlohmann::ordered_json::parse(kFreshText);
     auto& u = doc["UserData"];
@@ -248,6 +289,51 @@ TEST_F(ProfileStore, MembersTheRecordCannotHoldKeepDefaultsAndTheTextIsKept) {
     for (const char* name : {"Gold", "SoundState", "BestScore", "RBallInd", "RTunnelInd", "LvExp", "BallABuyTp", "ChaPass"})
         EXPECT_TRUE(cap.contains(name)) << name;
     EXPECT_EQ(zel::prefs().get_string("SaveData.corrupt"), text);
+}
+
+// Values no play can produce are damage like values the record cannot hold:
+// a negative balance, say, would refuse every payout for good.
+TEST_F(ProfileStore, ValuesNoPlayCanProduceAreDamage) {
+    struct Case {
+        const char* member;
+        nlohmann::json value;
+        std::function<bool(const UserInfo&)> fresh_again;
+    };
+    const Case cases[] = {
+        {"Gold", -1000, [](const UserInfo& u) { return u.Gold == 0; }},
+        {"Gold", std::numeric_limits<int64_t>::min(), [](const UserInfo& u) { return u.Gold == 0; }},
+        {"BestScore", -1, [](const UserInfo& u) { return u.BestScore == 0; }},
+        {"Lv", 0, [](const UserInfo& u) { return u.Lv == 1; }},
+        {"LvExp", -5, [](const UserInfo& u) { return u.LvExp == 0; }},
+        {"LvExpMax", 0, [](const UserInfo& u) { return u.LvExpMax == 100; }},
+        {"BallCBuyTp", {1, 1, 2, -1}, [](const UserInfo& u) { return u.BallCBuyTp[2] == 0 && u.BallCBuyTp[3] == 0; }},
+        {"BallABuyTp", {1, 1, 7}, [](const UserInfo& u) { return u.BallABuyTp[2] == 0; }},
+        {"BallBBuyTp", {0, -3}, [](const UserInfo& u) { return u.BallBBuyTp[1] == 0; }},
+        {"ChaPass", {1, 5}, [](const UserInfo& u) { return u.ChaPass[1] == 0; }},
+        {"ThmPass", {1, 1, -1}, [](const UserInfo& u) { return u.ThmPass[1] == 1 && u.ThmPass[2] == 0; }},
+        {"AchieveInfos", {0, 3, -9}, [](const UserInfo& u) { return u.AchieveInfos[1] == 3 && u.AchieveInfos[2] == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.value.dump());
+        fresh();
+        auto doc = nlohmann::ordered_json::parse(withMember(c.member, c.value));
+        if (c.member != std::string("BestScore")) doc["UserData"]["BestScore"] = 42;
+        const std::string text = doc.dump();
+        store(text);
+        zel::log::Capture cap;
+        EXPECT_TRUE(readData());
+        EXPECT_TRUE(c.fresh_again(user()));
+        if (c.member != std::string("BestScore")) EXPECT_EQ(user().BestScore, 42) << "the rest still loads";
+        EXPECT_TRUE(cap.contains(c.member));
+        EXPECT_EQ(zel::prefs().get_string("SaveData.corrupt"), text);
+    }
+    // The balance mended, payouts are paid again.
+    fresh();
+    store(withMember("Gold", -1000));
+    zel::log::Capture cap;
+    readData();
+    EXPECT_TRUE(GameManager::Instance().addCoin(300));
+    EXPECT_EQ(user().Gold, 300);
 }
 
 TEST_F(ProfileStore, SaveThatCannotReachDiskIsReported) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/EventsMgr.h"
+#include "platform/check.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -196,9 +197,11 @@ TEST_F(TunnelViewTest, AMissingTubeTextureKeepsTheOneShownAndIsLogged) {
     gm->user().RTunnelInd = 0;
     gm->user().m_RandTunnlInd = 77;  // no such skin
     zel::log::Capture log;
+    zel::ExpectCheckFailures missing;
     v->Reflush();
     EXPECT_EQ(v->m_MeshRenderer->material()->main_texture(), shown);
     EXPECT_TRUE(log.contains("Tube77"));
+    EXPECT_EQ(missing.count(), 1);
 }
 
 TEST_F(TunnelViewTest, GemsOnlyInTheEndlessRunAboutOneRevealInFive) {

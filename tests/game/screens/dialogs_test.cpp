@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Singleton.h"
+#include "platform/check.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -94,8 +95,10 @@ TEST_F(Dialogs, ADialogOpensUnderTheLayerKeepingItsPlacementAndEmptyOrUnknownPat
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->transform().parent(), &l->transform());
     EXPECT_EQ(d->transform().local_position(), zel::Vec3(0, 0, 0)) << "at the origin, as instantiated";
+    zel::ExpectCheckFailures unknown;
     EXPECT_EQ(pop().popSecPageDialog(""), nullptr);
     EXPECT_EQ(pop().popSecPageDialog("Test/None"), nullptr);
+    EXPECT_EQ(unknown.count(), 1) << "an empty path asks for nothing; an unknown one is a fault";
     EXPECT_EQ(l->transform().child_count(), 1u);
 }
 

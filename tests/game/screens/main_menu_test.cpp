@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AudioManager.h"
+#include "platform/check.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
@@ -35,6 +36,9 @@ protected:
         world->frame(0.02f);
     }
 
+    // The menu's segments and ball models are content's, a layer above
+    // these tests: the menu is built without them on purpose.
+    zel::ExpectCheckFailures no_content;
     std::unique_ptr<zel::World> world;
 };
 

@@ -11,15 +11,29 @@
 
 namespace {
 
-// `zelvrin --write-icon FILE`: the build's way of making the installed icon.
-// Kept out of the player's command line, so --help does not list it.
+// `zelvrin --write-icon FILE [SIZE]`: the build's way of making the installed
+// icons (SIZE pixels square, 256 when not given). Kept out of the player's
+// command line, so --help does not list it.
 int write_icon(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "zelvrin: --write-icon takes one file name\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "zelvrin: --write-icon takes a file name and a size in pixels\n";
         return 2;
     }
+    int size = 256;
+    if (argc == 4) {
+        size_t used = 0;
+        try {
+            size = std::stoi(argv[3], &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || argv[3][used] != '\0' || size < 16 || size > 1024) {
+            std::cerr << "zelvrin: --write-icon: '" << argv[3] << "' is not a size from 16 to 1024\n";
+            return 2;
+        }
+    }
 #if ZELVRIN_HAS_WINDOW
-    if (!app::window::write_icon(argv[2])) {
+    if (!app::window::write_icon(argv[2], size)) {
         std::cerr << "zelvrin: cannot write the icon to " << argv[2] << "\n";
         return 1;
     }
