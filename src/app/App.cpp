@@ -167,6 +167,9 @@ void App::watch_run() {
 
 void App::save_progress() {
     if (GameManager::Exists()) GameManager::Instance().OnPause();
+    // The run up now, as far as it went, in case the game is never back.
+    if (store_)
+        if (auto r = RunTape::get().snapshot(); r && store_->keep(*r)) ++replays_written_;
 }
 
 void App::shutdown() {

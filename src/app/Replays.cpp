@@ -37,7 +37,7 @@ void ReplayStore::load_best(std::string_view version) {
     }
     const replay::Replay& r = *read.replay;
     if (r.start.game_tp != 0) return;
-    best_ = Best{r.outcome.points, r.outcome.segments, r.start.ball,
+    best_ = Best{r.start, r.outcome.points, r.outcome.segments, r.start.ball,
                  std::make_shared<const std::vector<replay::LinePoint>>(r.line)};
 }
 
@@ -80,10 +80,12 @@ bool ReplayStore::keep(const replay::Replay& r) {
     const std::string bytes = replay::write(r);
     bool ok = write(kLastReplay, bytes);
     const replay::Outcome& o = r.outcome;
-    const bool better = !best_ || o.points > best_->points || (o.points == best_->points && o.segments > best_->segments);
+    const bool better = !best_ || o.points > best_->points || (o.points == best_->points && o.segments > best_->segments) ||
+                        best_->start == r.start;
     if (r.start.game_tp == 0 && better) {
         if (write(kBestReplay, bytes)) {
-            best_ = Best{o.points, o.segments, r.start.ball, std::make_shared<const std::vector<replay::LinePoint>>(r.line)};
+            best_ = Best{r.start, o.points, o.segments, r.start.ball,
+                         std::make_shared<const std::vector<replay::LinePoint>>(r.line)};
             zel::log::info("replays: a new best endless run (" + std::to_string(o.points) + " points) is kept");
         } else {
             ok = false;

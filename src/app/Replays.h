@@ -32,6 +32,7 @@ inline constexpr const char* kBestReplay = "best.zrp";
 class ReplayStore {
 public:
     struct Best {
+        replay::Start start;  // which run it is
         int32_t points = 0, segments = 0;
         int ball = 1;
         std::shared_ptr<const std::vector<replay::LinePoint>> line;
@@ -44,8 +45,9 @@ public:
     void load_best(std::string_view version);
     [[nodiscard]] const std::optional<Best>& best() const { return best_; }
 
-    // Keeps r as the last run, and as the best when it is one. False (logged)
-    // when a file could not be written.
+    // Keeps r as the last run, and as the best when it is one (or when the
+    // best is an earlier snapshot of the same run). False (logged) when a
+    // file could not be written.
     bool keep(const replay::Replay& r);
     [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
 

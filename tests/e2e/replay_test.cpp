@@ -1,4 +1,4 @@
-// Recorded runs played back: twenty runs of the bot (endless and levels,
+// Recorded runs played back: twenty-one runs of the bot (endless and levels,
 // steering or not, reviving, spinning the wheel, pausing, on steady and on
 // irregular frame times) each reach the same points, gems, revives,
 // segments and crash point again from their replay file; a replay changes
@@ -36,6 +36,7 @@ struct Case {
     BotOptions::AfterRun after;
     bool irregular;  // frame times like a busy window's, else 1/60 s
     bool pauses;     // the player pauses and resumes twice (keys and focus)
+    bool key_start = false;  // a level started from the keys before the bot's touch
 };
 
 std::string slurp(const std::filesystem::path& p) {
@@ -72,6 +73,7 @@ Played play_and_record(const std::filesystem::path& dir, const Case& c, uint64_t
     for (int f = 0; game_seconds < 60 && !left; ++f) {
         float dt = 1.0f / 60;
         if (c.irregular) dt = f % 97 == 0 ? 0.1f : busy(frames);
+        if (c.key_start && f == 5) a.world().input().push_key_pulse(zel::Key::Space);
         if (c.pauses && (f == 240 || f == 300)) a.world().input().push_key_pulse(zel::Key::P);
         if (c.pauses && f == 400) a.world().input().push_focus(false);
         if (c.pauses && f == 460) {
@@ -115,7 +117,7 @@ replay::Outcome play_back(const std::filesystem::path& dir, const replay::Replay
 
 std::string describe(const replay::Outcome& o) { return app::outcome_json(o).dump(); }
 
-TEST(Replay, TwentyBotRunsPlayBackToTheSameResult) {
+TEST(Replay, TwentyOneBotRunsPlayBackToTheSameResult) {
     using A = BotOptions::AfterRun;
     const Case cases[] = {
         {0, false, A::Wheel, false, false}, {0, false, A::Home, true, false},  {0, false, A::Wheel, true, false},
@@ -124,9 +126,9 @@ TEST(Replay, TwentyBotRunsPlayBackToTheSameResult) {
         {2, true, A::Best, true, false},    {3, true, A::Best, true, true},    {5, true, A::Best, false, false},
         {1, false, A::Best, true, false},   {4, false, A::Best, false, false}, {0, false, A::Wheel, true, true},
         {0, false, A::Wheel, false, false}, {7, true, A::Best, true, false},   {0, false, A::Home, false, false},
-        {2, false, A::Best, true, true},    {0, false, A::Best, true, false},
+        {2, false, A::Best, true, true},    {0, false, A::Best, true, false},  {6, true, A::Best, true, false, true},
     };
-    int crashes = 0, revives = 0, wins = 0, pauses = 0, spins = 0, left = 0;
+    int crashes = 0, revives = 0, wins = 0, pauses = 0, spins = 0, left = 0, key_starts = 0;
     uint64_t seed = 100;
     for (const Case& c : cases) {
         ++seed;
@@ -158,6 +160,7 @@ TEST(Replay, TwentyBotRunsPlayBackToTheSameResult) {
         revives += r.outcome.revives;
         wins += r.outcome.won;
         left += r.outcome.end == replay::Outcome::End::Left;
+        for (const replay::FrameInput& f : r.frames) key_starts += f.start_key;
         for (const replay::Note& n : r.notes) {
             pauses += n.event == replay::Event::Pause;
             spins += n.event == replay::Event::Spin;
@@ -172,6 +175,7 @@ TEST(Replay, TwentyBotRunsPlayBackToTheSameResult) {
     EXPECT_GT(pauses, 5);
     EXPECT_GT(spins, 2);
     EXPECT_GT(left, 10);
+    EXPECT_EQ(key_starts, 1);
 }
 
 TEST(Replay, TheBestEndlessRunIsKeptAndIsTheNextRunsGhost) {
@@ -208,6 +212,44 @@ TEST(Replay, TheBestEndlessRunIsKeptAndIsTheNextRunsGhost) {
         if (tp == 0) GhostBall::SetEnabled(true);
         b.shutdown();
     }
+}
+
+TEST(Replay, AGameSentToTheBackgroundKeepsItsRunSoFar) {
+    // A phone may kill a game in the background without a word: the run up
+    // then is kept as far as it went, and replaced by the whole run later.
+    TempDir dir, viewer;
+    app::Options o;
+    o.headless = true;
+    o.data_dir = dir.str();
+    o.play = 0;
+    o.autoplay = true;
+    o.seed = 8;
+    app::App a(o);
+    ASSERT_TRUE(a.start());
+    BotOptions bot;
+    bot.steer = false;
+    bot.after_run = BotOptions::AfterRun::Home;
+    a.use_bot(bot);
+    for (int f = 0; f < 120; ++f) a.frame(1.0f / 60);
+    a.save_progress();
+    const auto last = dir.path() / "replays" / app::kLastReplay;
+    const auto best = dir.path() / "replays" / app::kBestReplay;
+    replay::ReadResult so_far = replay::read_file(last.string(), app::kVersion);
+    ASSERT_TRUE(so_far.replay) << so_far.error;
+    EXPECT_EQ(so_far.replay->outcome.end, replay::Outcome::End::Closed);
+    EXPECT_EQ(so_far.replay->frames.size(), 119u);  // the first frame brought the run up
+
+    for (int f = 0; f < 60 * 60 && a.world().scene_name() == "MainView"; ++f) a.frame(1.0f / 60);
+    ASSERT_EQ(a.world().scene_name(), "MainMenuView");
+    const replay::ReadResult whole = replay::read_file(last.string(), app::kVersion);
+    ASSERT_TRUE(whole.replay);
+    EXPECT_EQ(whole.replay->outcome.end, replay::Outcome::End::Left);
+    EXPECT_GT(whole.replay->frames.size(), 120u);
+    // The best run is the whole one, though it scored no more than its start.
+    EXPECT_EQ(slurp(best), slurp(last));
+    a.shutdown();
+    // What was kept so far plays back to where the run then stood.
+    EXPECT_TRUE(app::same_outcome(so_far.replay->outcome, play_back(viewer.path(), *so_far.replay)));
 }
 
 TEST(Replay, AReplayThatCannotBePlayedIsRefusedWithItsReason) {

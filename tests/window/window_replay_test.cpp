@@ -42,7 +42,9 @@ size_t pixels_apart(const Image& a, const Image& b) {
     return n;
 }
 
-TEST(WindowReplay, WindowRunsPlayBackToTheSameResult) {
+// Its windows play for many seconds in front of the others on the display:
+// it takes its turn with the tests that read their own window (WindowRun).
+TEST(WindowRun, ReplaysOfWindowRunsPlayBackToTheSameResult) {
     const auto prefix = display_prefix();
     if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
     struct Case {

@@ -190,6 +190,14 @@ void RunTape::run_started(MainView& view, int ball, int tube) {
     rng.set_state({s.seed, s.rng0, s.rng1});
 }
 
+std::optional<replay::Replay> RunTape::snapshot() const {
+    if (mode_ != Mode::Recording || !in_run_ || done_) return std::nullopt;
+    replay::Replay r = tape_;
+    r.outcome = outcome_now();
+    r.outcome.end = Outcome::End::Closed;
+    return r;
+}
+
 void RunTape::run_ended(MainView& view) {
     if (!in_run_ || view_.get() != &view) return;
     if (!done_) finish(closing_ ? Outcome::End::Closed : Outcome::End::Left);

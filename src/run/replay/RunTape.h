@@ -59,6 +59,9 @@ public:
 
     // The host is shutting the game down: the run up now ends as "closed".
     void closing() { closing_ = true; }
+    // The run being recorded as it stands, ended as "closed" (the game goes
+    // to the background, where it may be killed unasked); none outside a run.
+    [[nodiscard]] std::optional<replay::Replay> snapshot() const;
 
     // The best run's line, for the ghost of the endless run; empty for none.
     void set_ghost(std::shared_ptr<const std::vector<replay::LinePoint>> line, int ball);
