@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -128,8 +127,7 @@ void dispatch_replay_note(const replay::Note& n) {
 bool same_outcome(const replay::Outcome& a, const replay::Outcome& b) {
     return a.points == b.points && a.gems == b.gems && a.revives == b.revives && a.segments == b.segments &&
            a.crashes == b.crashes && a.won == b.won && a.crash_frame == b.crash_frame &&
-           std::bit_cast<uint32_t>(a.crash_z) == std::bit_cast<uint32_t>(b.crash_z) &&
-           std::bit_cast<uint32_t>(a.crash_angle) == std::bit_cast<uint32_t>(b.crash_angle);
+           a.crash_z == b.crash_z && a.crash_angle == b.crash_angle;
 }
 
 nlohmann::ordered_json outcome_json(const replay::Outcome& o) {

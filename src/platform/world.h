@@ -4,8 +4,8 @@
 // drawing) that plug into the frame. One frame runs, in order:
 //
 //   input -> start() of new components -> fixed steps (fixed_update, then
-//   triggers) -> systems' before_update -> update -> delayed calls, routines, tweens -> late_update ->
-//   draw -> deferred destruction and scene switch.
+//   triggers) -> systems' before_update -> update -> delayed calls, routines,
+//   tweens -> late_update -> draw -> deferred destruction and scene switch.
 #include <functional>
 #include <map>
 #include <memory>

@@ -378,6 +378,8 @@ int WindowHost::run() {
 // drawn at this display's rate. The player's hand does not reach the game.
 int WindowHost::run_replay() {
     driver_.emplace(app_->replay());
+    const Size first = screen_size();
+    app_->world().input().set_screen_size({static_cast<float>(first.w), static_cast<float>(first.h)});
     driver_->step(*app_);  // the run scene comes up
     int exit_code = 0;
     double last = seconds_now();
@@ -391,6 +393,9 @@ int WindowHost::run_replay() {
         const double now = seconds_now();
         const double real = std::min(0.25, now - last);
         last = now;
+        // The pictures follow the window's size; the run does not depend on it.
+        const Size size = screen_size();
+        app_->world().input().set_screen_size({static_cast<float>(size.w), static_cast<float>(size.h)});
         int played = 0;
         if (options_.screenshot) {
             // A picture of the replay at --seconds: as fast as it goes.
@@ -458,12 +463,14 @@ void WindowHost::show_replay_state(bool framed) {
     const int total = static_cast<int>(driver_->seconds_played());
     text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
             "   Space pause  1 2 4 speed  Esc close";
-    zel::GuiStyle style;
-    style.font_size = 20;
-    style.bold = true;
-    // Bottom left, over the band the ads would take (a replay shows none).
+    // Bottom left, over the band the ads would take (a replay shows none);
+    // smaller on a narrow window, so the keys' line fits.
     const Size screen = screen_size();
-    zel::gui_label(w, {12, static_cast<float>(screen.h) - 54, 600, 50}, text, style);
+    zel::GuiStyle style;
+    style.font_size = screen.w < 720 ? 14 : 20;
+    style.bold = true;
+    const float tall = 2.6f * static_cast<float>(style.font_size);
+    zel::gui_label(w, {10, static_cast<float>(screen.h) - tall, static_cast<float>(screen.w), tall}, text, style);
 }
 
 void WindowHost::poll_events() {

@@ -1,7 +1,6 @@
 #include "run/replay/ReplayFile.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -19,6 +18,15 @@ constexpr double kMaxClock = 1e9;       // seconds
 constexpr double kLineZScale = 1000;    // line z in thousandths
 constexpr double kLineAngleScale = 100; // line turn in hundredths of a degree
 constexpr double kMaxLineValue = 1e9;
+
+// std::bit_cast, which not every standard library here has yet.
+template <class To, class From>
+To bits_of(const From& v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
 
 enum FrameFlag : uint8_t { kDt = 1, kDrag = 2, kKeys = 4, kStartKey = 8 };
 
@@ -54,8 +62,8 @@ public:
     void u64(uint64_t v) {
         for (int i = 0; i < 8; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
     }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<uint64_t>(v)); }
+    void f32(float v) { u32(bits_of<uint32_t>(v)); }
+    void f64(double v) { u64(bits_of<uint64_t>(v)); }
     void var(uint64_t v) {
         while (v >= 0x80) {
             u8(static_cast<uint8_t>(v | 0x80));
@@ -119,8 +127,8 @@ public:
         for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[i]) << (8 * i);
         return v;
     }
-    float f32() { return std::bit_cast<float>(u32()); }
-    double f64() { return std::bit_cast<double>(u64()); }
+    float f32() { return bits_of<float>(u32()); }
+    double f64() { return bits_of<double>(u64()); }
     uint64_t var() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
@@ -244,7 +252,7 @@ const char* end_name(Outcome::End e) {
 
 size_t frame_bytes(const FrameInput& f, const FrameInput* previous) {
     size_t n = 1;
-    if (!previous || std::bit_cast<uint32_t>(previous->dt) != std::bit_cast<uint32_t>(f.dt)) n += 4;
+    if (!previous || bits_of<uint32_t>(previous->dt) != bits_of<uint32_t>(f.dt)) n += 4;
     if (f.drag != 0) n += 4;
     if (f.keys != 0) n += 4;
     return n;
@@ -261,7 +269,7 @@ std::string write(const Replay& r) {
     const FrameInput* prev = nullptr;
     for (const FrameInput& f : r.frames) {
         uint8_t flags = 0;
-        if (!prev || std::bit_cast<uint32_t>(prev->dt) != std::bit_cast<uint32_t>(f.dt)) flags |= kDt;
+        if (!prev || bits_of<uint32_t>(prev->dt) != bits_of<uint32_t>(f.dt)) flags |= kDt;
         if (f.drag != 0) flags |= kDrag;
         if (f.keys != 0) flags |= kKeys;
         if (f.start_key) flags |= kStartKey;
