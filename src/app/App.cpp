@@ -9,9 +9,11 @@
 #include "ads/AdsSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "app/version.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
+#include "engine/TimeTaskManager.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
@@ -111,6 +113,12 @@ bool App::start() {
         GameManager::Instance().initGame(*options_.play);
         return world_->pending_scene() == "MainView";
     }
+    if (options_.test_start_at_menu) {
+        // What the loading screen starts for the rest of the session, then
+        // the menu it would open.
+        TimeTaskManager::Instance();
+        return world_->load_scene(kMenuScene);
+    }
     return world_->load_scene(kLoadScene);
 }
 
@@ -118,7 +126,8 @@ void App::start_replay() {
     const replay::Start& s = replay_->start;
     // The profile as the run read it: the skins it drew, the numbers its
     // panels show and book against.
-    RunTape::GiveProfile(s, GameManager::Instance().user());
+    GameManager::Instance();  // reads the (empty, in-memory) store first
+    RunTape::GiveProfile(s, SaveDataManager::Instance().getUserInfo());
     RunTape::get().play(*replay_, dispatch_replay_note);
     GameManager::Instance().initGame(s.game_tp);
 }
@@ -172,6 +181,11 @@ void App::save_progress() {
         if (auto r = RunTape::get().snapshot(); r && store_->keep(*r)) ++replays_written_;
 }
 
+void App::stopped_by(int sig) {
+    stop_signal_ = sig;
+    zel::log::info(std::string("stopping: ") + StopSignals::name(sig) + " asked the game to end");
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
@@ -205,6 +219,7 @@ nlohmann::ordered_json App::report() const {
         r["speed"] = record_.speed;
         r["gold"] = g.m_UserInfo ? g.user().Gold : 0;
     }
+    if (stop_signal_) r["signal"] = StopSignals::name(stop_signal_);
     if (bot_) r["bot"] = bot_->stats_json();
     if (GameManager::Exists() && SaveDataManager::Exists())
         r["profile"] = SaveDataManager::toSaveText(SaveDataManager::Instance().m_Data);
@@ -239,13 +254,18 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     if (!lock) return kExitRunning;
     HostLog log(dir, options.verbose);
     if (options.validate_levels) return validate_levels(options);
+    const StopSignals stop;
     App app(options);
     if (!app.start()) return 1;
     auto activity = std::make_shared<HeadlessActivity>();
     SetHostActivity(activity);
     // After each frame, as the window host does: the quit question goes on
-    // screen, and a yes ends the run.
+    // screen, and a yes ends the run; so does a signal that ends the game.
     auto afterFrame = [&] {
+        if (const int sig = StopSignals::requested()) {
+            app.stopped_by(sig);
+            return false;
+        }
         activity->put_question();
         return !activity->quit_requested();
     };

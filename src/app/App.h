@@ -17,6 +17,8 @@ namespace app {
 
 // The first scene the engine opens.
 inline constexpr const char* kLoadScene = "LoadScene";
+// The one the loading screen hands over to.
+inline constexpr const char* kMenuScene = "MainMenuView";
 
 // The game in progress as the host saw it frame by frame: kept after the
 // run screen is gone, for the report and the level check.
@@ -46,9 +48,13 @@ public:
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
-    // Saves the profile now, once the game manager exists: the host calls it
-    // when the game goes to the background, where the system may kill it.
+    // Saves what of the profile is not on disk yet, once the game manager
+    // exists: the host calls it when the game goes to the background, where
+    // the system may kill it, and when its display goes away.
     void save_progress();
+    // The host ends the session because of this signal (StopSignals); the
+    // report names it.
+    void stopped_by(int sig);
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
@@ -91,6 +97,7 @@ private:
     std::optional<replay::Replay> replay_;
     std::unique_ptr<ReplayStore> store_;
     uint64_t replays_written_ = 0;
+    int stop_signal_ = 0;
     bool started_ = false;
     bool progress_saved_ = true;
 };
@@ -108,8 +115,9 @@ std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir)
 // Points the saves at --data-dir (else the default folder) and returns it.
 std::filesystem::path use_data_dir(const Options& options);
 
-// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// shuts down and prints the report. Returns the exit code: 0, or
+// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each
+// (fewer when SIGHUP, SIGINT or SIGTERM comes first), shuts down and prints
+// the report. Returns the exit code: 0, or
 // kExitUnsaved when the last save failed (the report says "saved": false). With
 // --validate-levels it runs validate_levels instead; with a script, the
 // script's frames (run_script).

@@ -70,6 +70,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     cli.add_option("--font-dir", o.font_dir,
                    "Folder of font files to draw the texts with, before the system's fonts (or $ZELVRIN_FONT_DIR)");
     cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
+    // The test switches (Options.h) stay out of the help: no player needs them.
+    auto* at_menu = cli.add_flag("--test-start-at-menu", o.test_start_at_menu)->group("");
+    cli.add_flag("--test-title-probe", o.test_title_probe)->group("");
+    at_menu->excludes(cli.get_option("--play"));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -33,6 +33,12 @@ struct Options {
     std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
     std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
+    // For the tests that drive a live window, never listed in --help: the
+    // menu at once, without the loading screen's ten seconds (the boot has
+    // tests of its own), and the window's title naming the frame count, the
+    // game's clock and the scene, so a test waits on what the game did.
+    bool test_start_at_menu = false;
+    bool test_title_probe = false;
 };
 
 struct ParseResult {

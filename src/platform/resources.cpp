@@ -5,9 +5,9 @@
 namespace zel {
 namespace {
 struct Store {
-    std::map<std::string, PrefabBuilder> prefabs;
-    std::map<std::string, AssetBuilder> builders;
+    Resources::Registrations reg;
     std::map<std::string, std::shared_ptr<Asset>> built;
+    uint64_t next_version = 1;
 };
 Store& store() {
     static Store s;
@@ -15,30 +15,45 @@ Store& store() {
 }
 }  // namespace
 
-void Resources::add_prefab(const std::string& path, PrefabBuilder builder) { store().prefabs[path] = std::move(builder); }
+Resources::Registrations Resources::registrations() { return store().reg; }
+
+void Resources::restore(Registrations saved) {
+    Store& s = store();
+    for (auto it = s.built.begin(); it != s.built.end();) {
+        const auto was = saved.versions.find(it->first);
+        const auto now = s.reg.versions.find(it->first);
+        const bool same = was != saved.versions.end() && now != s.reg.versions.end() && was->second == now->second;
+        it = same ? std::next(it) : s.built.erase(it);
+    }
+    s.reg = std::move(saved);
+}
+
+void Resources::add_prefab(const std::string& path, PrefabBuilder builder) { store().reg.prefabs[path] = std::move(builder); }
 
 void Resources::add_asset(const std::string& path, AssetBuilder builder) {
-    store().builders[path] = std::move(builder);
-    store().built.erase(path);
+    Store& s = store();
+    s.reg.builders[path] = std::move(builder);
+    s.reg.versions[path] = s.next_version++;
+    s.built.erase(path);
 }
 
 bool Resources::has(const std::string& path) {
-    return store().prefabs.count(path) || store().builders.count(path);
+    return store().reg.prefabs.count(path) || store().reg.builders.count(path);
 }
 
-bool Resources::has_prefab(const std::string& path) { return store().prefabs.count(path) > 0; }
+bool Resources::has_prefab(const std::string& path) { return store().reg.prefabs.count(path) > 0; }
 
 GameObject* Resources::instantiate(const std::string& path, Transform* parent) {
-    auto it = store().prefabs.find(path);
-    if (it == store().prefabs.end()) return nullptr;
+    auto it = store().reg.prefabs.find(path);
+    if (it == store().reg.prefabs.end()) return nullptr;
     return it->second(parent);
 }
 
 std::shared_ptr<Asset> Resources::load_asset(const std::string& path) {
     Store& s = store();
     if (auto it = s.built.find(path); it != s.built.end()) return it->second;
-    auto b = s.builders.find(path);
-    if (b == s.builders.end()) return nullptr;
+    auto b = s.reg.builders.find(path);
+    if (b == s.reg.builders.end()) return nullptr;
     auto asset = b->second();
     if (!asset) {
         log::warning("Resources: the builder of '" + path + "' gave nothing");
@@ -67,8 +82,8 @@ void Resources::unload_unused() {
 
 std::vector<std::string> Resources::paths() {
     std::vector<std::string> out;
-    for (auto& [k, v] : store().prefabs) out.push_back(k);
-    for (auto& [k, v] : store().builders) out.push_back(k);
+    for (auto& [k, v] : store().reg.prefabs) out.push_back(k);
+    for (auto& [k, v] : store().reg.builders) out.push_back(k);
     return out;
 }
 

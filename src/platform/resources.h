@@ -3,6 +3,7 @@
 // A prefab is a builder that makes a fresh object tree in the current world;
 // any other asset (mesh, texture, clip, sprite...) is built once on first
 // load and shared by every user. Unknown paths give null, nothing is thrown.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,18 @@ public:
     static void unload_unused();
     static std::vector<std::string> paths();
     static size_t loaded_count();
+
+    // Every registration, to put back later: a test that stands in for the
+    // game's assets restores what it found, so the next test in the process
+    // does not meet its stand-ins. Assets built meanwhile stay built where
+    // their builder is the one put back.
+    struct Registrations {
+        std::map<std::string, PrefabBuilder> prefabs;
+        std::map<std::string, AssetBuilder> builders;
+        std::map<std::string, uint64_t> versions;  // per asset path, new with each add_asset
+    };
+    static Registrations registrations();
+    static void restore(Registrations saved);
 };
 
 }  // namespace zel

@@ -67,6 +67,10 @@ const SceneBuilder* SceneRegistry::find(const std::string& name) {
     return it == scene_table().end() ? nullptr : &it->second;
 }
 
+SceneRegistry::Table SceneRegistry::all() { return scene_table(); }
+
+void SceneRegistry::restore(Table saved) { scene_table() = std::move(saved); }
+
 std::vector<std::string> SceneRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : scene_table()) out.push_back(k);

@@ -50,6 +50,11 @@ public:
     static const SceneBuilder* find(const std::string& name);
     // Every registered name, sorted.
     static std::vector<std::string> names();
+    // Every builder, to put back later: a test that stands in for the
+    // game's scenes restores what it found.
+    using Table = std::map<std::string, SceneBuilder>;
+    static Table all();
+    static void restore(Table saved);
 };
 
 // What a world holds now (World::counts): for reports and leak tests.

@@ -44,7 +44,7 @@ void MainView::start() {
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
     ZEL_CHECK(m_ballAni, "MainView: the rig has no MoveAnimation; the ball cannot move");
 
-    UserInfo& user = g.user();
+    const UserInfo& user = g.user();
     // A "random" skin is drawn first, so a recorded run's track draws start
     // from the random source as the tape took it.
     const int tunnelInd = user.TunnelInd();

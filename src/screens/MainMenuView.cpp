@@ -10,6 +10,7 @@
 #include "platform/scene/particle_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/world.h"
+#include "progress/Profile.h"
 #include "run/AppConst.h"
 #include "run/GameManager.h"
 #include "run/MainView.h"
@@ -78,9 +79,8 @@ void MainMenuView::start() {
     if (zel::GameObject* end = make(TrackPaths::SegmentPath(-1))) end->set_active(false);
     for (int tp = 0; tp < kPreviewSegments; ++tp) addTunnel(tp);
 
-    UserInfo& user = GameManager::Instance().user();
-    user.m_RandBallInd = 0;
-    user.m_RandTunnlInd = 0;
+    Profile::newMenuVisit();
+    const UserInfo& user = GameManager::Instance().user();
     changeTunnel(user.TunnelInd());
     changeBallObj(user.BallInd());
 

@@ -20,9 +20,9 @@ zel::GameObject* findIn(zel::GameObject* root, const std::string& path) {
 
 class BuiltPanelTest : public paneltest::PanelTest {
 protected:
+    // Before the fixture keeps the registrations it finds, so they stay.
+    static void SetUpTestSuite() { RegisterBallContent(); }
     void buildPanels() override {
-        static const bool ballsRegistered = (RegisterBallContent(), true);
-        (void)ballsRegistered;
         RunPanels panels = BuildRunPanels(&canvas_->transform());
         failPanel_ = panels.fail;
         winPanel_ = panels.win;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "content/Content.h"
 #include "content/UiBuild.h"
 #include "content/menu/MenuPages.h"
@@ -32,6 +33,7 @@
 #include "screens/shop/ShopView.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ namespace names = shop_names;
 
 class ShopPages : public ::testing::Test {
 protected:
+    // The content is registered for good before the fixture keeps what it
+    // finds; a test's stand-in scene is taken back.
+    static void SetUpTestSuite() { RegisterContent(); }
+    KeptRegistrations kept_registrations_;
     void SetUp() override {
         reset();
         zel::install_prefs(zel::Prefs{});
@@ -117,7 +123,7 @@ TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
 
 TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
     build();
-    GameManager::Instance().user().Gold = 700;
+    SaveDataManager::Instance().getUserInfo().Gold = 700;
     shop_->set_active(true);
     frames(30);
     auto* view = shop_->get_component<ShopView>();
@@ -265,7 +271,7 @@ protected:
 };
 
 TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
-    UserInfo& u = GameManager::Instance().user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.BallCBuyTp[4] = 1;
     u.BallABuyTp[3] = 1;
     openMenu();

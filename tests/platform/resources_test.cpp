@@ -44,3 +44,30 @@ TEST(Resources, UnknownPathsAndWrongTypesGiveNull) {
     Resources::add_asset("Other/Thing", [] { return std::make_shared<Asset>(); });
     EXPECT_EQ(Resources::load<Blob>("Other/Thing"), nullptr);
 }
+
+// What a test registers in place of the game's is taken back: the builder it
+// replaced returns, one it added goes, and an asset built before stays the
+// same object unless its builder changed.
+TEST(Resources, RestoringPutsBackTheBuildersFound) {
+    Resources::add_asset("Mesh/Keep/Same", [] { return std::make_shared<Asset>(); });
+    Resources::add_asset("Mesh/Keep/Replaced", [] {
+        auto a = std::make_shared<Asset>();
+        a->name = "game's";
+        return a;
+    });
+    const auto same = Resources::load_asset("Mesh/Keep/Same");
+    Resources::Registrations found = Resources::registrations();
+
+    Resources::add_asset("Mesh/Keep/Replaced", [] {
+        auto a = std::make_shared<Asset>();
+        a->name = "stand-in";
+        return a;
+    });
+    Resources::add_prefab("Prefab/Keep/Added", [](Transform*) { return static_cast<GameObject*>(nullptr); });
+    EXPECT_EQ(Resources::load_asset("Mesh/Keep/Replaced")->name, "stand-in");
+
+    Resources::restore(std::move(found));
+    EXPECT_EQ(Resources::load_asset("Mesh/Keep/Replaced")->name, "game's");
+    EXPECT_FALSE(Resources::has("Prefab/Keep/Added"));
+    EXPECT_EQ(Resources::load_asset("Mesh/Keep/Same"), same);
+}

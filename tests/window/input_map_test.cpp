@@ -149,3 +149,19 @@ TEST(WindowKeys, ControllerButtonsAreTheMenuKeys) {
     };
     for (const auto& c : cases) EXPECT_EQ(key_for_controller_button(c.button), c.key) << c.button;
 }
+
+// A tap quicker than a frame: its press and release reach the game between
+// the same two frames, and the frame still sees the key go down, for the
+// keys that arrive as they are and for the back key's pulse alike.
+TEST(WindowKeys, ATapBetweenTwoFramesStillCounts) {
+    for (const Key key : {Key::Enter, Key::Space, Key::Left, Key::Escape}) {
+        zel::Input in;
+        deliver_key(in, key, true, false);
+        deliver_key(in, key, false, false);
+        in.begin_frame();
+        EXPECT_TRUE(in.key_pressed(key)) << static_cast<int>(key);
+        EXPECT_TRUE(in.key_pressed_anew(key)) << static_cast<int>(key);
+        in.begin_frame();
+        EXPECT_FALSE(in.key_held(key)) << static_cast<int>(key) << " stayed down";
+    }
+}

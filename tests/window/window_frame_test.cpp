@@ -107,40 +107,33 @@ int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
 TEST(WindowFrame, AHugeWindowKeepsItsShapeAndItsFrameInsideTheUsableArea) {
     const auto wm = find_program("jwm");
-    const auto xvfb = find_program("Xvfb");
-    if (!wm || !xvfb) GTEST_SKIP() << "needs Xvfb and the jwm window manager (scripts/install-deps)";
-    int n = 731;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
-    const std::string display = ":" + std::to_string(n);
-    Spawned server(*xvfb, {display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, display);
-    ASSERT_TRUE(server.ok());
-    Display* d = nullptr;
-    for (int i = 0; i < 100 && !d; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        d = XOpenDisplay(display.c_str());
-    }
+    if (!wm) GTEST_SKIP() << "needs the jwm window manager (scripts/install-deps)";
+    VirtualDisplay server;
+    if (!server.ok()) GTEST_SKIP() << server.problem();
+    const std::string& display = server.name();
+    Display* d = XOpenDisplay(display.c_str());
     ASSERT_NE(d, nullptr) << "the virtual display did not come up";
     XSetErrorHandler(ignore_errors);
     Spawned manager(*wm, {}, display);
     ASSERT_TRUE(manager.ok());
     const Window root = DefaultRootWindow(d);
-    for (int i = 0; i < 100 && cardinals(d, root, "_NET_WORKAREA", 4).size() < 4; ++i)
+    // Bounds for a manager or a game that stopped answering, not timings:
+    // a loaded machine starts both slowly.
+    const auto up_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cardinals(d, root, "_NET_WORKAREA", 4).size() < 4 && std::chrono::steady_clock::now() < up_by)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto area = cardinals(d, root, "_NET_WORKAREA", 4);
     ASSERT_EQ(area.size(), 4u) << "the window manager names no usable area";
     const Rect usable{area[0], area[1], area[2], area[3]};
 
     TempDir dir;
-    const std::string previous = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
-    GameProcess game({"--window", "5000x5000", "--seconds", "20", "--data-dir", dir.str()});
-    setenv("DISPLAY", previous.c_str(), 1);
+    GameProcess game({"--window", "5000x5000", "--seconds", "60", "--data-dir", dir.str()}, display);
 
     // The fit comes once the window manager has framed the window.
     Rect client, frame;
     bool fits = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!fits && std::chrono::steady_clock::now() < until) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fits && game.running() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const Window w = window_of(d, root, game.pid());
         const auto ext = w ? cardinals(d, w, "_NET_FRAME_EXTENTS", 4) : std::vector<long>{};

@@ -35,19 +35,18 @@ TEST(WindowRun, AWindowStartedBesideARunningGameIsRefused) {
     EXPECT_FALSE(fs::exists(data.path() / "zelvrin.old.log")) << "the refused start rotated the first one's log";
 
 #if ZELVRIN_TEST_X11
-    if (!has_display()) return;
-    // A player's start shows the message in a box of its own; its OK ends it.
-    GameProcess player({"--data-dir", data.str()});
-    XDriver x;
+    // A player's start shows the message in a box of its own; its OK ends
+    // it. On a display of its own, so no other test's window takes the key.
+    VirtualDisplay display;
+    if (!display.ok()) return;
+    GameProcess player({"--data-dir", data.str()}, display.name());
+    XDriver x(display.name().c_str());
     ASSERT_TRUE(x.ok());
     const unsigned long box = x.find_box("Zelvrin", 30);
     ASSERT_NE(box, 0u) << player.output();
     EXPECT_TRUE(player.running()) << "the box did not wait for the player";
-    for (int tries = 0; tries < 3 && player.running(); ++tries) {
-        ASSERT_TRUE(x.tap_key(box, "Return"));
-        player.wait(5);
-    }
-    EXPECT_EQ(player.wait(20), 4) << player.output();
+    ASSERT_TRUE(x.tap_key(box, "Return"));
+    EXPECT_EQ(player.wait(60), 4) << player.output();
     EXPECT_NE(player.output().find(kRefused), std::string::npos) << player.output();
 #endif
     EXPECT_TRUE(first.running()) << first.output();
@@ -55,10 +54,11 @@ TEST(WindowRun, AWindowStartedBesideARunningGameIsRefused) {
 
 #if ZELVRIN_TEST_X11
 TEST(WindowRun, AHeadlessStartBesideAWindowIsRefused) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to see the window";
+    VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.problem();
     TempDir data;
-    GameProcess window({"--window", "480x320", "--data-dir", data.str()});
-    XDriver x;
+    GameProcess window({"--window", "480x320", "--data-dir", data.str()}, display.name());
+    XDriver x(display.name().c_str());
     ASSERT_TRUE(x.ok());
     ASSERT_NE(x.find_window(window.pid(), 30), 0u) << window.output();
     const ProcessResult second = run_game("", "--headless --seconds 1 --data-dir '" + data.str() + "'");

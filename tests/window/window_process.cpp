@@ -1,5 +1,7 @@
 #include "window_process.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,10 +53,60 @@ ProcessResult run_game(const std::string& env_prefix, const std::string& args, i
     return r;
 }
 
-GameProcess::GameProcess(const std::vector<std::string>& args) {
+VirtualDisplay::VirtualDisplay() {
+    std::string xvfb;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/Xvfb").c_str(), X_OK) == 0) {
+            xvfb = std::string(dir) + "/Xvfb";
+            break;
+        }
+    if (xvfb.empty()) {
+        problem_ = "Xvfb is not installed (scripts/install-deps installs it)";
+        return;
+    }
+    // Xvfb picks a free display itself and names it on the pipe once it
+    // takes connections: no guessing at numbers another server may take.
+    int ready[2];
+    if (pipe(ready) != 0) {
+        problem_ = "no pipe";
+        return;
+    }
+    const std::string fd = std::to_string(ready[1]);
+    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                          nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addclose(&quiet, ready[0]);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, xvfb.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&quiet);
+    close(ready[1]);
+    std::string number;
+    // The wait is on the server's word; the bound only catches one that hangs.
+    pollfd p{ready[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && poll(&p, 1, 60000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (c != '\n' || number.empty()) {
+        problem_ = "Xvfb did not come up";
+        return;
+    }
+    name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& display) {
     std::random_device rd;
     log_ = std::filesystem::temp_directory_path() / ("zelvrin-window-" + std::to_string(rd()) + ".log");
-    std::string cmd = "exec " + quote(ZELVRIN_BINARY);
+    std::string cmd = display.empty() ? "" : "unset WAYLAND_DISPLAY; export DISPLAY=" + quote(display) + "; ";
+    cmd += "exec " + quote(ZELVRIN_BINARY);
     for (const auto& a : args) cmd += " " + quote(a);
     cmd += " >" + quote(log_.string()) + " 2>&1";
     const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};

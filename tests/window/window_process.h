@@ -20,11 +20,32 @@ bool has_display();
 // (e.g. "env -u DISPLAY"), at most timeout seconds.
 ProcessResult run_game(const std::string& env_prefix, const std::string& args, int timeout_seconds = 60);
 
-// A game started in the background on the display in DISPLAY, for tests that
-// talk to its window.
+// A virtual X display of the test's own (Xvfb, 1280x720, 24 bits), so no
+// other test's window takes the keyboard focus, the pointer or the screen
+// from its window. Gone with this object.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // False when Xvfb is not installed or did not come up.
+    bool ok() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // ":12"
+    // Why it is not ok().
+    const std::string& problem() const { return problem_; }
+
+private:
+    int pid_ = -1;
+    std::string name_, problem_;
+};
+
+// A game started in the background, for tests that talk to its window: on
+// the display named (":12"), or the one in DISPLAY.
 class GameProcess {
 public:
-    explicit GameProcess(const std::vector<std::string>& args);
+    explicit GameProcess(const std::vector<std::string>& args, const std::string& display = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

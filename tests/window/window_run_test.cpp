@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <set>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -20,15 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool wait_for_file(const fs::path& p, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (fs::exists(p)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fs::exists(p);
-}
 
 #define NEED_A_DISPLAY(prefix)                                          \
     const auto prefix = display_prefix();                              \
@@ -122,53 +115,113 @@ TEST(WindowRun, AScreenshotThatCannotBeWrittenFails) {
 #if ZELVRIN_TEST_X11
 namespace {
 
-// Share of the window's pixels in the box (fractions, y from the top) near
-// the colour; -1 when the window cannot be read.
-double window_share(XDriver& x, unsigned long win, float x0, float y0, float x1, float y1, int r, int g, int b) {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    if (!x.capture(win, w, h, rgb)) return -1;
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-        for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
-            const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
-            ++all;
-            hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
+// The game on a display of its own, with the title probe on, and the hand
+// that drives its window. Nothing else on that display takes its focus,
+// covers it or answers its keys, so every key and click is sent once and a
+// loss is the game's: no test here presses again.
+class LiveGame {
+public:
+    // What the game says it has done, from its title.
+    struct Probe {
+        uint64_t frame = 0;
+        double time = -1;  // the game's clock, seconds
+        std::string scene;
+    };
+
+    bool has_display() const { return display_.ok(); }
+    const std::string& display_problem() const { return display_.problem(); }
+
+    // Use with ASSERT_NO_FATAL_FAILURE: starts the game and finds its window.
+    void start(std::vector<std::string> args) {
+        args.push_back("--test-title-probe");
+        game_.emplace(args, display_.name());
+        x_.emplace(display_.name().c_str());
+        ASSERT_TRUE(x_->ok()) << "cannot talk to " << display_.name();
+        win_ = x_->find_window(game_->pid(), 30);
+        ASSERT_NE(win_, 0u) << game_->output();
+    }
+
+    GameProcess& game() { return *game_; }
+    XDriver& x() { return *x_; }
+    unsigned long win() const { return win_; }
+    std::string output() const { return game_->output(); }
+
+    Probe probe() {
+        Probe p;
+        const std::string title = x_->title(win_);
+        unsigned long long frame = 0;
+        char scene[64] = {};
+        if (std::sscanf(title.c_str(), "Zelvrin frame=%llu time=%lf scene=%63s", &frame, &p.time, scene) == 3) {
+            p.frame = frame;
+            p.scene = scene;
         }
-    return all ? static_cast<double>(hit) / all : 0;
-}
+        return p;
+    }
 
-// A busy machine may draw fewer frames than it should, so every wait is
-// for what the player would see.
-bool until(double seconds, const std::function<bool()>& seen) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!seen() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return seen();
-}
+    // Share of the window's pixels in the box (fractions, y from the top)
+    // near the colour; -1 when the window cannot be read.
+    double share(float x0, float y0, float x1, float y1, int r, int g, int b) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgb;
+        if (!x_->capture(win_, w, h, rgb)) return -1;
+        int hit = 0, all = 0;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+            for (int px = static_cast<int>(x0 * w); px < static_cast<int>(x1 * w); ++px) {
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + px) * 3];
+                ++all;
+                hit += std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14;
+            }
+        return all ? static_cast<double>(hit) / all : 0;
+    }
 
-// A click lost to another test's window on the same display is made again,
-// up to three times, until seen holds.
-bool click_until(XDriver& x, unsigned long win, int px, int py, const std::function<bool()>& seen) {
-    for (int tries = 0; tries < 3; ++tries)
-        if (x.click(win, px, py) && until(5, seen)) return true;
-    return false;
-}
+    // Until the game's clock has gone on by seconds, however slowly the
+    // machine draws its frames; false when the game stopped or stalled.
+    bool game_ran(double seconds) {
+        const double from = probe().time;
+        return from >= 0 && until(kStall, [&] { return probe().time >= from + seconds; });
+    }
+    // Until the game shows the scene and its clock has reached at least
+    // seconds.
+    bool reached(const std::string& scene, double seconds = 0) {
+        return until(kStall, [&] {
+            const Probe p = probe();
+            return p.scene == scene && p.time >= seconds;
+        });
+    }
 
-// The game's window, found on the display by the game's process.
-void find_game_window(GameProcess& game, XDriver& x, unsigned long& win) {
-    ASSERT_TRUE(x.ok());
-    win = x.find_window(game.pid(), 20);
-    ASSERT_NE(win, 0u) << game.output();
-}
+    // Polls seen until it holds or the game looks stuck (the bound is there
+    // for a game that stopped answering, not for timing anything).
+    bool until(double bound_seconds, const std::function<bool()>& seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
+        while (!seen()) {
+            if (std::chrono::steady_clock::now() >= end || !game_->running()) return seen();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
 
-// The loading screen hands over to the menu after ten seconds: the gold
-// title shows, and half a second later the menu has settled.
-bool menu_shown(XDriver& x, unsigned long win) {
-    const bool shown =
-        until(40, [&] { return window_share(x, win, 0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return shown;
+    // Generous: a game on a machine with forty busy processes still draws a
+    // few frames a second.
+    static constexpr double kStall = 60;
+
+private:
+    VirtualDisplay display_;
+    std::optional<GameProcess> game_;
+    std::optional<XDriver> x_;
+    unsigned long win_ = 0;
+};
+
+#define START_LIVE_GAME(live, ...)                                                \
+    LiveGame live;                                                                \
+    if (!live.has_display()) { GTEST_SKIP() << live.display_problem(); }          \
+    ASSERT_NO_FATAL_FAILURE(live.start({__VA_ARGS__}))
+
+// The menu at once (the loading screen has tests of its own): the gold
+// title shows, then half a second of the game's clock lets it settle.
+bool menu_shown(LiveGame& live) {
+    return live.reached("MainMenuView") &&
+           live.until(LiveGame::kStall, [&] { return live.share(0.3f, 0.15f, 0.7f, 0.35f, 255, 214, 90) > 0.05; }) &&
+           live.game_ran(0.5);
 }
 
 // Canvas units to pixels in the 480 x 320 window the menu tests open.
@@ -176,53 +229,55 @@ const float kCanvasScale = std::sqrt((480.0f / 1280) * (320.0f / 720));
 
 }  // namespace
 
-// Drives a live window through the X server: F12 twice, then the close
-// button. Needs the display itself (scripts/test runs the tests on Xvfb).
+// Drives a live window through the X server: F12, F12 again as soon as the
+// first picture is on disk (the game may not have read the first release
+// yet), a quick double tap that lands between two frames, then the close
+// button. Every tap is a picture.
 TEST(WindowRun, F12SavesNumberedShotsAndClosingSavesTheProfile) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    START_LIVE_GAME(live, "--play", "endless", "--window", "480x320", "--data-dir", dir.str());
     int w = 0, h = 0;
-    ASSERT_TRUE(x.size_of(win, w, h));
+    ASSERT_TRUE(live.x().size_of(live.win(), w, h));
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 320);
 
-    ASSERT_TRUE(x.tap_key(win, "F12"));
-    ASSERT_TRUE(wait_for_file(dir.path() / "screenshot-0001.png", 20)) << game.output();
-    ASSERT_TRUE(x.tap_key(win, "F12"));
-    ASSERT_TRUE(wait_for_file(dir.path() / "screenshot-0002.png", 20)) << game.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "F12"));
+    ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return fs::exists(dir.path() / "screenshot-0001.png"); }))
+        << live.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "F12"));
+    ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return fs::exists(dir.path() / "screenshot-0002.png"); }))
+        << live.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "F12", 5));
+    ASSERT_TRUE(live.x().tap_key(live.win(), "F12", 5));
+    ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return fs::exists(dir.path() / "screenshot-0004.png"); }))
+        << live.output();
     const Image img = read_png(dir.path() / "screenshot-0001.png");
     EXPECT_EQ(img.w, 480);
     EXPECT_EQ(img.h, 320);
 
-    ASSERT_TRUE(x.request_close(win));
-    EXPECT_EQ(game.wait(20), 0) << game.output();
+    ASSERT_TRUE(live.x().request_close(live.win()));
+    EXPECT_EQ(live.game().wait(LiveGame::kStall), 0) << live.output();
     // The run screen saves the profile when it is switched off at shutdown.
-    EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
+    EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << live.output();
 }
 
 // F3 shows the frame-rate counter over a level waiting for its first touch
 // (a still picture) and hides it again.
 TEST(WindowRun, F3ShowsAndHidesTheFrameRate) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--play", "1", "--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    START_LIVE_GAME(live, "--play", "1", "--window", "480x320", "--data-dir", dir.str());
     auto shot = [&](int n, bool toggle) {
-        if (toggle) x.tap_key(win, "F3");
-        x.tap_key(win, "F12");
+        if (toggle) {
+            EXPECT_TRUE(live.x().tap_key(live.win(), "F3"));
+        }
+        EXPECT_TRUE(live.x().tap_key(live.win(), "F12"));
         const fs::path p = dir.path() / ("screenshot-000" + std::to_string(n) + ".png");
-        EXPECT_TRUE(wait_for_file(p, 20)) << game.output();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Written under another name and renamed, so it is whole once seen.
+        EXPECT_TRUE(live.until(LiveGame::kStall, [&] { return fs::exists(p); })) << live.output();
         return read_png(p);
     };
     // The first frames may still show the camera's default background.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(live.reached("MainView", 1.5)) << live.output();
     const Image plain = shot(1, false);
     const Image counted = shot(2, true);
     const Image hidden = shot(3, true);
@@ -242,104 +297,75 @@ TEST(WindowRun, F3ShowsAndHidesTheFrameRate) {
     };
     EXPECT_GT(changed(counted), 60);
     EXPECT_LT(changed(hidden), 5);
-    ASSERT_TRUE(x.request_close(win));
-    EXPECT_EQ(game.wait(20), 0) << game.output();
+    ASSERT_TRUE(live.x().request_close(live.win()));
+    EXPECT_EQ(live.game().wait(LiveGame::kStall), 0) << live.output();
 }
 
 // A phone kills an app in the background at will: going there saves. A
 // level waits for its first touch, so nothing else saves before the kill.
 TEST(WindowRun, GoingToTheBackgroundSaves) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--play", "3", "--window", "320x240", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    START_LIVE_GAME(live, "--play", "3", "--window", "320x240", "--data-dir", dir.str());
     const fs::path store = dir.path() / "prefs.json";
+    ASSERT_TRUE(live.reached("MainView")) << live.output();
     EXPECT_EQ(read_text(store).find("SaveData"), std::string::npos) << "nothing saved before";
-    ASSERT_TRUE(x.hide(win));
-    bool saved = false;
-    for (int i = 0; i < 200 && !saved; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        saved = read_text(store).find("SaveData") != std::string::npos;
-    }
-    EXPECT_TRUE(saved) << game.output();
+    ASSERT_TRUE(live.x().hide(live.win()));
+    EXPECT_TRUE(live.until(LiveGame::kStall, [&] { return read_text(store).find("SaveData") != std::string::npos; }))
+        << live.output();
 }
 
 // The back key on the menu asks whether to quit: "Keep playing" goes on
-// without asking again, "Quit" shuts the game down. Disabled until the main
-// menu hands its back key to the host activity ("doback").
+// without asking again, "Quit" shuts the game down.
 TEST(WindowRun, BackKeyOnTheMenuAsksBeforeQuitting) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    START_LIVE_GAME(live, "--test-start-at-menu", "--window", "480x320", "--data-dir", dir.str());
     // The question is the game's own dialog: its dark card in the middle.
-    auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
-    ASSERT_TRUE(menu_shown(x, win)) << game.output();
-    auto settle = [&](bool shown) { return until(10, [&] { return shown ? card() > 0.3 : card() < 0.1; }); };
-    // Other window tests on the same display may take the keyboard focus
-    // for a moment and the key with it; a press that changed nothing is
-    // made again, which cannot ask twice.
-    auto ask = [&] {
-        for (int tries = 0; tries < 3; ++tries) {
-            if (!x.tap_key(win, "Escape")) return false;
-            if (settle(true)) return true;
-        }
-        return false;
-    };
+    auto card = [&] { return live.share(0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
+    auto shown = [&](bool yes) { return live.until(LiveGame::kStall, [&] { return yes ? card() > 0.3 : card() < 0.1; }); };
+    ASSERT_TRUE(menu_shown(live)) << live.output();
     ASSERT_LT(card(), 0.1) << "a card before the key";
 
-    ASSERT_TRUE(ask()) << "no question\n" << game.output();
-    EXPECT_EQ(x.find_dialog(win, 0.2), 0u) << "asked in a system box";
-    bool closed = false;  // keep playing
-    for (int tries = 0; tries < 3 && !closed; ++tries) closed = x.tap_key(win, "Escape") && settle(false);
-    EXPECT_TRUE(closed) << "the back key did not close the question";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));
+    ASSERT_TRUE(shown(true)) << "no question\n" << live.output();
+    EXPECT_EQ(live.x().find_dialog(live.win(), 0.2), 0u) << "asked in a system box";
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));  // keep playing
+    EXPECT_TRUE(shown(false)) << "the back key did not close the question";
+    ASSERT_TRUE(live.game_ran(1.5)) << live.output();
     EXPECT_LT(card(), 0.1) << "asked again without the key";
-    ASSERT_TRUE(game.running()) << "quit on no\n" << game.output();
+    ASSERT_TRUE(live.game().running()) << "quit on no\n" << live.output();
 
-    ASSERT_TRUE(ask()) << "no second question\n" << game.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));
+    ASSERT_TRUE(shown(true)) << "no second question\n" << live.output();
+    // The card pops in (grows past its size and settles, some 0.3 s of the
+    // game's clock); a click before that may miss a button still moving.
+    ASSERT_TRUE(live.game_ran(0.5)) << live.output();
     // "Yes", right of the middle under the question, in canvas units
     // (140, -100) at this window's scale.
-    // A click lost to another test's window on the same display is made again.
-    for (int tries = 0; tries < 3 && game.running(); ++tries) {
-        ASSERT_TRUE(x.click(win, static_cast<int>(240 + 140 * kCanvasScale),
-                            static_cast<int>(160 + 100 * kCanvasScale)));
-        until(4, [&] { return !game.running(); });
-    }
-    EXPECT_EQ(game.wait(20), 0) << game.output();
-    EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << game.output();
+    ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 + 140 * kCanvasScale),
+                               static_cast<int>(160 + 100 * kCanvasScale)));
+    EXPECT_EQ(live.game().wait(LiveGame::kStall), 0) << live.output();
+    EXPECT_NE(read_text(dir.path() / "prefs.json").find("SaveData"), std::string::npos) << live.output();
 }
+
 // A run in a live window: Escape pauses it under the pause panel's card and
 // resumes it, and the window losing the keyboard pauses it again.
 TEST(WindowRun, EscapeAndALostFocusPauseARun) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--play", "endless", "--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
+    START_LIVE_GAME(live, "--play", "endless", "--window", "480x320", "--data-dir", dir.str());
     // The card's left margin, beside its buttons.
-    auto card = [&] { return window_share(x, win, 0.33f, 0.32f, 0.36f, 0.68f, 36, 44, 72); };
-    // Another test's window may take the keyboard meanwhile, which pauses
-    // the run by itself: each step is pressed until the picture shows it.
-    auto press_until = [&](bool paused) {
-        for (int tries = 0; tries < 3; ++tries) {
-            if (!x.tap_key(win, "Escape")) return false;
-            if (until(5, [&] { return paused ? card() > 0.6 : card() < 0.1; })) return true;
-        }
-        return false;
+    auto card = [&] { return live.share(0.33f, 0.32f, 0.36f, 0.68f, 36, 44, 72); };
+    auto paused = [&](bool yes) {
+        return live.until(LiveGame::kStall, [&] { return yes ? card() > 0.6 : card() < 0.1; });
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(press_until(true)) << "no pause\n" << game.output();
-    ASSERT_TRUE(press_until(false)) << "no resume\n" << game.output();
-    ASSERT_TRUE(x.drop_focus(win));
-    EXPECT_TRUE(until(5, [&] { return card() > 0.6; })) << "a lost focus did not pause\n" << game.output();
-    ASSERT_TRUE(x.request_close(win));
-    EXPECT_EQ(game.wait(20), 0) << game.output();
+    ASSERT_TRUE(live.reached("MainView", 1.5)) << live.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));
+    ASSERT_TRUE(paused(true)) << "no pause\n" << live.output();
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape"));
+    ASSERT_TRUE(paused(false)) << "no resume\n" << live.output();
+    ASSERT_TRUE(live.x().drop_focus(live.win()));
+    EXPECT_TRUE(paused(true)) << "a lost focus did not pause\n" << live.output();
+    ASSERT_TRUE(live.x().request_close(live.win()));
+    EXPECT_EQ(live.game().wait(LiveGame::kStall), 0) << live.output();
 }
 
 // A press held for a quarter of a second, some fifteen frames, with the
@@ -347,51 +373,46 @@ TEST(WindowRun, EscapeAndALostFocusPauseARun) {
 // held in each of those frames, the menu's rule would close the page and
 // then ask to quit.
 TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
-    ASSERT_TRUE(menu_shown(x, win)) << game.output();
+    START_LIVE_GAME(live, "--test-start-at-menu", "--window", "480x320", "--data-dir", dir.str());
+    ASSERT_TRUE(menu_shown(live)) << live.output();
     // Both the settings card and the quit question are the dark card colour
     // across the middle of the window.
-    auto card = [&] { return window_share(x, win, 0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
+    auto card = [&] { return live.share(0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
     // The settings button, right of the middle on the bottom bar, in canvas
     // units (230, 137 up) at this window's scale.
-    const bool opened = click_until(x, win, static_cast<int>(240 + 230 * kCanvasScale),
-                                    static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
-    ASSERT_TRUE(opened) << "the settings page did not open\n" << game.output();
+    ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 + 230 * kCanvasScale),
+                               static_cast<int>(320 - 137 * kCanvasScale)));
+    ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return card() > 0.3; }))
+        << "the settings page did not open\n" << live.output();
+    ASSERT_TRUE(live.game_ran(0.5)) << live.output();  // its pop-in settles
 
-    ASSERT_TRUE(x.tap_key(win, "Escape", 250));
-    EXPECT_TRUE(until(5, [&] { return card() < 0.1; })) << "the page stayed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(live.x().tap_key(live.win(), "Escape", 250));
+    EXPECT_TRUE(live.until(LiveGame::kStall, [&] { return card() < 0.1; })) << "the page stayed";
+    ASSERT_TRUE(live.game_ran(1.5)) << live.output();
     EXPECT_LT(card(), 0.1) << "the same press asked to quit";
-    EXPECT_TRUE(game.running()) << game.output();
+    EXPECT_TRUE(live.game().running()) << live.output();
 }
+
 // The mouse wheel over the shop's grid scrolls the items and nothing else.
 TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
-    if (!has_display()) GTEST_SKIP() << "needs DISPLAY to talk to the window";
     TempDir dir;
-    GameProcess game({"--window", "480x320", "--data-dir", dir.str()});
-    XDriver x;
-    unsigned long win = 0;
-    ASSERT_NO_FATAL_FAILURE(find_game_window(game, x, win));
-    ASSERT_TRUE(menu_shown(x, win)) << game.output();
+    START_LIVE_GAME(live, "--test-start-at-menu", "--window", "480x320", "--data-dir", dir.str());
+    ASSERT_TRUE(menu_shown(live)) << live.output();
     // The shop button, in the middle of the bottom bar, 137 canvas units up.
     // The shop's card is the dark card colour round its tabs.
-    auto card = [&] { return window_share(x, win, 0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
-    const bool opened =
-        click_until(x, win, 240, static_cast<int>(320 - 137 * kCanvasScale), [&] { return card() > 0.3; });
-    ASSERT_TRUE(opened) << "the shop did not open\n" << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    auto card = [&] { return live.share(0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
+    ASSERT_TRUE(live.x().click(live.win(), 240, static_cast<int>(320 - 137 * kCanvasScale)));
+    ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return card() > 0.3; })) << "the shop did not open\n"
+                                                                           << live.output();
+    ASSERT_TRUE(live.game_ran(0.8)) << live.output();  // its grid settles
 
     int w = 0, h = 0;
     std::vector<unsigned char> before, after;
-    ASSERT_TRUE(x.capture(win, w, h, before));
-    ASSERT_TRUE(x.wheel(win, 240, static_cast<int>(0.55f * 320), -3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(x.capture(win, w, h, after));
+    ASSERT_TRUE(live.x().capture(live.win(), w, h, before));
+    ASSERT_TRUE(live.x().wheel(live.win(), 240, static_cast<int>(0.55f * 320), -3));
+    ASSERT_TRUE(live.game_ran(0.8)) << live.output();  // the scroll eases out
+    ASSERT_TRUE(live.x().capture(live.win(), w, h, after));
     // The share of pixels that changed in a band of the window, by fractions from its top left.
     auto changed = [&](float y0, float y1) {
         int n = 0, all = 0;
@@ -406,7 +427,7 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     };
     EXPECT_GT(changed(0.32f, 0.76f), 0.2) << "the grid did not move";
     EXPECT_LT(changed(0.08f, 0.2f), 0.02) << "the tabs moved too";
-    EXPECT_TRUE(game.running()) << game.output();
+    EXPECT_TRUE(live.game().running()) << live.output();
 }
 #endif
 

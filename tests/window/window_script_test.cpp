@@ -59,9 +59,12 @@ TEST(WindowScript, TheQuitQuestionIsTheGamesOwnDialog) {
     if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir dir;
     const fs::path script = dir.path() / "quit.txt";
-    std::ofstream(script) << "wait 10.5\nkey Escape\nwait 0.5\nexpect TipsDialog active\ntap TipsDialog/sure\n";
-    const auto r =
-        run_game(*prefix, "--window 640x360 --script '" + script.string() + "' --data-dir '" + dir.str() + "'", 90);
+    // At the menu at once: the loading screen would add ten seconds at the
+    // display's pace.
+    std::ofstream(script) << "wait 0.5\nkey Escape\nwait 0.5\nexpect TipsDialog active\ntap TipsDialog/sure\n";
+    const auto r = run_game(*prefix, "--test-start-at-menu --window 640x360 --script '" + script.string() +
+                                         "' --data-dir '" + dir.str() + "'",
+                            90);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("\"passed\":true"), std::string::npos) << r.output;
 }

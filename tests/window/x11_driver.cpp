@@ -32,14 +32,19 @@ long pid_of(Display* d, Window w) {
 int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
 
 // A key, button or motion event at w, filled as the X server would fill one.
+// The time matters: SDL, like most X clients, takes a key's release followed
+// by a press of the same key less than 2 ms later for the keyboard's
+// auto-repeat and drops the release. Events all stamped CurrentTime (0) look
+// simultaneous, so a second tap sent while the game was still busy with the
+// first one's release arrived as a repeat of a key still held.
 template <class Event>
-Event input_event(Display* d, Window w, int type) {
+Event input_event(Display* d, Window w, int type, Time time) {
     Event e{};
     e.type = type;
     e.display = d;
     e.window = w;
     e.root = DefaultRootWindow(d);
-    e.time = CurrentTime;
+    e.time = time;
     e.same_screen = True;
     return e;
 }
@@ -61,12 +66,41 @@ Window focused(Display* d) {
 
 }  // namespace
 
-XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
-    if (display_) XSetErrorHandler(ignore_x_errors);
+XDriver::XDriver(const char* display) : display_(XOpenDisplay(display)) {
+    if (!display_) return;
+    XSetErrorHandler(ignore_x_errors);
+    // Never mapped: it only hears its own property changes, whose events
+    // carry the server's clock.
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    clock_window_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                                  CopyFromParent, CWEventMask, &a);
 }
 
 XDriver::~XDriver() {
-    if (display_) XCloseDisplay(display_);
+    if (!display_) return;
+    if (clock_window_) XDestroyWindow(display_, clock_window_);
+    XCloseDisplay(display_);
+}
+
+unsigned long XDriver::server_time() {
+    // An empty append changes nothing but still reports the change, with
+    // the server's time, to the window's listeners.
+    const Atom stamp = XInternAtom(display_, "ZELVRIN_TEST_CLOCK", False);
+    auto ask = [&] {
+        XChangeProperty(display_, clock_window_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent e;
+        XWindowEvent(display_, clock_window_, PropertyChangeMask, &e);
+        return e.xproperty.time;
+    };
+    Time now = ask();
+    // Two events of ours are never closer than a real hand makes them.
+    while (last_time_ && now - last_time_ < 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        now = ask();
+    }
+    last_time_ = now;
+    return now;
 }
 
 namespace {
@@ -128,7 +162,7 @@ unsigned long XDriver::find_box(const std::string& title, double timeout_seconds
 }
 
 bool XDriver::send_key(unsigned long window, unsigned int keycode, bool down) {
-    auto e = input_event<XKeyEvent>(display_, window, down ? KeyPress : KeyRelease);
+    auto e = input_event<XKeyEvent>(display_, window, down ? KeyPress : KeyRelease, server_time());
     e.keycode = keycode;
     return send_now(display_, window, down ? KeyPressMask : KeyReleaseMask, e);
 }
@@ -138,16 +172,31 @@ bool XDriver::tap_key(unsigned long window, const std::string& key_name, int hol
     const KeySym sym = XStringToKeysym(key_name.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (!code) return false;
-    // Focus first: a game draws keys from the window that has the keyboard.
-    for (int tries = 0; tries < 20; ++tries) {
-        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-        XSync(display_, False);
-        if (focused(display_) == window) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // Focus first, as a desktop gives the keyboard to the window it types
+    // into; a window that cannot have it gets no key.
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    if (focused(display_) != window) return false;
     const bool down = send_key(window, code, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
     return send_key(window, code, false) && down;
+}
+
+std::string XDriver::title(unsigned long window) {
+    if (!display_) return {};
+    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long items, left;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &items, &left, &data) ==
+            Success &&
+        data && format == 8)
+        out.assign(reinterpret_cast<const char*>(data), items);
+    if (data) XFree(data);
+    return out;
 }
 
 bool XDriver::drop_focus(unsigned long window) {
@@ -188,8 +237,8 @@ bool XDriver::size_of(unsigned long window, int& w, int& h) {
 
 namespace {
 
-bool send_button(Display* d, Window w, int x, int y, bool down, unsigned int button = Button1) {
-    auto e = input_event<XButtonEvent>(d, w, down ? ButtonPress : ButtonRelease);
+bool send_button(Display* d, Window w, Time t, int x, int y, bool down, unsigned int button = Button1) {
+    auto e = input_event<XButtonEvent>(d, w, down ? ButtonPress : ButtonRelease, t);
     e.subwindow = None;
     e.x = x;
     e.y = y;
@@ -198,8 +247,8 @@ bool send_button(Display* d, Window w, int x, int y, bool down, unsigned int but
     return send_now(d, w, down ? ButtonPressMask : ButtonReleaseMask, e);
 }
 
-void send_motion(Display* d, Window w, int x, int y) {
-    auto m = input_event<XMotionEvent>(d, w, MotionNotify);
+void send_motion(Display* d, Window w, Time t, int x, int y) {
+    auto m = input_event<XMotionEvent>(d, w, MotionNotify, t);
     m.x = x;
     m.y = y;
     send_now(d, w, PointerMotionMask, m);
@@ -210,22 +259,22 @@ void send_motion(Display* d, Window w, int x, int y) {
 
 bool XDriver::click(unsigned long window, int x, int y) {
     if (!display_) return false;
-    send_motion(display_, window, x, y);
-    const bool down = send_button(display_, window, x, y, true);
+    send_motion(display_, window, server_time(), x, y);
+    const bool down = send_button(display_, window, server_time(), x, y, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    return send_button(display_, window, x, y, false) && down;
+    return send_button(display_, window, server_time(), x, y, false) && down;
 }
 
 bool XDriver::wheel(unsigned long window, int x, int y, int notches) {
     if (!display_) return false;
     // The wheel turns where the pointer is, so it goes there first.
-    send_motion(display_, window, x, y);
+    send_motion(display_, window, server_time(), x, y);
     // X reports a wheel as presses of buttons 4 (up) and 5 (down).
     const unsigned int button = notches > 0 ? Button4 : Button5;
     bool sent = true;
     for (int i = 0; i < std::abs(notches); ++i) {
-        sent = send_button(display_, window, x, y, true, button) && sent;
-        sent = send_button(display_, window, x, y, false, button) && sent;
+        sent = send_button(display_, window, server_time(), x, y, true, button) && sent;
+        sent = send_button(display_, window, server_time(), x, y, false, button) && sent;
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     return sent;
@@ -233,12 +282,6 @@ bool XDriver::wheel(unsigned long window, int x, int y, int notches) {
 
 bool XDriver::capture(unsigned long window, int& w, int& h, std::vector<unsigned char>& rgb) {
     if (!size_of(window, w, h)) return false;
-    // Windows of other tests on the same display open at the same place; a
-    // covered window reads as whatever covers it, so it comes to the top
-    // first and is given a moment to draw there.
-    XRaiseWindow(display_, window);
-    XSync(display_, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     XImage* img = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                             ZPixmap);
     if (!img) return false;

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -20,7 +21,9 @@
 #include "app/ScenarioRunner.h"
 #include "run/replay/RunTape.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "app/window/controllers.h"
+#include "app/window/display_loss.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
 #include "app/window/screenshot.h"
@@ -88,6 +91,7 @@ private:
     void draw_frame();
     // Draws the frame, saves the F12 screenshot asked for, and shows it.
     void present();
+    void show_probe();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
     Size screen_size() const;
@@ -118,10 +122,11 @@ private:
     BackgroundState background_;
     FingerIds fingers_;
     std::optional<FramePacer> pacer_;
+    StopSignals stop_;
     bool running_ = true;
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
-    bool screenshot_wanted_ = false;
+    int screenshots_wanted_ = 0;  // F12 presses since the last frame was drawn
     bool reset_clock_ = false;
     // Frames since the scene last changed, for giving memory back after it.
     std::string scene_;
@@ -137,8 +142,10 @@ private:
 };
 
 bool WindowHost::open() {
-    // SDL turns SIGINT and SIGTERM into SDL_QUIT, so ^C closes the game the
+    // The signals that end the game are ours (stop_), SIGHUP among them, so
+    // SDL keeps its hands off SIGINT and SIGTERM: each closes the game the
     // same clean way the window's close button does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         // Controllers need more of the system than video does; try without.
@@ -305,6 +312,7 @@ int WindowHost::run() {
         return 1;
     }
     SetHostActivity(activity_);
+    on_display_lost([this] { app_->save_progress(); });
     if (replay_) return run_replay();
 
     const bool scripted = this->scripted();
@@ -323,6 +331,10 @@ int WindowHost::run() {
 
     while (running_) {
         poll_events();
+        if (const int sig = StopSignals::requested()) {
+            app_->stopped_by(sig);
+            running_ = false;
+        }
         if (!running_) break;
         fit_in_frame();
         if (background_.in_background() && !scripted) {
@@ -362,8 +374,10 @@ int WindowHost::run() {
     }
 
     // The host goes away before the game's switch-off, so that nothing of
-    // the shutdown rumbles or asks questions through a closing window.
+    // the shutdown rumbles or asks questions through a closing window; the
+    // switch-off saves stand in for the last words from here on.
     SetHostActivity(nullptr);
+    on_display_lost(nullptr);
     if (!runner) {
         app_->shutdown();
         return exit_code;
@@ -447,7 +461,7 @@ void WindowHost::on_replay_key(SDL_Scancode code) {
         case SDL_SCANCODE_4: replay_speed_ = 4; break;
         case SDL_SCANCODE_ESCAPE: running_ = false; break;
         case SDL_SCANCODE_F11: toggle_fullscreen(); break;
-        case SDL_SCANCODE_F12: screenshot_wanted_ = true; break;
+        case SDL_SCANCODE_F12: ++screenshots_wanted_; break;
         default: break;
     }
 }
@@ -579,7 +593,7 @@ void WindowHost::push_key(SDL_Scancode code, bool down, bool repeat) {
     auto key = key_for_scancode(code);
     if (!key) return;
     if (down && !repeat && *key == zel::Key::F11) toggle_fullscreen();
-    if (down && !repeat && *key == zel::Key::F12) screenshot_wanted_ = true;
+    if (down && !repeat && *key == zel::Key::F12) ++screenshots_wanted_;
     deliver_key(app_->world().input(), *key, down, repeat);
 }
 
@@ -661,12 +675,23 @@ void WindowHost::after_scene_switch() {
 
 void WindowHost::present() {
     draw_frame();
-    if (screenshot_wanted_) {
-        screenshot_wanted_ = false;
+    // Two taps between frames are two pictures, of the same frame.
+    for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
         const auto path = next_screenshot_path(zel::data_dir());
         if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
     }
     SDL_GL_SwapWindow(window_);
+    // Once the frame is on the screen, so a test that reads it sees it.
+    if (options_.test_title_probe) show_probe();
+}
+
+// The tests' window onto the game: what it has done so far, in the title.
+void WindowHost::show_probe() {
+    const zel::World& w = app_->world();
+    char title[160];
+    std::snprintf(title, sizeof title, "%s frame=%llu time=%.3f scene=%s", kTitle,
+                  static_cast<unsigned long long>(app_->frames()), w.clock().unscaled_time, w.scene_name().c_str());
+    SDL_SetWindowTitle(window_, title);
 }
 
 void WindowHost::draw_frame() {

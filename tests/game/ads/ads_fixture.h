@@ -18,9 +18,11 @@
 #include "platform/world.h"
 #include "engine/base/Singleton.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 class AdsTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {

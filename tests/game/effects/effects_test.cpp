@@ -20,11 +20,13 @@
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class EffectsTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);

@@ -11,11 +11,13 @@
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class Bookings : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         world = std::make_unique<zel::World>();
@@ -27,7 +29,7 @@ protected:
     }
     static void fresh() { fresh_process(); }
     GameManager& gm() { return GameManager::Instance(); }
-    UserInfo& user() { return gm().user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     // A game of type tp with the given points and gems, up to its first end.
     void play(int tp, int points, int gems, bool win) {

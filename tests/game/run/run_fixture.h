@@ -30,6 +30,7 @@
 #include "run/TunnelView.h"
 #include "engine/base/Singleton.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace runtest {
 
@@ -123,6 +124,7 @@ struct Scene {
 
 class RunTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         world = std::make_unique<zel::World>();

@@ -24,6 +24,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/base/ViewBase.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -55,9 +56,13 @@ public:
 };
 
 class ProbeView : public ViewBase<ProbeView> {};
+// Exists() stays true for the rest of the process once a view of the class
+// registered, so the test that watches it become true has a class of its own.
+class SceneView : public ViewBase<SceneView> {};
 
 class Lifecycle : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         ProbeManager::constructed = 0;
@@ -127,26 +132,26 @@ TEST_F(Lifecycle, AControlIsConstructedWithoutItsInit) {
 
 TEST_F(Lifecycle, AViewInASceneLoadedAgainRegistersAgain) {
     zel::SceneRegistry::add("BootTest_Views", [](zel::World&) {
-        zel::GameObject::create("view")->add_component<ProbeView>();
+        zel::GameObject::create("view")->add_component<SceneView>();
     });
     zel::SceneRegistry::add("BootTest_Other", [](zel::World&) { zel::GameObject::create("other"); });
-    EXPECT_FALSE(ProbeView::Exists());
-    EXPECT_EQ(ProbeView::Instance(), nullptr);
+    EXPECT_FALSE(SceneView::Exists());
+    EXPECT_EQ(SceneView::Instance(), nullptr);
 
     world->load_scene("BootTest_Views");
     world->frame(0.02f);
-    ProbeView* first = ProbeView::Instance();
+    SceneView* first = SceneView::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(ProbeView::Exists());
+    EXPECT_TRUE(SceneView::Exists());
 
     world->load_scene("BootTest_Other");
     world->frame(0.02f);
-    EXPECT_EQ(ProbeView::Instance(), nullptr) << "destroyed with its scene";
-    EXPECT_TRUE(ProbeView::Exists());
+    EXPECT_EQ(SceneView::Instance(), nullptr) << "destroyed with its scene";
+    EXPECT_TRUE(SceneView::Exists());
 
     world->load_scene("BootTest_Views");
     world->frame(0.02f);
-    ProbeView* again = ProbeView::Instance();
+    SceneView* again = SceneView::Instance();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->game_object(), world->find("view"));
 }

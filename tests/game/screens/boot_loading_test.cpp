@@ -14,11 +14,13 @@
 #include "screens/LoadView.h"
 #include "engine/base/Singleton.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class LoadingScreen : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         world = std::make_unique<zel::World>();

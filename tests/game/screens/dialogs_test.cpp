@@ -12,6 +12,7 @@
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ zel::GameObject* buildDialog(zel::Transform* parent, const char* name) {
 
 class Dialogs : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         Util::SingletonRegistry::resetAll();
         world = std::make_unique<zel::World>();

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/SaveDataManager.h"
 #include "ads/AdClients.h"
 #include "ads/AdsSetup.h"
 #include "ads/standins/AdStandIns.h"
@@ -33,6 +34,7 @@
 #include "engine/base/Singleton.h"
 #include "screens/WinView.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace paneltest {
 
@@ -60,6 +62,7 @@ struct PanelRunScreen : RunScreen {
 
 class PanelTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -67,13 +70,8 @@ protected:
         world_ = std::make_unique<zel::World>();
         zel::UiSystem::install(*world_);
         // The panels load these two scenes; stand-ins keep the test's own
-        // world. What they replace (the authored scenes, in a test binary
-        // that has the content) comes back at the end.
-        for (const char* name : {"MainMenuView", "MainView"}) {
-            const zel::SceneBuilder* was = zel::SceneRegistry::find(name);
-            replaced_scenes_.emplace_back(name, was ? std::optional<zel::SceneBuilder>(*was) : std::nullopt);
-            zel::SceneRegistry::add(name, [](zel::World&) {});
-        }
+        // world (what they replace comes back with the registrations).
+        for (const char* name : {"MainMenuView", "MainView"}) zel::SceneRegistry::add(name, [](zel::World&) {});
         for (const char* id : {"ButtonTAp", "LevelComplete", "rewarded"})
             zel::Resources::add_asset(std::string("Audio/") + id, [] { return zel::AudioClip::silent(3); });
 
@@ -93,12 +91,8 @@ protected:
 
     void TearDown() override {
         world_.reset();
-        for (auto& [name, builder] : replaced_scenes_)
-            if (builder) zel::SceneRegistry::add(name, std::move(*builder));
-        replaced_scenes_.clear();
         fresh_process();
     }
-    std::vector<std::pair<std::string, std::optional<zel::SceneBuilder>>> replaced_scenes_;
 
     // ---- driving ----------------------------------------------------------
 
@@ -134,7 +128,7 @@ protected:
         buildFailPanel();
     }
 
-    UserInfo& user() { return gm_->user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
     FailView& fail() { return *failView_; }
     WinView& wheel() { return *winView_; }
 

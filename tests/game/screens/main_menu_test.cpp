@@ -13,11 +13,13 @@
 #include "screens/MainMenuView.h"
 #include "engine/base/Singleton.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh_process();
         world = std::make_unique<zel::World>();
@@ -61,7 +63,7 @@ TEST_F(MainMenu, EachVisitClearsTheRandomPicksAndSetsTheSoundSwitchFromTheProfil
 
 TEST_F(MainMenu, LeavingTheMenuSavesTheProfile) {
     openMenu();
-    GameManager::Instance().user().Gold = 321;
+    SaveDataManager::Instance().getUserInfo().Gold = 321;
     EXPECT_FALSE(zel::prefs().has_key("SaveData"));
     GameManager::Instance().initGame(0);
     world->frame(0.02f);

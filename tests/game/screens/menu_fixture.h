@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -23,6 +24,7 @@
 #include "run/TunnelView.h"
 #include "screens/MainMenuView.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace menu_test {
 
@@ -51,6 +53,7 @@ inline void RegisterStandIns() {
 
 class MenuFixture : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static inline Built built;
 
     void SetUp() override {
@@ -112,7 +115,7 @@ protected:
         for (int i = 0; i < n; ++i) world->frame(kDt);
     }
     void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
-    UserInfo& user() { return GameManager::Instance().user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     std::unique_ptr<zel::World> world;
 };

@@ -5,11 +5,13 @@
 #include "screens/widgets/SaveNoticeView.h"
 #include "engine/base/Singleton.h"
 #include "support/flaky_folder.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
 class SaveNotice : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         Util::SingletonRegistry::resetAll();
         world = std::make_unique<zel::World>();

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/base/Singleton.h"
 #include "platform/prefs.h"
@@ -17,6 +18,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "support/kept_registrations.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ nlohmann::json saved() { return nlohmann::json::parse(zel::prefs().get_string("S
 
 class Settings : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     void SetUp() override {
         fresh();
         zel::install_prefs(zel::Prefs{});
@@ -80,7 +83,7 @@ protected:
 TEST_F(Settings, IconsShowTheSavedStateWhenThePageFirstShows) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
-        UserInfo& u = GameManager::Instance().user();
+        UserInfo& u = SaveDataManager::Instance().getUserInfo();
         u.SoundState = on;
         u.YaoState = on;
         SysSetView* v = makePage();

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -26,6 +27,7 @@
 #include "screens/shop/ShopItemView.h"
 #include "screens/shop/ShopView.h"
 #include "screens/shop/SkinInfoView.h"
+#include "support/kept_registrations.h"
 
 namespace shoptest {
 
@@ -38,6 +40,7 @@ inline std::string sprite_name(const zel::Image* image) {
 
 class ShopTest : public ::testing::Test {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -80,7 +83,7 @@ protected:
     }
     bool tap(zel::Component* c) { return tap(c ? c->game_object() : nullptr); }
 
-    UserInfo& user() { return gm_->user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     void openShop() {
         shopPage_->set_active(true);

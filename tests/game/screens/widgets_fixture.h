@@ -19,11 +19,13 @@
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "support/fresh_process.h"
+#include "support/kept_registrations.h"
 
 namespace widgettest {
 
 class WidgetTest : public FreshProcessTest {
 protected:
+    KeptRegistrations kept_registrations_;  // first: SetUp's stand-ins are taken back
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
