@@ -29,6 +29,8 @@
 #include "run/GameManager.h"
 #include "run/MoveAnimation.h"
 #include "run/SkinShow.h"
+#include "run/GhostBall.h"
+#include "run/replay/RunTape.h"
 #include "engine/base/SceneManager.h"
 
 namespace {
@@ -51,16 +53,22 @@ void MainView::start() {
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
     ZEL_CHECK(m_ballAni, "MainView: the rig has no MoveAnimation; the ball cannot move");
 
+    const UserInfo& user = g.user();
+    // A "random" skin is drawn first, so a recorded run's track draws start
+    // from the random source as the tape took it.
+    const int tunnelInd = user.TunnelInd();
+    const int startBall = user.BallInd();
+    RunTape& tape = RunTape::get();
+    tape.run_started(*this, startBall, tunnelInd);
+
     for (int i = 0; i < static_cast<int>(kWindowSize); ++i) {
         if (i < 5 || i % 2 == 1)
             addTunnel(1);
         else
             addMission();
     }
-    const UserInfo& user = g.user();
-    const int tunnelInd = user.TunnelInd();
     changeTunnel(tunnelInd);
-    changeBallObj(user.BallInd());
+    changeBallObj(startBall);
 
     if (g.m_gameTp != 0) {
         if (zel::GameObject* finger = m_finger.get()) {
@@ -91,7 +99,7 @@ void MainView::start() {
     flushScore();
     pickTrapColor();
 
-    const int ballInd = user.BallInd();
+    const int ballInd = startBall;
     if (zel::GameObject* trail = m_ballRunEf.get(); trail && ballInd >= 0 &&
                                                   static_cast<size_t>(ballInd) < AppConst::m_runEfColors.size()) {
         const zel::Color c = AppConst::m_runEfColors[static_cast<size_t>(ballInd)];
@@ -101,9 +109,17 @@ void MainView::start() {
             tr->end_color = c.with_alpha(0);
         }
     }
+    // The best endless run's ball rides beside this one; a replay shows its own run only.
+    if (g.m_gameTp == 0 && !tape.playing() && tape.ghost_line() && GhostBall::Enabled())
+        GhostBall::Create(*this, tape.ghost_line(), tape.ghost_ball());
 }
 
 void MainView::update() {
+    steerAndAdvance();
+    RunTape::get().after_run_update();
+}
+
+void MainView::steerAndAdvance() {
     if (zel::time().time_scale <= 0) {
         // A stopped clock is a paused run: nothing starts or turns, a drag
         // held through it starts afresh, and one let go of meanwhile ends.
@@ -111,21 +127,35 @@ void MainView::update() {
         if (!world().input().pointer_down()) m_isMouseDown = false;
         return;
     }
+    // A replay turns the rig as the recorded hand did, whatever the pointer does.
+    RunTape& tape = RunTape::get();
+    const bool replaying = tape.playing();
+    const replay::FrameInput recorded = replaying ? tape.input() : replay::FrameInput{};
     if (!gm().m_isGameStart) {
         // A desktop player without a pointer starts a level from the keys
         // or the stick, as the first touch would.
-        if (startOverlayShown() && startKeyPressed()) clickStartGame();
+        if (startOverlayShown() && (replaying ? recorded.start_key : startKeyPressed())) {
+            tape.note_start_key();
+            clickStartGame();
+        }
         if (!gm().m_isGameStart) return;
     }
-    if (m_isMouseDown) {
+    zel::GameObject* rig = m_ballBgObj.get();
+    float drag = recorded.drag;
+    if (!replaying && m_isMouseDown) {
         const zel::Vec2 p = world().input().pointer_position();
-        onTouchMove({p.x, p.y, 0});
+        drag = dragDegrees({p.x, p.y, 0});
     }
-    if (zel::GameObject* rig = m_ballBgObj.get()) {
-        const float keyTurn = keySteerDegrees(zel::time().delta_time);
-        if (keyTurn != 0) rig->transform().rotate(zel::Vec3{0, 0, keyTurn}, zel::Space::Self);
-        if (rig->transform().local_position().z >= static_cast<float>(m_tunnelStartNewZ)) advance();
-    }
+    if (rig && drag != 0) rig->transform().rotate(zel::Vec3{0, 0, drag}, zel::Space::Self);
+    if (!rig) return;
+    const float keyTurn = replaying ? recorded.keys : keySteerDegrees(zel::time().delta_time);
+    if (keyTurn != 0) rig->transform().rotate(zel::Vec3{0, 0, keyTurn}, zel::Space::Self);
+    tape.note_turn(drag, keyTurn);
+    if (rig->transform().local_position().z >= static_cast<float>(m_tunnelStartNewZ)) advance();
+}
+
+int MainView::segmentsPassed() const {
+    return std::max(0, (m_tunnelStartNewZ - 45) / kTunnelLength);
 }
 
 void MainView::on_disable() {
@@ -133,6 +163,7 @@ void MainView::on_disable() {
 }
 
 void MainView::on_destroy() {
+    RunTape::get().run_ended(*this);
     if (GameManager::Exists() && gm().m_MainView.get() == this) gm().m_MainView.reset();
 }
 
@@ -164,23 +195,31 @@ bool MainView::startKeyPressed() const {
 }
 
 void MainView::onTouchEnter() {
-    if (startOverlayShown()) clickStartGame();
+    if (startOverlayShown() && !RunTape::get().playing()) {
+        RunTape::get().note(replay::Event::StartTouch);
+        clickStartGame();
+    }
     m_isMouseDown = true;
     m_touchPos = {0, 0};
 }
 
 void MainView::onTouchMove(const zel::Vec3& pos) {
     if (!gm().m_isGameStart) return;
+    const float turn = dragDegrees(pos);
+    if (zel::GameObject* rig = m_ballBgObj.get(); rig && turn != 0)
+        rig->transform().rotate(zel::Vec3{0, 0, turn}, zel::Space::Self);
+}
+
+float MainView::dragDegrees(const zel::Vec3& pos) {
     if (m_touchPos == zel::Vec2{0, 0}) {
         m_touchPos = {pos.x, pos.y};
-        return;
+        return 0;
     }
     const float dx = pos.x - m_touchPos.x;
     // Stored on every sample, so slow drags are dropped rather than summed.
     m_touchPos = {pos.x, pos.y};
-    if (dx > -1 && dx < 1) return;
-    if (zel::GameObject* rig = m_ballBgObj.get())
-        rig->transform().rotate(zel::Vec3{0, 0, m_turnPerPixel * dx}, zel::Space::Self);
+    if (dx > -1 && dx < 1) return 0;
+    return m_turnPerPixel * dx;
 }
 
 void MainView::onTouchExit() {
@@ -316,11 +355,13 @@ void MainView::saveEf() {
 void MainView::endGame(bool isWin) {
     if (MoveAnimation* mover = m_ballAni.get()) mover->m_isStart = false;
     if (isWin) {
+        RunTape::get().note_won();
         cancel_invoke("backHome");
         invoke("backHome", 3.0f, [this] { backHome(); });
         AdControl::Instance().ShowAd("3", [] {}, [] {});
         return;
     }
+    RunTape::get().note_crash();
     // A crash in the last fifth of a revive's blink must not show the ball
     // again over its own shatter.
     m_blinkSeq.kill();

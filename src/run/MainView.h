@@ -132,9 +132,15 @@ public:
     void advance();
     // Degrees the keys and the stick turn the rig this frame.
     float keySteerDegrees(float dt) const;
+    // Degrees a drag sample at pos turns the rig (0 for the first sample and
+    // for slow drags); the sample is kept for the next one.
+    float dragDegrees(const zel::Vec3& pos);
+    // Segment lengths the ball has passed.
+    [[nodiscard]] int segmentsPassed() const;
 
 private:
     float m_turnPerPixel = kTurnPerPixel;  // the player's, read as the run starts
+    void steerAndAdvance();
     bool startOverlayShown() const;
     bool startKeyPressed() const;
     void appendTunnel(zel::GameObject* obj);

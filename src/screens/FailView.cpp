@@ -11,6 +11,7 @@
 #include "progress/Profile.h"
 #include "progress/Records.h"
 #include "run/GameManager.h"
+#include "run/replay/RunTape.h"
 #include "engine/base/SceneManager.h"
 #include "effects/Noise_UI.h"
 #include "screens/widgets/PopRewardEff.h"
@@ -93,6 +94,7 @@ void shakeRefused(zel::Component* button) {
 }  // namespace
 
 void FailView::onReviveResult(bool result) {
+    RunTape::get().note(replay::Event::Revive, result);
     if (!result) {
         shakeRefused(m_saveBtn.get());
         return;
@@ -123,6 +125,7 @@ void FailView::clickLvAds() {
 }
 
 void FailView::onLevelUpResult(bool result) {
+    RunTape::get().note(replay::Event::LevelUp, result);
     if (!result) {
         zel::GameObject* lvAds = m_lvAds.get();
         shakeRefused(lvAds ? lvAds->get_component<zel::Button>() : nullptr);
@@ -135,11 +138,13 @@ void FailView::onLevelUpResult(bool result) {
 }
 
 void FailView::clickZhuanPan() {
+    RunTape::get().note(replay::Event::Wheel);
     game_object()->set_active(false);
     setActive(m_zhuanPan.get(), true);
 }
 
 void FailView::clickHome() {
+    RunTape::get().note(replay::Event::FailHome);
     PanelActions::LogClick("click_Btn_Restart");
     // The scene changes only at the end of the frame: a second tap in the
     // same frame must not pay the run's gems twice.

@@ -11,6 +11,7 @@
 #include "platform/world.h"
 #include "progress/LocalDataManager.h"
 #include "run/GameManager.h"
+#include "run/replay/RunTape.h"
 #include "screens/widgets/PanelActions.h"
 #include "progress/KeyBindings.h"
 
@@ -40,6 +41,8 @@ bool PauseView::PauseOnFocus() { return LocalDataManager::Instance().getBoolValu
 bool PauseView::SetPauseOnFocus(bool on) { return LocalDataManager::Instance().setBoolValue(kPauseOnFocusKey, on); }
 
 void PauseView::update() {
+    // A replay pauses and resumes where the recorded player did, not from the keys.
+    if (RunTape::get().playing()) return;
     zel::Input& in = world().input();
     if (m_paused) {
         if (takePausePress(in)) clickResume();
@@ -65,6 +68,7 @@ bool PauseView::canPause() const {
 
 void PauseView::pauseGame() {
     if (m_paused || !canPause()) return;
+    RunTape::get().note(replay::Event::Pause);
     zel::Time& clock = world().clock();
     m_timeScale = clock.time_scale;
     clock.time_scale = 0;
@@ -83,6 +87,7 @@ void PauseView::giveTimeBack() {
 
 void PauseView::clickResume() {
     if (!m_paused) return;
+    RunTape::get().note(replay::Event::Resume);
     giveTimeBack();
     if (zel::GameObject* panel = m_panel.get()) panel->set_active(false);
     if (GameManager::Exists() && GameManager::Instance().m_isGameStart)
@@ -94,6 +99,7 @@ void PauseView::clickHome() {
     // The scene changes at the end of the frame: a second tap must not book
     // or pay the run again.
     if (m_wentHome) return;
+    RunTape::get().note(replay::Event::PauseHome);
     m_wentHome = true;
     giveTimeBack();
     GameManager::Instance().quitGame();
