@@ -278,20 +278,25 @@ TEST(Replay, AReplayThatCannotBePlayedIsRefusedWithItsReason) {
         const std::filesystem::path file = dir.path() / c.name;
         std::ofstream(file, std::ios::binary) << c.bytes;
         for (const char* host : {"--headless ", ""}) {
-            const BinaryResult r = run_zelvrin(std::string(host) + "--replay " + file.string(), Stream::Err);
+            const BinaryResult r =
+                run_zelvrin(std::string(host) + "--replay " + file.string() + " --data-dir " + dir.str(), Stream::Err);
             EXPECT_EQ(r.exit_code, 2) << c.name << " " << host << r.out;
             EXPECT_NE(r.out.find(file.string() + ": not a replay this game can play"), std::string::npos) << r.out;
             EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
         }
     }
-    const BinaryResult missing = run_zelvrin("--headless --replay " + (dir.path() / "none.zrp").string(), Stream::Err);
+    // Each with a data folder of its own: a replay takes the folder's lock,
+    // and the suite runs other games beside this one.
+    const BinaryResult missing =
+        run_zelvrin("--headless --replay " + (dir.path() / "none.zrp").string() + " --data-dir " + dir.str(), Stream::Err);
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.out.find("cannot read"), std::string::npos) << missing.out;
-    const BinaryResult mixed = run_zelvrin("--headless --play 3 --replay " + good.string(), Stream::Err);
+    const BinaryResult mixed =
+        run_zelvrin("--headless --play 3 --replay " + good.string() + " --data-dir " + dir.str(), Stream::Err);
     EXPECT_EQ(mixed.exit_code, 2);
     EXPECT_NE(mixed.out.find("--replay cannot be combined with --play"), std::string::npos) << mixed.out;
     // The good one plays, and says it matched.
-    const BinaryResult played = run_zelvrin("--headless --replay " + good.string());
+    const BinaryResult played = run_zelvrin("--headless --replay " + good.string() + " --data-dir " + dir.str());
     EXPECT_EQ(played.exit_code, 0);
     EXPECT_EQ(nlohmann::json::parse(played.out).value("matches", false), true) << played.out;
 }
