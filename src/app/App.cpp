@@ -9,6 +9,7 @@
 #include "ads/AdsSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
 #include "engine/TimeTaskManager.h"
@@ -145,6 +146,11 @@ void App::save_progress() {
     if (GameManager::Exists()) GameManager::Instance().OnPause();
 }
 
+void App::stopped_by(int sig) {
+    stop_signal_ = sig;
+    zel::log::info(std::string("stopping: ") + StopSignals::name(sig) + " asked the game to end");
+}
+
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
@@ -175,6 +181,7 @@ nlohmann::ordered_json App::report() const {
         r["speed"] = record_.speed;
         r["gold"] = g.m_UserInfo ? g.user().Gold : 0;
     }
+    if (stop_signal_) r["signal"] = StopSignals::name(stop_signal_);
     if (bot_) r["bot"] = bot_->stats_json();
     if (GameManager::Exists() && SaveDataManager::Exists())
         r["profile"] = SaveDataManager::toSaveText(SaveDataManager::Instance().m_Data);
@@ -209,13 +216,18 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
     if (!lock) return kExitRunning;
     HostLog log(dir, options.verbose);
     if (options.validate_levels) return validate_levels(options);
+    const StopSignals stop;
     App app(options);
     if (!app.start()) return 1;
     auto activity = std::make_shared<HeadlessActivity>();
     SetHostActivity(activity);
     // After each frame, as the window host does: the quit question goes on
-    // screen, and a yes ends the run.
+    // screen, and a yes ends the run; so does a signal that ends the game.
     auto afterFrame = [&] {
+        if (const int sig = StopSignals::requested()) {
+            app.stopped_by(sig);
+            return false;
+        }
         activity->put_question();
         return !activity->quit_requested();
     };

@@ -47,9 +47,13 @@ public:
     void frame(float dt);
     // Disables and destroys every component, then drops the managers.
     void shutdown();
-    // Saves the profile now, once the game manager exists: the host calls it
-    // when the game goes to the background, where the system may kill it.
+    // Saves what of the profile is not on disk yet, once the game manager
+    // exists: the host calls it when the game goes to the background, where
+    // the system may kill it, and when its display goes away.
     void save_progress();
+    // The host ends the session because of this signal (StopSignals); the
+    // report names it.
+    void stopped_by(int sig);
 
     zel::World& world() { return *world_; }
     const Options& options() const { return options_; }
@@ -77,6 +81,7 @@ private:
     RunRecord record_;
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
+    int stop_signal_ = 0;
     bool started_ = false;
     bool progress_saved_ = true;
 };
@@ -94,8 +99,9 @@ std::shared_ptr<zel::FolderLock> lock_data_dir(const std::filesystem::path& dir)
 // Points the saves at --data-dir (else the default folder) and returns it.
 std::filesystem::path use_data_dir(const Options& options);
 
-// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each,
-// shuts down and prints the report. Returns the exit code: 0, or
+// zelvrin --headless: runs seconds * fps frames of 1/fps game seconds each
+// (fewer when SIGHUP, SIGINT or SIGTERM comes first), shuts down and prints
+// the report. Returns the exit code: 0, or
 // kExitUnsaved when the last save failed (the report says "saved": false). With
 // --validate-levels it runs validate_levels instead; with a script, the
 // script's frames (run_script).

@@ -114,7 +114,8 @@ std::optional<long> temp_owner(const std::string& name, const std::string& file_
 }
 
 // Temporary files whose process has ended are what a kill in the middle of
-// a write leaves; a live process's are its own business.
+// a write leaves; a live process's are its own business. (A browser page
+// always has the same process id.)
 void remove_dead_temps(const fs::path& file) {
     const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     const std::string name = file.filename().string();
@@ -122,8 +123,11 @@ void remove_dead_temps(const fs::path& file) {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         const auto owner = temp_owner(entry, name);
-        if (!owner || *owner == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+        if (!owner) continue;
+        // One carrying this process's id is an earlier process's that had
+        // the same id (writes finish before a load can run); another
+        // process's only once it has ended.
+        if (*owner != ::getpid() && (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH)) continue;
         std::error_code kind;
         const auto st = it->symlink_status(kind);
         if (kind || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;

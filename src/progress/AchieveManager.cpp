@@ -6,6 +6,7 @@
 #include "ads/AndroidControl.h"
 #include "platform/saturating.h"
 #include "progress/BallRelock.h"
+#include "progress/Profile.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
 
@@ -43,7 +44,7 @@ void AchieveManager::raise(int kind, int64_t num) {
 }
 
 void AchieveManager::CountWatchedAds() {
-    AndroidControl::SetAdWatchedHook([] { AchieveManager::Instance().addSeeAd(1); });
+    AndroidControl::SetAdWatchedHook([] { Profile::countWatchedAd(); });
 }
 
 void AchieveManager::addGetPoints(int64_t num) { raise(1, num); }

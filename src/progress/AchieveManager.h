@@ -3,7 +3,8 @@
 // open. Each operation updates the counter of its kind in the live profile
 // (SaveDataManager's UserInfo) and at once opens every still-locked ball
 // skin of that kind whose condition now holds. Nothing is shown or saved
-// here; the profile reaches storage at the next save point.
+// here: the game counts through the Profile door (progress/Profile.h), which
+// writes the profile with the change that made the count.
 #include <cstdint>
 #include <string>
 

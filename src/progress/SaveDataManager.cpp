@@ -34,8 +34,18 @@ SaveDataManager::SaveWatch& saveWatch() {
 
 void SaveDataManager::SetSaveWatch(SaveWatch watch) { saveWatch() = std::move(watch); }
 
-bool SaveDataManager::SaveDate() {
-    const std::string text = toSaveText(m_Data);
+bool SaveDataManager::SaveDate() { return write(toSaveText(m_Data)); }
+
+bool SaveDataManager::SaveChanges() {
+    std::string text = toSaveText(m_Data);
+    // What the storage holds goes to disk with any write of it, so that, not
+    // the last text that reached disk, is what the live profile must match.
+    if (!m_unsaved && LocalDataManager::Instance().getStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA) == text)
+        return true;
+    return write(text);
+}
+
+bool SaveDataManager::write(const std::string& text) {
     if (saveWatch().before) saveWatch().before(text);
     const bool written = LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, text);
     if (saveWatch().after) saveWatch().after(written);

@@ -42,6 +42,11 @@ public:
     // first success after failures logs that progress is safe again.
     bool SaveDate();
 
+    // SaveDate when the storage does not already hold the live profile, or
+    // holds it in memory only (the last write failed); true, writing
+    // nothing, when disk has it already. The Profile door's writes.
+    bool SaveChanges();
+
     // True from a failed save until the next save that reaches disk: the
     // progress of this session is in memory only.
     [[nodiscard]] bool unsaved() const { return m_unsaved; }
@@ -67,6 +72,7 @@ public:
     [[nodiscard]] static std::string toSaveText(const Data& data);
 
 private:
+    bool write(const std::string& text);
     void keepAside(const std::string& text);
 
     bool m_unsaved = false;

@@ -115,13 +115,15 @@ private:
 
 }  // namespace
 
-int32_t UserInfo::BallInd() { return BallInd(source()); }
+int32_t UserInfo::BallInd() const { return BallInd(source()); }
 
-int32_t UserInfo::BallInd(zel::Random& rng) { return resolve(RBallInd, m_RandBallInd, BallABuyTp, kBallSkinMax, rng); }
+int32_t UserInfo::BallInd(zel::Random& rng) const {
+    return resolve(RBallInd, m_RandBallInd, BallABuyTp, kBallSkinMax, rng);
+}
 
-int32_t UserInfo::TunnelInd() { return TunnelInd(source()); }
+int32_t UserInfo::TunnelInd() const { return TunnelInd(source()); }
 
-int32_t UserInfo::TunnelInd(zel::Random& rng) {
+int32_t UserInfo::TunnelInd(zel::Random& rng) const {
     return resolve(RTunnelInd, m_RandTunnlInd, BallCBuyTp, kTunnelSkinMax, rng);
 }
 

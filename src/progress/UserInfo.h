@@ -1,7 +1,9 @@
 #pragma once
 // The player profile: everything the game remembers between launches. One
-// live instance per process, held by SaveDataManager and changed in place by
-// every screen; the member order is the member order of the saved JSON.
+// live instance per process, held by SaveDataManager; everything outside the
+// progress layer reads it and changes it only through the Profile door
+// (progress/Profile.h), which says when each change reaches disk. The member
+// order is the member order of the saved JSON.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +33,7 @@ public:
 
     bool YaoState = true;    // vibration on
     bool SoundState = true;  // sound on
-    int64_t Gold = 0;        // gem balance; only GameManager.addCoin changes it
+    int64_t Gold = 0;        // gem balance; only Profile::addGems (GameManager.addCoin) changes it
     int32_t BestScore = 0;
     int32_t BallTp = 1;      // ball group of the selection: 1 = A, 2 = B
     int32_t RBallInd = 1;    // selected ball skin, 0 = random
@@ -39,8 +41,10 @@ public:
     int32_t Lv = 1;
     int32_t LvExp = 0;
     int32_t LvExpMax = 100;
-    int32_t m_RandBallInd = 0;   // the random ball drawn this menu visit, 0 = none yet
-    int32_t m_RandTunnlInd = 0;  // the random tube drawn this menu visit, 0 = none yet
+    // The draws of a menu visit: remembered by the readers BallInd() and
+    // TunnelInd(), so a profile only read still draws once per visit.
+    mutable int32_t m_RandBallInd = 0;   // the random ball drawn this menu visit, 0 = none yet
+    mutable int32_t m_RandTunnlInd = 0;  // the random tube drawn this menu visit, 0 = none yet
     std::array<int64_t, kAchieveNumLen> AchieveNum{};
     std::array<int32_t, kBallABuyTpLen> BallABuyTp{1, 1};  // owned group-A balls
     std::array<int32_t, kBallBBuyTpLen> BallBBuyTp{};       // owned group-B balls
@@ -51,12 +55,12 @@ public:
 
     // The ball skin in effect: the selection, else this visit's random pick,
     // else a fresh draw among the owned balls 1..51 (kept in m_RandBallInd).
-    int32_t BallInd();
-    int32_t BallInd(zel::Random& rng);
+    int32_t BallInd() const;
+    int32_t BallInd(zel::Random& rng) const;
     void BallInd(int32_t ind) { RBallInd = ind; }
     // The same over RTunnelInd, m_RandTunnlInd and the owned tubes 1..20.
-    int32_t TunnelInd();
-    int32_t TunnelInd(zel::Random& rng);
+    int32_t TunnelInd() const;
+    int32_t TunnelInd(zel::Random& rng) const;
     void TunnelInd(int32_t ind) { RTunnelInd = ind; }
 
     // The draws of BallInd() and TunnelInd() come from this source; nullptr

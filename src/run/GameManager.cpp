@@ -1,8 +1,6 @@
 #include "run/GameManager.h"
 
 #include "engine/AudioManager.h"
-#include "engine/EventsMgr.h"
-#include "platform/saturating.h"
 #include "platform/world.h"
 #include "progress/AchieveManager.h"
 #include "progress/SaveDataManager.h"
@@ -53,41 +51,31 @@ void GameManager::endGame(bool isWin) {
     AudioManager::StopBGM();
     if (!m_isGameStart) return;
     m_isGameStart = false;
-    bookRun();
-    if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
-    UserInfo& u = user();
-    if (isWin && m_gameTp >= 0 && static_cast<size_t>(m_gameTp) < u.ChaPass.size()) {
-        if (u.ChaPass[m_gameTp] == 0) AchieveManager::Instance().addRunMission(m_gameTp);
-        u.ChaPass[m_gameTp] = 1;
-    }
     // The fail panel may sit for minutes before the player leaves the scene,
-    // and a killed game must not lose the run it has just booked.
-    OnPause();
+    // and a killed game must not lose the run it has just booked, nor the
+    // level-up the panel books as it opens.
+    Profile::Batch booking;
+    Profile::bookRun(runResult(isWin));
+    if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
 }
 
 void GameManager::quitGame() {
     AudioManager::StopBGM();
     if (!m_isGameStart) return;
     m_isGameStart = false;
-    bookRun();
-    OnPause();
+    // Leaving is never a win, even on a level's last stretch.
+    Profile::bookRun(runResult(false));
 }
 
-void GameManager::bookRun() {
-    AchieveManager& achieve = AchieveManager::Instance();
-    UserInfo& u = user();
-    if (m_gameTp == 0) {
-        if (u.BestScore < m_gamePoints) {
-            achieve.addBreakScMax(1);
-            u.BestScore = m_gamePoints;
-        }
-        addLvExp(m_gamePoints);
-        achieve.addDieSco(m_gamePoints);
-        if (m_gameScore == 0) achieve.addGetPointsNon(m_gamePoints);
-        if (m_isGameReStart) achieve.addSaveGetSco(m_gamesavePoints);
-        achieve.addGetPoints(m_gamePoints);
-    }
-    achieve.addPlayOnce(1);
+Profile::RunResult GameManager::runResult(bool isWin) const {
+    Profile::RunResult r;
+    r.gameTp = m_gameTp;
+    r.points = m_gamePoints;
+    r.gems = m_gameScore;
+    r.revived = m_isGameReStart;
+    r.pointsAfterRevive = m_gamesavePoints;
+    r.won = isWin;
+    return r;
 }
 
 void GameManager::addScore(int val) {
@@ -101,36 +89,21 @@ void GameManager::addPoin(int val) {
     if (RunScreen* view = m_MainView.get()) view->flushPoint();
 }
 
-bool GameManager::addCoin(int addVal) {
-    UserInfo& u = user();
-    const int64_t after = zel::saturating_add<int64_t>(u.Gold, addVal);
-    if (after < 0) return false;
-    u.Gold = after;
-    if (addVal < 0) AchieveManager::Instance().addCostDiamond(-static_cast<int64_t>(addVal));
-    EventsMgr::Instance().TriggerEvent(EventKeys::Coin_Reflush);
-    return true;
-}
+bool GameManager::addCoin(int addVal) { return Profile::addGems(addVal); }
 
-void GameManager::addLvExp(int exp) {
-    UserInfo& u = user();
-    u.LvExp = std::min(zel::saturating_add<int32_t>(u.LvExp, exp), u.LvExpMax);
-}
+void GameManager::addLvExp(int exp) { Profile::addExperience(exp); }
 
 bool GameManager::buyRoadSkin(int ind) {
-    UserInfo& u = user();
-    if (ind < 0 || static_cast<size_t>(ind) >= u.BallCBuyTp.size()) {
-        zel::log::error("buyRoadSkin: no tube skin " + std::to_string(ind));
-        return false;
+    switch (Profile::buyTube(ind, kRoadSkinPrice)) {
+        case Profile::Buy::Bought:
+        case Profile::Buy::Owned: return true;
+        case Profile::Buy::TooFewGems:
+        case Profile::Buy::NoSuchSkin: return false;
     }
-    if (u.BallCBuyTp[ind] != 1) {
-        if (!addCoin(-kRoadSkinPrice)) return false;
-        u.BallCBuyTp[ind] = 1;
-        OnPause();
-    }
-    return true;
+    return false;
 }
 
-bool GameManager::OnPause() { return SaveDataManager::Instance().SaveDate(); }
+bool GameManager::OnPause() { return Profile::flush(); }
 
 MissionData GameManager::getMissionData() {
     auto draw = [] {

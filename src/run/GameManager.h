@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "progress/Profile.h"
 #include "progress/UserInfo.h"
 #include "run/LevelScriptQueue.h"
 #include "run/MissionData.h"
@@ -14,7 +15,8 @@
 
 // Main thread only. Every field below is the run's, reset by initGame() and
 // read by the run screen, the panels and the host; the profile is the save
-// store's.
+// store's, changed through the Profile door (progress/Profile.h), and the
+// operations here that change it write it as the door says.
 class GameManager : public Util::Singleton<GameManager> {
 public:
     static constexpr int kRoadSkinPrice = 500;  // gems per tube skin
@@ -35,10 +37,10 @@ public:
     // Gems picked up in this run (addScore); they reach the profile only
     // when the player goes home from the fail panel.
     int32_t m_gameScore = 0;
-    // The save store's live profile; set by Init() as the manager is made,
-    // so it is valid whenever the manager exists (a fresh profile when
-    // nothing was stored).
-    UserInfo* m_UserInfo = nullptr;
+    // The save store's live profile, read-only; set by Init() as the manager
+    // is made, so it is valid whenever the manager exists (a fresh profile
+    // when nothing was stored).
+    const UserInfo* m_UserInfo = nullptr;
     // Point gates passed in a level, for its progress bar (flushPoint).
     int32_t m_passMissionInd = 0;
     // Revives taken in this run through the fail panel.
@@ -59,7 +61,8 @@ public:
     // A revive: the ball moves again, invincible for two seconds.
     void reStartGame();
     // Books the run (best score, experience, achievements, a level won) and
-    // saves; a second call for the same run does nothing but stop the music.
+    // what the run screen books with it (the fail panel's level-up) in one
+    // write; a second call for the same run does nothing but stop the music.
     void endGame(bool isWin);
     // Leaves a run in progress (the pause panel's way home): books it as a
     // lost run, as endGame does, but stages nothing on the run screen.
@@ -68,16 +71,17 @@ public:
     void addScore(int val);
     // val points.
     void addPoin(int val);
-    // Adds (or, negative, spends) gems of the profile; false, changing
-    // nothing, when the balance would go below zero.
+    // Adds (or, negative, spends) gems of the profile, written at once;
+    // false, changing nothing, when the balance would go below zero.
     [[nodiscard]] bool addCoin(int addVal);
-    // Experience points, capped at the profile's LvExpMax.
+    // Experience points, capped at the profile's LvExpMax; written at once.
     void addLvExp(int exp);
-    // Buys tube skin ind for kRoadSkinPrice unless owned; false for an
-    // unknown skin or too few gems.
+    // Buys tube skin ind for kRoadSkinPrice unless owned, in one write;
+    // false for an unknown skin or too few gems.
     [[nodiscard]] bool buyRoadSkin(int ind);
-    // Saves the profile; false when it could not reach disk (it stays live
-    // and the next save tries again, see SaveDataManager::SaveDate).
+    // The switch-off save: writes what has not reached disk yet (see
+    // Profile::flush); false when the profile could not reach disk (it stays
+    // live and the next write tries again).
     bool OnPause();
     // The next token of the run's queue (endless runs draw new chunks).
     MissionData getMissionData();
@@ -85,16 +89,16 @@ public:
     std::string GetBallReLockJinduStr(int ind);
     std::string GetBallReLockStr(int ind);
 
-    // The live profile; valid whenever the manager exists (see m_UserInfo).
-    UserInfo& user() { return *m_UserInfo; }
+    // The live profile, read-only; valid whenever the manager exists.
+    const UserInfo& user() const { return *m_UserInfo; }
     // Read position of the token queue.
     int32_t missionInd() const { return static_cast<int32_t>(m_queue.missionInd()); }
     const std::vector<MissionData>& missionDatas() const { return m_queue.missionDatas(); }
     const std::vector<MissionData>& relDatas() const { return m_queue.relDatas(); }
 
 private:
-    // The results of a run that ended, into the profile and the counters.
-    void bookRun();
+    // The results of a run that ended, for the profile.
+    [[nodiscard]] Profile::RunResult runResult(bool isWin) const;
 
     LevelScriptQueue m_queue;
 };

@@ -8,8 +8,7 @@
 #include "engine/util/UiSetters.h"
 #include "platform/clipboard.h"
 #include "platform/log.h"
-#include "platform/saturating.h"
-#include "progress/AchieveManager.h"
+#include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
 #include "effects/Noise_UI.h"
@@ -43,7 +42,7 @@ void FailView::on_enable() {
 
 void FailView::show() {
     GameManager& gm = GameManager::Instance();
-    UserInfo& u = gm.user();
+    const UserInfo& u = gm.user();
     if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
     if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
     if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
@@ -62,15 +61,9 @@ void FailView::show() {
     if (m_ballSp) m_ballSp->set_sprite(ResourcesLoad::Load<zel::Sprite>("Texture/Ui/shop/Ball" + std::to_string(u.BallInd())));
 }
 
-void FailView::raiseLevel(UserInfo& u) {
-    u.Lv = zel::saturating_add<int32_t>(u.Lv, 1);
-    u.LvExp = 0;
-    u.LvExpMax = zel::saturating_add<int32_t>(zel::saturating_mul<int32_t>(10, u.Lv), 100);
-}
-
 void FailView::levelUp() {
     if (m_zhuanPanBg) m_zhuanPanBg->game_object()->set_active(false);
-    raiseLevel(GameManager::Instance().user());
+    Profile::levelUp();
     setActive(m_lvEf.get(), true);
     if (m_lvTxt) PopRewardEff::Play(m_lvTxt->game_object());
 }
@@ -119,7 +112,7 @@ void FailView::clickLvAds() {
         if (FailView* view = self.get())
             view->onLevelUpResult(result);
         else if (result)
-            raiseLevel(GameManager::Instance().user());  // the video was watched: the level is owed
+            Profile::levelUp();  // the video was watched: the level is owed
     });
 }
 

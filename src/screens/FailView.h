@@ -53,9 +53,6 @@ public:
     // What share copies: the run's points and the best score.
     [[nodiscard]] static std::string ShareText(int32_t points, int32_t best);
 
-    // One level for the profile: the bar starts empty at 10 x level + 100.
-    static void raiseLevel(UserInfo& u);
-
 private:
     // One level up: the wheel entry's cover goes, the effect shows.
     void levelUp();

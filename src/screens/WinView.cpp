@@ -7,7 +7,7 @@
 #include "engine/AudioManager.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "progress/AchieveManager.h"
+#include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "engine/base/SceneManager.h"
 #include "screens/widgets/PopRewardEff.h"
@@ -18,13 +18,9 @@ void hideButton(zel::Button* button) {
     if (button) button->game_object()->set_active(false);
 }
 
+// On disk once paid: a game killed on the panel keeps the prize.
 void payPrize(int32_t gems) {
-    GameManager& gm = GameManager::Instance();
-    if (!gm.addCoin(gems)) {
-        zel::log::error("WinView: the prize was refused");
-        return;
-    }
-    gm.OnPause();
+    if (!GameManager::Instance().addCoin(gems)) zel::log::error("WinView: the prize was refused");
 }
 
 }  // namespace
@@ -33,7 +29,7 @@ void WinView::clickZhuan() {
     // The button goes at once, but two taps can land in the same frame.
     if (m_spun) return;
     m_spun = true;
-    AchieveManager::Instance().addRollGift(1);
+    Profile::countWheelSpin();
     hideButton(m_zhuanBtn.get());
     m_gift = std::min(7, static_cast<int32_t>(world().random().value() * 8));
     const float degrees = 45.0f * static_cast<float>(m_gift) + kTurnDegrees;

@@ -2,6 +2,7 @@
 // it, and keeps its traps inside the tube.
 #include <set>
 
+#include "progress/SaveDataManager.h"
 #include "content/segments/SegmentDesigns.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/renderer.h"
@@ -150,7 +151,7 @@ TEST_F(SegmentCatalogue, WinShowsTheFinishCelebration) {
 }
 
 TEST_F(SegmentCatalogue, InstancesShareTheirMeshesVolumesAndTextures) {
-    gm->user().RTunnelInd = 9;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 9;
     TunnelView* a = segment(33);
     TunnelView* b = segment(33);
     TunnelView* c = segment(0);

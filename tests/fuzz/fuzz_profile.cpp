@@ -13,9 +13,9 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "progress/AchieveManager.h"
+#include "progress/Profile.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameManager.h"
-#include "screens/FailView.h"
 
 namespace {
 
@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What a run, the wheel, the shop and a level-up do to the loaded values.
     GameManager& gm = GameManager::Instance();
-    UserInfo& live = gm.user();
+    const UserInfo& live = gm.user();
     (void)gm.addCoin(500);
     (void)gm.addCoin(-500);
     gm.addLvExp(1000);
     FUZZ_CHECK(live.LvExp <= live.LvExpMax);
-    FailView::raiseLevel(live);
+    Profile::levelUp();
     AchieveManager& am = AchieveManager::Instance();
     am.addPlayOnce(1);
     am.addGetPoints(1000);

@@ -128,7 +128,9 @@ struct Child {
     std::string buffer;
     std::optional<int> status;  // once reaped
 
-    static Child start(const std::string& self, const fs::path& dir, const std::string& seed, bool real_game) {
+    enum class Kind { Target, Headless, Window };
+
+    static Child start(const std::string& self, const fs::path& dir, const std::string& seed, Kind kind) {
         Child c;
         int out[2];
         if (pipe(out) != 0) return c;
@@ -139,9 +141,16 @@ struct Child {
             close(out[1]);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 2);
-            if (real_game)
+            const std::string shot = (dir / "shot.png").string();
+            if (kind == Kind::Headless)
                 execl(ZELVRIN_BINARY, ZELVRIN_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--seed",
                       seed.c_str(), "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            else if (kind == Kind::Window)
+                // A scripted window: a refused one ends at once instead of
+                // waiting on its message box.
+                execl(ZELVRIN_BINARY, ZELVRIN_BINARY, "--screenshot", shot.c_str(), "--seconds", "600", "--play",
+                      "endless", "--autoplay", "--window", "320x240", "--seed", seed.c_str(), "--data-dir", dir.c_str(),
+                      static_cast<char*>(nullptr));
             else
                 execl(self.c_str(), self.c_str(), "--target", dir.c_str(), seed.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -268,7 +277,7 @@ Trial trial(const std::string& self, std::mt19937_64& rng, int index) {
     Trial t;
     const fs::path dir = trial_dir("kill", index);
     const std::string seed = std::to_string(rng() % 1000 + 1);
-    Child game = Child::start(self, dir, seed, false);
+    Child game = Child::start(self, dir, seed, Child::Kind::Target);
     if (game.pid < 0) return {false, false, "no pipe"};
 
     // Kill after the k-th announced write, a few microseconds to a few
@@ -290,7 +299,8 @@ Trial trial(const std::string& self, std::mt19937_64& rng, int index) {
 }
 
 // Twins: while one game plays and saves, a second one is started on the same
-// folder (the kill test's target or the real program), and one of the two
+// folder (the kill test's target, or the real program headless or in a
+// window), and one of the two
 // is killed at a random moment, the other after it. A second start while
 // the first lives must be refused without writing, and whatever dies when,
 // the store is never empty or torn.
@@ -299,22 +309,28 @@ Trial twin_trial(const std::string& self, std::mt19937_64& rng, int index) {
     const fs::path dir = trial_dir("twins", index);
     const std::string seed = std::to_string(rng() % 1000 + 1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    Child first = Child::start(self, dir, seed, false);
+    Child first = Child::start(self, dir, seed, Child::Kind::Target);
     if (first.pid < 0) return {false, false, "no pipe"};
     const int k = 1 + static_cast<int>(rng() % 4);
     if (!first.pump([&] { return first.seen.writes >= k; }, deadline)) {
         first.kill_now();
         return {false, false, "the first game wrote " + std::to_string(first.seen.writes) + " times"};
     }
-    const bool real_second = rng() % 2 == 0;
+    // The second is the target, the real program headless, or (with a
+    // display) the real program in a window.
+    const char* display = std::getenv("DISPLAY");
+    const int kinds = display && *display ? 3 : 2;
+    const auto kind = static_cast<Child::Kind>(rng() % kinds);
+    const bool real_second = kind != Child::Kind::Target;
     const bool first_dies_first = rng() % 2 == 0;
     const auto after = std::chrono::microseconds(rng() % 4000);
-    Child second = Child::start(self, dir, std::to_string(rng() % 1000 + 1), real_second);
+    Child second = Child::start(self, dir, std::to_string(rng() % 1000 + 1), kind);
 
     auto allowed = [](const Child& c) { return std::vector<std::optional<std::string>>{c.seen.finished, c.seen.pending}; };
     if (!first_dies_first) {
-        // The second one dies somewhere in its start, or after its refusal.
-        std::this_thread::sleep_for(after);
+        // The second one dies somewhere in its start, or is refused and ends.
+        if (rng() % 2 == 0) std::this_thread::sleep_for(after);
+        else second.pump([&] { return second.ended(); }, deadline);
         second.kill_now();
         if (!second.killed() && !second.refused())
             fail(t, "the second start was not refused (status " + std::to_string(*second.status) + ")");
@@ -374,6 +390,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The store's own notes (a dead writer's leftover cleared) are not news here.
+    zel::log::set_min_level(zel::log::Level::Warning);
     std::mt19937_64 rng(seed);
     const std::string self = fs::canonical("/proc/self/exe").string();
     int failed = 0, midWrite = 0;

@@ -207,6 +207,9 @@ TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     { Prefs(dir_).set_int("kept", 5); }
     const fs::path tmp = dir_ / ("prefs.json.tmp." + std::to_string(dead_pid()) + ".0");
     write_text(tmp, "{\"int\":{\"kept\":");
+    // An earlier process that had this one's id (a browser page always has).
+    const fs::path same_id = dir_ / ("prefs.json.tmp." + std::to_string(::getpid()) + ".0");
+    write_text(same_id, "{");
     {
         zel::log::Capture cap;
         Prefs p(dir_);
@@ -218,6 +221,7 @@ TEST_F(PrefsFile, StaleTempFileFromACrashDoesNotBreakLoading) {
     EXPECT_EQ(q.get_int("kept"), 5);
     EXPECT_EQ(q.get_int("next"), 6);
     EXPECT_FALSE(fs::exists(tmp)) << "a dead writer's leftover is cleared at start";
+    EXPECT_FALSE(fs::exists(same_id));
 }
 
 // Another game's write in progress, or an older build's, is never removed

@@ -28,11 +28,10 @@ inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream:
     return r;
 }
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <functional>
 #include <vector>
+
+#include "support/game_lines.h"
 
 // Runs the game's executable with exact arguments (no shell) and captures
 // its standard output; `in_child` runs between fork and exec, to set limits
@@ -41,33 +40,11 @@ inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream:
 inline BinaryResult run_zelvrin_argv(const std::vector<std::string>& args,
                                      const std::function<void()>& in_child = {},
                                      const std::string& err_file = "/dev/null") {
+    GameLines game(args, {.err_file = err_file, .in_child = in_child});
     BinaryResult r;
-    std::vector<char*> argv;
-    std::string bin = ZELVRIN_BINARY;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err >= 0) dup2(err, 2);
-        if (in_child) in_child();
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::array<char, 4096> buf{};
-    ssize_t n;
-    while ((n = read(out[0], buf.data(), buf.size())) > 0) r.out.append(buf.data(), static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!game.started()) return r;
+    const int status = game.wait();
+    r.out = game.output();
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }

@@ -165,7 +165,7 @@ int count_lines(const std::string& text, const std::string& needle) {
     return n;
 }
 
-// The menu (drawn at 12 s of game time, ten steps a second to keep it quick)
+// The menu (drawn at 12 s of game time, four steps a second to keep it quick)
 // of a player whose system keeps its fonts somewhere of its own.
 TEST(FontLookup, TheMenusTextsAreDrawnWhereverTheSystemKeepsItsFonts) {
     if (!have_dejavu()) GTEST_SKIP() << "needs the DejaVu faces in " << kDebian;
@@ -177,7 +177,7 @@ TEST(FontLookup, TheMenusTextsAreDrawnWhereverTheSystemKeepsItsFonts) {
         const fs::path shot = sys.root() / (name + ".png");
         const auto r = run_game(*prefix +  " env FONTCONFIG_FILE='" + config.string() + "' XDG_CACHE_HOME='" +
                                     (sys.root() / "cache").string() + "'",
-                                "--screenshot '" + shot.string() + "' --seconds 12 --fps 10 --window 640x360 " +
+                                "--screenshot '" + shot.string() + "' --seconds 12 --fps 4 --window 640x360 " +
                                     more + " --data-dir '" + (sys.root() / ("data-" + name)).string() + "'");
         EXPECT_EQ(r.exit_code, 0) << name << "\n" << r.output;
         return std::make_pair(read_png(shot), r.output);

@@ -57,4 +57,18 @@ TEST(Icon, TheProgramWritesIt) {
     EXPECT_EQ(img.h, 256);
     EXPECT_EQ(img.rgba, draw_icon(256));
     EXPECT_NE(std::system((std::string(ZELVRIN_BINARY) + " --write-icon 2>/dev/null").c_str()), 0);
+
+    // At a size of the package's: drawn at that size, not scaled.
+    const auto small = dir.path() / "48.png";
+    ASSERT_EQ(std::system((std::string(ZELVRIN_BINARY) + " --write-icon '" + small.string() + "' 48").c_str()), 0);
+    img = read_png(small);
+    EXPECT_EQ(img.w, 48);
+    EXPECT_EQ(img.rgba, draw_icon(48));
+    for (const char* bad : {"8", "2048", "48px", "", "-16"})
+        EXPECT_NE(std::system((std::string(ZELVRIN_BINARY) + " --write-icon '" + (dir.path() / "x.png").string() +
+                               "' '" + bad + "' 2>/dev/null")
+                                  .c_str()),
+                  0)
+            << "size '" << bad << "'";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "progress/SaveDataManager.h"
 #include "ads/AdsSetup.h"
 #include "app/window/screenshot.h"
 #include "content/Content.h"
@@ -104,7 +105,7 @@ protected:
     // A new world whose runs ride in the given tube skin.
     void start(int tube) {
         start_world(AdsMode::Offline, kW, kH);
-        GameManager::Instance().user().TunnelInd(tube);
+        SaveDataManager::Instance().getUserInfo().TunnelInd(tube);
     }
     zel::Text* label(const std::string& path) {
         zel::GameObject* g = find(path, [](zel::GameObject* o) { return o->get_component<zel::Text>() != nullptr; });

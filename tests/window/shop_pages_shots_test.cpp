@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "app/window/screenshot.h"
 #include "content/Content.h"
 #include "content/UiBuild.h"
@@ -190,7 +191,7 @@ TEST_F(ShopShots, TheConditionPanelsTexts) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
         build(s);
-        GameManager::Instance().user().AchieveInfos[1] = 37;
+        SaveDataManager::Instance().getUserInfo().AchieveInfos[1] = 37;
         shop_->set_active(true);
         settle();
         ASSERT_TRUE(tap(cardPart("Scroll/Items/Item_4"), shop_));
@@ -244,7 +245,7 @@ TEST_F(ShopShots, ThePurchasePanelWithEnoughAndWithTooFewGems) {
         for (int64_t gold : {499, 1200}) {
             SCOPED_TRACE(gold);
             build(s);
-            GameManager::Instance().user().Gold = gold;
+            SaveDataManager::Instance().getUserInfo().Gold = gold;
             shop_->set_active(true);
             settle();
             ASSERT_TRUE(tap(cardPart(names::kTabC), shop_));
@@ -273,7 +274,7 @@ TEST_F(ShopShots, TheLevelSelectWithAWonLevel) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
         build(s);
-        GameManager::Instance().user().ChaPass[2] = 1;
+        SaveDataManager::Instance().getUserInfo().ChaPass[2] = 1;
         levels_->set_active(true);
         settle();
         shoot("levels");

@@ -19,7 +19,9 @@
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
+#include "app/StopSignals.h"
 #include "app/window/controllers.h"
+#include "app/window/display_loss.h"
 #include "app/window/icon.h"
 #include "app/window/input_map.h"
 #include "app/window/screenshot.h"
@@ -104,6 +106,7 @@ private:
     BackgroundState background_;
     FingerIds fingers_;
     std::optional<FramePacer> pacer_;
+    StopSignals stop_;
     bool running_ = true;
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
@@ -123,8 +126,10 @@ private:
 };
 
 bool WindowHost::open() {
-    // SDL turns SIGINT and SIGTERM into SDL_QUIT, so ^C closes the game the
+    // The signals that end the game are ours (stop_), SIGHUP among them, so
+    // SDL keeps its hands off SIGINT and SIGTERM: each closes the game the
     // same clean way the window's close button does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         // Controllers need more of the system than video does; try without.
@@ -290,6 +295,7 @@ int WindowHost::run() {
         return 1;
     }
     SetHostActivity(activity_);
+    on_display_lost([this] { app_->save_progress(); });
 
     const bool scripted = this->scripted();
     std::optional<ScenarioRunner> runner;
@@ -307,6 +313,10 @@ int WindowHost::run() {
 
     while (running_) {
         poll_events();
+        if (const int sig = StopSignals::requested()) {
+            app_->stopped_by(sig);
+            running_ = false;
+        }
         if (!running_) break;
         fit_in_frame();
         if (background_.in_background() && !scripted) {
@@ -354,8 +364,10 @@ int WindowHost::run() {
     }
 
     // The host goes away before the game's switch-off, so that nothing of
-    // the shutdown rumbles or asks questions through a closing window.
+    // the shutdown rumbles or asks questions through a closing window; the
+    // switch-off saves stand in for the last words from here on.
     SetHostActivity(nullptr);
+    on_display_lost(nullptr);
     if (!runner) {
         app_->shutdown();
         return exit_code;

@@ -87,8 +87,9 @@ public:
 
     // Loads the GL 3.3 core functions through loader, builds the shaders and
     // loads the fonts. False (and logged) when the context cannot do GL 3.3
-    // core or a shader does not build; missing fonts only log, and text is
-    // then not drawn. A second call on a ready renderer does nothing.
+    // core or a shader does not build; missing fonts only log, and texts
+    // are then not drawn (a notice over each frame says so). A second call
+    // on a ready renderer does nothing.
     bool init(GlProcLoader loader, const RendererOptions& options = {});
     bool ready() const;
     // Frees every GL object while the context is still current.

@@ -4,7 +4,9 @@
 #include "engine/audio/SoundIds.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/layers.h"
+#include "progress/Profile.h"
 #include "run/GameManager.h"
+#include "screens/settings/HelpView.h"
 
 namespace {
 
@@ -15,8 +17,7 @@ void setIcon(const zel::Ref<zel::Image>& icon, const char* path, bool nativeSize
     if (nativeSize) img->set_native_size();
 }
 
-UserInfo& user() { return GameManager::Instance().user(); }
-void save() { GameManager::Instance().OnPause(); }
+const UserInfo& user() { return GameManager::Instance().user(); }
 
 }  // namespace
 
@@ -31,28 +32,28 @@ void SysSetView::on_enable() {
 
 void SysSetView::on_disable() {
     if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+    // The help opened from this page goes with it (it lies beside the page,
+    // not in it). A page going down with its scene takes it along anyway.
+    if (!game_object()->active_self())
+        if (HelpView* help = HelpView::Instance()) help->Dismiss();
 }
 
+// Each switch is on disk before its icon changes.
 void SysSetView::clickSound() {
-    UserInfo& u = user();
-    if (!u.SoundState) {
+    if (!user().SoundState) {
         AudioManager::m_isStop = false;
-        u.SoundState = true;
-        save();
+        Profile::setSound(true);
         setIcon(m_soundSp, kSoundOn, false);
     } else {
-        u.SoundState = false;
-        save();
+        Profile::setSound(false);
         setIcon(m_soundSp, kSoundOff, false);
         AudioManager::m_isStop = true;
     }
 }
 
 void SysSetView::clickYao() {
-    UserInfo& u = user();
-    u.YaoState = !u.YaoState;
-    save();
-    setIcon(m_yaoSp, u.YaoState ? kShockOn : kShockOff, true);
+    Profile::setVibration(!user().YaoState);
+    setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
 }
 
 void SysSetView::clickBack() {

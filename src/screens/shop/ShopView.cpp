@@ -7,6 +7,7 @@
 #include "platform/check.h"
 #include "platform/log.h"
 #include "platform/ui/selectable.h"
+#include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
 #include "screens/shop/BallInfoView.h"
@@ -55,7 +56,7 @@ void ShopView::on_disable() {
 void ShopView::showChoiceInMenu() {
     MainMenuView* menu = m_MainMenuView.get();
     if (!menu || !menu->is_active_and_enabled()) return;
-    UserInfo& u = GameManager::Instance().user();
+    const UserInfo& u = GameManager::Instance().user();
     menu->changeTunnel(u.TunnelInd());
     menu->flushTunnel();
     menu->changeBallObj(u.BallInd());
@@ -179,15 +180,16 @@ void ShopView::redraw(int tp, int ind) {
 }
 
 void ShopView::reflushItem(int tp, int ind) {
-    UserInfo& u = GameManager::Instance().user();
+    const UserInfo& u = GameManager::Instance().user();
+    // The choice is on disk before the marks move, so a game killed now keeps it.
     if (tp == 3) {
         const int old = u.RTunnelInd;
-        u.RTunnelInd = ind;
+        if (!Profile::selectTube(ind)) return;
         redraw(3, old);
         redraw(3, ind);
     } else if (tp == 1 || tp == 2) {
         const int old = u.RBallInd;
-        u.RBallInd = ind;
+        if (!Profile::selectBall(ind)) return;
         // The marks follow the selected group, which the shop never changes.
         redraw(u.BallTp, old);
         redraw(u.BallTp, ind);

@@ -18,9 +18,9 @@ void SkinInfoView::showView() {
 
 void SkinInfoView::clickBuy() {
     GameManager& gm = GameManager::Instance();
+    // On disk once the call returns, so a game killed now neither loses the
+    // tube nor gets the gems back.
     if (!gm.buyRoadSkin(m_ballInd)) return;
-    // Saved at once, so a game killed now neither loses the tube nor gets the gems back.
-    gm.OnPause();
     game_object()->set_active(false);
     if (ShopView* shop = m_shopView.get()) shop->reflushItemBuyTp(3, m_ballInd);
     AdControl::Instance().ShowAd("4", [] {}, [] {});

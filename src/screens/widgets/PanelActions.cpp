@@ -4,7 +4,7 @@
 
 #include "ads/IAdsManager.h"
 #include "platform/log.h"
-#include "progress/AchieveManager.h"
+#include "progress/Profile.h"
 #include "run/GameManager.h"
 
 namespace PanelActions {
@@ -30,8 +30,7 @@ void PlayRewardAd(RewardCallback callback) {
 void PayRunGems() {
     GameManager& gm = GameManager::Instance();
     if (gm.m_gameTp != 0) return;
-    if (!gm.addCoin(gm.m_gameScore)) zel::log::error("the run's gems were refused");
-    AchieveManager::Instance().addGetDiamond(gm.m_gameScore);
+    if (!Profile::payRunGems(gm.m_gameScore)) zel::log::error("the run's gems were refused");
 }
 
 }  // namespace PanelActions

@@ -29,7 +29,7 @@ protected:
     }
     static void fresh() { fresh_process(); }
     GameManager& gm() { return GameManager::Instance(); }
-    UserInfo& user() { return gm().user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     // A game of type tp with the given points and gems, up to its first end.
     void play(int tp, int points, int gems, bool win) {

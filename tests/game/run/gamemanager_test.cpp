@@ -73,7 +73,7 @@ TEST_F(GameManagerTest, InitGameClearsEveryCounterAndLoadsTheRunScene) {
 }
 
 TEST_F(GameManagerTest, EndlessRunBooksResultsOnce) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.BestScore = 10;
     gm->initGame(0);
     gm->startGame(0);
@@ -87,7 +87,7 @@ TEST_F(GameManagerTest, EndlessRunBooksResultsOnce) {
 }
 
 TEST_F(GameManagerTest, EqualBestScoreIsNotABreak) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.BestScore = 4;
     const auto before = u.AchieveInfos;
     gm->initGame(0);
@@ -99,7 +99,7 @@ TEST_F(GameManagerTest, EqualBestScoreIsNotABreak) {
 }
 
 TEST_F(GameManagerTest, LevelWinMarksPassOnceAndLeavesBestScore) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     for (int round = 0; round < 2; ++round) {
         gm->initGame(3);
         gm->startGame(3);
@@ -128,7 +128,7 @@ TEST_F(GameManagerTest, PointsAfterReviveAlsoCountAsSaved) {
 }
 
 TEST_F(GameManagerTest, AddCoinRefusesOverdraft) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     struct Case { int64_t gold; int add; bool ok; int64_t after; int events; };
     const Case cases[] = {{499, -500, false, 499, 0}, {500, -500, true, 0, 1}, {7, 0, true, 7, 1}, {0, 30, true, 30, 1}};
     for (const Case& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(GameManagerTest, AddCoinRefusesOverdraft) {
 }
 
 TEST_F(GameManagerTest, BuyRoadSkin) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.Gold = 600;
     EXPECT_TRUE(gm->buyRoadSkin(5));
     EXPECT_EQ(u.Gold, 100);
@@ -177,7 +177,7 @@ TEST_F(GameManagerTest, BookedResultsAndPurchasesAreSavedAtOnce) {
              g.endGame(true);
          }, "ChaPass", 4, 1},
         {"tube bought", [](GameManager& g) {
-             g.user().Gold = 600;
+             SaveDataManager::Instance().getUserInfo().Gold = 600;
              ASSERT_TRUE(g.buyRoadSkin(5));
          }, "BallCBuyTp", 5, 1},
     };
@@ -191,13 +191,13 @@ TEST_F(GameManagerTest, BookedResultsAndPurchasesAreSavedAtOnce) {
         EXPECT_EQ(m.is_array() ? m[c.index] : m, c.value);
     }
     zel::install_prefs(zel::Prefs{});
-    gm->user().Gold = 100;
+    SaveDataManager::Instance().getUserInfo().Gold = 100;
     EXPECT_FALSE(gm->buyRoadSkin(6));
     EXPECT_FALSE(zel::prefs().has_key("SaveData")) << "a refused purchase changes nothing to save";
 }
 
 TEST_F(GameManagerTest, ExperienceIsCapped) {
-    UserInfo& u = gm->user();
+    UserInfo& u = SaveDataManager::Instance().getUserInfo();
     u.LvExp = 90;
     gm->addLvExp(50);
     EXPECT_EQ(u.LvExp, u.LvExpMax);
@@ -240,7 +240,7 @@ TEST_F(GameManagerTest, ArithmeticOnStoredExtremesStopsAtTheLimits) {
          [](GameManager& g) { g.addLvExp(1); return true; }, true,
          [](const UserInfo& u) { EXPECT_EQ(u.LvExp, u.LvExpMax); }},
         {"level-up at the top level", [](UserInfo& u) { u.Lv = kIntMax; },
-         [](GameManager& g) { FailView::raiseLevel(g.user()); return true; }, true,
+         [](GameManager& g) { Profile::levelUp(); return true; }, true,
          [](const UserInfo& u) {
              EXPECT_EQ(u.Lv, kIntMax);
              EXPECT_EQ(u.LvExpMax, kIntMax);
@@ -249,8 +249,8 @@ TEST_F(GameManagerTest, ArithmeticOnStoredExtremesStopsAtTheLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gm->user() = UserInfo{};
-        c.stored(gm->user());
+        SaveDataManager::Instance().getUserInfo() = UserInfo{};
+        c.stored(SaveDataManager::Instance().getUserInfo());
         EXPECT_EQ(c.act(*gm), c.answer);
         c.check(gm->user());
     }

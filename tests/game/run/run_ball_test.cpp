@@ -2,6 +2,7 @@
 // contacts made by the real physics at the speeds a run reaches.
 #include <gtest/gtest.h>
 
+#include "progress/SaveDataManager.h"
 #include "ads/AdClients.h"
 #include "game/run/run_fixture.h"
 #include "platform/log.h"
@@ -59,7 +60,7 @@ TEST_F(BallTest, EachTagInEachGameType) {
         SCOPED_TRACE(std::string(c.tag) + " tp " + std::to_string(c.tp) + (c.vibration ? " vib" : ""));
         startRun(c.tp);
         s.view->clickStartGame();
-        gm->user().YaoState = c.vibration;
+        SaveDataManager::Instance().getUserInfo().YaoState = c.vibration;
         const int shocksBefore = shocks->shocks;
         const int longBefore = shocks->longShocks;
         zel::GameObject* obj = inLane(c.tag, 50, {1, 1, 1}, c.tag == std::string("Trap"));
@@ -121,7 +122,7 @@ TEST_F(BallTest, ContactsAtTopSpeedAreNeitherMissedNorCountedTwice) {
 TEST_F(BallTest, FinishWinsAtFullProgressWithoutVibration) {
     startRun(1);
     s.view->clickStartGame();
-    gm->user().YaoState = true;
+    SaveDataManager::Instance().getUserInfo().YaoState = true;
     zel::GameObject* end = inLane("End", 50, {1, 1, 1}, false);
     handler()->onColl(*end->get_component<zel::Collider>());
     EXPECT_EQ(s.percent->text(), "100%");

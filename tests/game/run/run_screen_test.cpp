@@ -2,6 +2,7 @@
 // blink and invincibility, the level progress and the way home after a win.
 #include <gtest/gtest.h>
 
+#include "progress/SaveDataManager.h"
 #include "game/run/run_fixture.h"
 #include "platform/prefs.h"
 #include "run/BallView.h"
@@ -18,7 +19,7 @@ TEST_F(RunTest, BallSkinPicksModelScaleAndShatter) {
                           Case{22, "22", 50}, Case{26, "26", 50}, Case{27, "27", 1}, Case{32, "32", 50},
                           Case{41, "41", 50}, Case{42, "42", 1}}) {
         SCOPED_TRACE(c.skin);
-        gm->user().RBallInd = c.skin;
+        SaveDataManager::Instance().getUserInfo().RBallInd = c.skin;
         startRun(0);
         ASSERT_NE(ball(), nullptr);
         EXPECT_EQ(ball()->name(), std::string("Ball_") + c.num);
@@ -42,7 +43,7 @@ TEST_F(RunTest, BallSkinPicksModelScaleAndShatter) {
 }
 
 TEST_F(RunTest, TrailTakesTheColourOfTheBallSkin) {
-    gm->user().RBallInd = 9;
+    SaveDataManager::Instance().getUserInfo().RBallInd = 9;
     startRun(0);
     EXPECT_EQ(s.trail->get_component<zel::ParticleSystem>()->start_color, AppConst::m_runEfColors[9]);
 }
@@ -141,8 +142,8 @@ TEST_F(RunTest, EndlessRunHasNoProgress) {
 }
 
 TEST_F(RunTest, SecondPaletteTubeWhitensTheLevelTexts) {
-    gm->user().RTunnelInd = 17;
-    gm->user().BallCBuyTp[17] = 1;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 17;
+    SaveDataManager::Instance().getUserInfo().BallCBuyTp[17] = 1;
     startRun(2);
     EXPECT_EQ(s.percent->get_color(), zel::Color::white());
     EXPECT_EQ(s.score->get_color(), zel::Color::white());

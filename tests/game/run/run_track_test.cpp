@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "progress/SaveDataManager.h"
 #include "game/run/run_fixture.h"
 
 using runtest::RunTest;
@@ -121,8 +122,8 @@ TEST_F(RunTest, RandColorChangesTheColourOnlyInTheEndlessRun) {
 }
 
 TEST_F(RunTest, StartSetsTheBackgroundOfTheTubeSkin) {
-    gm->user().RTunnelInd = 12;
-    gm->user().BallCBuyTp[12] = 1;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 12;
+    SaveDataManager::Instance().getUserInfo().BallCBuyTp[12] = 1;
     startRun(0);
     EXPECT_EQ(s.camera->background_color, AppConst::m_bgColors[12]);
 }

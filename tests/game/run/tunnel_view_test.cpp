@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "engine/EventsMgr.h"
 #include "platform/check.h"
 #include "platform/log.h"
@@ -38,7 +39,7 @@ protected:
         world = std::make_unique<zel::World>();
         gm = &GameManager::Instance();
         gm->m_gameTp = 0;
-        gm->user().RTunnelInd = 1;
+        SaveDataManager::Instance().getUserInfo().RTunnelInd = 1;
         MainView::m_trapColor = zel::Color::rgb255(255, 235, 4);
         for (int i = 1; i <= 20; ++i)
             zel::Resources::add_asset(TunnelView::TexturePath(i), [] { return std::make_shared<zel::Texture>(2, 2); });
@@ -177,13 +178,13 @@ TEST_F(TunnelViewTest, TrapsTakeTheColourOfTheirSetUpWithAlphaZero) {
 }
 
 TEST_F(TunnelViewTest, TubeTakesTheTextureOfTheSkinInEffectAndReflushFollowsIt) {
-    gm->user().RTunnelInd = 12;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 12;
     TunnelView* v = segment(0);
     world->frame(kDt);
     EXPECT_EQ(v->m_textureInd, 12);
     EXPECT_EQ(v->m_MeshRenderer->material()->main_texture(),
               zel::Resources::load<zel::Texture>("Mesh_Object/Tunnel_Tex/Tube12"));
-    gm->user().RTunnelInd = 3;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 3;
     v->Reflush();
     EXPECT_EQ(v->m_textureInd, 3);
     EXPECT_EQ(v->m_MeshRenderer->material()->main_texture(),
@@ -191,12 +192,12 @@ TEST_F(TunnelViewTest, TubeTakesTheTextureOfTheSkinInEffectAndReflushFollowsIt) 
 }
 
 TEST_F(TunnelViewTest, AMissingTubeTextureKeepsTheOneShownAndIsLogged) {
-    gm->user().RTunnelInd = 5;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 5;
     TunnelView* v = segment(0);
     world->frame(kDt);
     auto shown = v->m_MeshRenderer->material()->main_texture();
     ASSERT_NE(shown, nullptr);
-    gm->user().RTunnelInd = 0;
+    SaveDataManager::Instance().getUserInfo().RTunnelInd = 0;
     gm->user().m_RandTunnlInd = 77;  // no such skin
     zel::log::Capture log;
     zel::ExpectCheckFailures missing;

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/SaveDataManager.h"
 #include "ads/AdClients.h"
 #include "ads/AdsSetup.h"
 #include "ads/standins/AdStandIns.h"
@@ -127,7 +128,7 @@ protected:
         buildFailPanel();
     }
 
-    UserInfo& user() { return gm_->user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
     FailView& fail() { return *failView_; }
     WinView& wheel() { return *winView_; }
 

@@ -63,7 +63,7 @@ TEST_F(MainMenu, EachVisitClearsTheRandomPicksAndSetsTheSoundSwitchFromTheProfil
 
 TEST_F(MainMenu, LeavingTheMenuSavesTheProfile) {
     openMenu();
-    GameManager::Instance().user().Gold = 321;
+    SaveDataManager::Instance().getUserInfo().Gold = 321;
     EXPECT_FALSE(zel::prefs().has_key("SaveData"));
     GameManager::Instance().initGame(0);
     world->frame(0.02f);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -114,7 +115,7 @@ protected:
         for (int i = 0; i < n; ++i) world->frame(kDt);
     }
     void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
-    UserInfo& user() { return GameManager::Instance().user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     std::unique_ptr<zel::World> world;
 };

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/SaveDataManager.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/skeleton.h"
 #include "platform/ui/input_field.h"
@@ -221,7 +222,7 @@ protected:
 
 TEST_F(CoinViewTest, EveryLabelFollowsTheBalanceUntilDestroyed) {
     GameManager& gm = GameManager::Instance();
-    gm.user().Gold = 1234567;
+    SaveDataManager::Instance().getUserInfo().Gold = 1234567;
     zel::Text* a = coinLabel("a");
     zel::Text* b = coinLabel("b");
     frame();

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/base/Singleton.h"
 #include "platform/prefs.h"
@@ -82,7 +83,7 @@ protected:
 TEST_F(Settings, IconsShowTheSavedStateWhenThePageFirstShows) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
-        UserInfo& u = GameManager::Instance().user();
+        UserInfo& u = SaveDataManager::Instance().getUserInfo();
         u.SoundState = on;
         u.YaoState = on;
         SysSetView* v = makePage();

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "progress/SaveDataManager.h"
 #include "engine/AudioManager.h"
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
@@ -82,7 +83,7 @@ protected:
     }
     bool tap(zel::Component* c) { return tap(c ? c->game_object() : nullptr); }
 
-    UserInfo& user() { return gm_->user(); }
+    UserInfo& user() { return SaveDataManager::Instance().getUserInfo(); }
 
     void openShop() {
         shopPage_->set_active(true);

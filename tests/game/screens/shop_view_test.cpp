@@ -8,6 +8,8 @@
 #include "platform/scene/layers.h"
 #include "run/motion/Roata1AnimationY.h"
 #include "shop_fixture.h"
+#include "support/store_writes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ TEST_F(Shop, ItemsShowTheirPictureLockMarkAndPriceFromTheProfile) {
     }
 }
 
-TEST_F(Shop, TappingAnOwnedBallSelectsItAndMovesTheMarkWithoutSaving) {
+TEST_F(Shop, TappingAnOwnedBallSelectsItMovesTheMarkAndSavesTheChoiceAtOnce) {
     user().BallABuyTp[4] = 1;
     openShop();
     ASSERT_TRUE(tap(shopItem(4)));
@@ -121,9 +123,10 @@ TEST_F(Shop, TappingAnOwnedBallSelectsItAndMovesTheMarkWithoutSaving) {
     EXPECT_EQ(user().RBallInd, 0);
     EXPECT_TRUE(shopItemView(0)->m_checkLogo->active_self());
     EXPECT_FALSE(shopItemView(4)->m_checkLogo->active_self());
+    EXPECT_NE(zel::prefs().get_string("SaveData").find("\"RBallInd\":0,"), std::string::npos)
+        << "the choice is stored before the page closes";
     const int drawn = user().BallInd();
     EXPECT_TRUE(drawn == 1 || drawn == 4) << drawn << " is not owned";
-    EXPECT_FALSE(zel::prefs().has_key("SaveData"));
 }
 
 TEST_F(Shop, ALockedBallOpensItsConditionWithTheTurningModel) {
@@ -239,6 +242,35 @@ TEST_F(Shop, BuyingATubeSpendsFiveHundredSavesAndLeavesTheSelection) {
     EXPECT_EQ(user().RTunnelInd, 5);
     EXPECT_TRUE(shopItemView(5)->m_checkLogo->active_self());
     EXPECT_FALSE(shopItemView(1)->m_checkLogo->active_self());
+}
+
+// Counted on the file system: a purchase once wrote the store twice (the
+// purchase saved, then the panel saved again).
+TEST_F(Shop, ATubePurchaseAndTheSelectionsWriteTheStoreOnceEach) {
+    TempDir dir;
+    zel::install_prefs(zel::Prefs(dir.path()));
+    StoreWrites writes(dir.path());
+    user().Gold = 500;
+    user().BallABuyTp[4] = 1;
+    openShop();
+    ASSERT_TRUE(tap(shopItem(4)));
+    EXPECT_EQ(writes.take(), 1) << "a ball selected";
+    ASSERT_TRUE(tap(tabs_[3]));
+    frame();
+    ASSERT_TRUE(tap(shopItem(5)));
+    EXPECT_EQ(writes.take(), 0) << "the purchase panel opened";
+    ASSERT_TRUE(tap(buy_));
+    EXPECT_EQ(writes.take(), 1) << "the tube bought";
+    ASSERT_TRUE(tap(shopItem(5)));
+    EXPECT_EQ(writes.take(), 1) << "the tube selected";
+    ASSERT_TRUE(tap(back_));
+    EXPECT_EQ(writes.take(), 0) << "the page closed: all of it is on disk already";
+    const auto saved = nlohmann::json::parse(zel::Prefs(dir.path()).get_string("SaveData"))["UserData"];
+    EXPECT_EQ(saved["RBallInd"], 4);
+    EXPECT_EQ(saved["RTunnelInd"], 5);
+    EXPECT_EQ(saved["BallCBuyTp"][5], 1);
+    EXPECT_EQ(saved["Gold"], 0);
+    zel::install_prefs(zel::Prefs{});  // the folder goes with this test
 }
 
 TEST_F(Shop, TheRandomTubeDrawsAmongTheOwnedOnes) {
