@@ -79,10 +79,11 @@ TEST(OptionsScenario, EachOptionIsStoredAtOnceAndSurvivesAKill) {
                           << "scroll Settings/Sensitivity\npress " << x << " " << y << "\nrelease\n"
                           << "scroll Settings/TextSize\ntap Settings/TextSize\ntap Settings/TextSize\n"
                           << "scroll Settings/ReducedMotion\ntap Settings/ReducedMotion\n"
-                          << "scroll Settings/Palette\ntap Settings/Palette\nwait 3600\n";
+                          << "scroll Settings/Palette\ntap Settings/Palette\n"
+                          << "scroll Settings/Ghost\ntap Settings/Ghost\nwait 3600\n";
     ASSERT_TRUE(playThenKill(data, script,
                              {"MusicVolume", "EffectsVolume", "Sensitivity", "TextSize", "ReducedMotion",
-                              "ColourBlindPalette"}))
+                              "ColourBlindPalette", "GhostRun"}))
         << "the options were not all written while the game ran\n" << slurp(data / "prefs.json");
     const auto prefs = nlohmann::json::parse(slurp(data / "prefs.json"));
     const std::string profile = prefs["string"].value("SaveData", std::string());
@@ -94,13 +95,14 @@ TEST(OptionsScenario, EachOptionIsStoredAtOnceAndSurvivesAKill) {
     r = run_script(dir, std::string(kToSettings) +
                             "expect Settings/TextSize text \"150 %\"\n"
                             "dump Settings/Music\ndump Settings/Effects\ndump Settings/Sensitivity\n"
-                            "dump Settings/ReducedMotion\ndump Settings/Palette\n");
+                            "dump Settings/ReducedMotion\ndump Settings/Palette\ndump Settings/Ghost\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NEAR(dumped(r, "Settings/Music")["value"].get<double>(), 0.5, 0.02);
     EXPECT_NEAR(dumped(r, "Settings/Effects")["value"].get<double>(), 0.5, 0.02);
     EXPECT_NEAR(dumped(r, "Settings/Sensitivity")["value"].get<double>(), 0.9, 0.03);
     EXPECT_EQ(dumped(r, "Settings/ReducedMotion")["isOn"], true);
     EXPECT_EQ(dumped(r, "Settings/Palette")["isOn"], true);
+    EXPECT_EQ(dumped(r, "Settings/Ghost")["isOn"], false) << "the ghost is on until switched off";
 }
 
 // Steer left moved from the arrow to W: W steers the ball as the arrow did

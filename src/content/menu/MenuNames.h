@@ -41,6 +41,7 @@ inline constexpr const char* kSensitivity = "Sensitivity";
 inline constexpr const char* kTextSize = "TextSize";            // a button: 100, 125, 150 %
 inline constexpr const char* kReducedMotion = "ReducedMotion";  // toggles
 inline constexpr const char* kPalette = "Palette";
+inline constexpr const char* kGhost = "Ghost";  // the best endless run's ball, raced in the endless run
 inline constexpr const char* kKeys = "Keys";          // opens the keys page
 inline constexpr const char* kKeysPage = "KeyMap";    // its rows' buttons "SteerLeft", "SteerRight", "Pause", "Back"
 inline constexpr const char* kHelpButton = "Help";

@@ -15,6 +15,7 @@
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
 #include "platform/resources.h"
+#include "run/GhostBall.h"
 #include "screens/PauseView.h"
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
@@ -258,6 +259,12 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
                                           [view](bool on) { view->setReducedMotion(on); }, view));
     view->m_palette.reset(toggleRow(list, names::kPalette, SettingsText::kPalette, false,
                                     [view](bool on) { view->setPalette(on); }, view));
+    toggleRow(list, names::kGhost, SettingsText::kGhost, GhostBall::Enabled(),
+              [](bool on) {
+                  GhostBall::SetEnabled(on);
+                  AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+              },
+              view);
     toggleRow(list, names::kPauseOnFocus, SettingsText::kPauseOnFocus, PauseView::PauseOnFocus(),
               [](bool on) {
                   PauseView::SetPauseOnFocus(on);

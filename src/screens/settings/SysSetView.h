@@ -27,6 +27,7 @@ inline constexpr const char* kSensitivity = "Steering";
 inline constexpr const char* kTextSize = "Text size";
 inline constexpr const char* kReducedMotion = "Reduced motion";
 inline constexpr const char* kPalette = "Colour-blind traps";
+inline constexpr const char* kGhost = "Ghost of your best run";
 inline constexpr const char* kHelp = "How to play";
 inline constexpr const char* kKeys = "Keys";
 // "125 %"
