@@ -2,6 +2,7 @@
 // paged help that opens over it.
 #include <string>
 
+#include "content/UiBuild.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuContent.h"
 #include "content/menu/MenuKit.h"
@@ -15,6 +16,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "screens/widgets/SecPageClose.h"
 
 namespace {
 
@@ -79,6 +81,9 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
     Page page = MakePage(names::kHelp, parent, kHelpCard, PopIn::Once);
     zel::Transform* root = &page.panel->transform();
     auto* help = page.card->game_object()->add_component<HelpView>();
+    // How the help closes (its close button and the back key, through the
+    // view): the page close of every page made from a template.
+    page.root->add_component<SecPageClose>()->SecPage.reset(page.card);
     auto* pager = page.root->add_component<HelpPager>();
     pager->m_help.reset(help);
 
@@ -142,12 +147,16 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
 
     zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, "How to play",
                                    menu_art::kHelpIcon);
-    zel::GameObject* settings = page.root;
+    // The help opens on a layer of its own just over the settings page, not
+    // inside it: its root is called Help too, and "Settings/Help" must name
+    // the button alone.
+    auto* layer = content::make_rect(names::kHelpLayer, &canvas.transform(), content::Place::fill());
+    zel::GameObject* helpLayer = layer->game_object();
     help->on_click.add_listener(
-        [settings] {
+        [helpLayer] {
             AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
             if (HelpView::Instance()) return;  // already open
-            zel::Resources::instantiate(names::kHelpPage, &settings->transform());
+            zel::Resources::instantiate(names::kHelpPage, &helpLayer->transform());
         },
         help);
 
