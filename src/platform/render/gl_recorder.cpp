@@ -26,6 +26,14 @@ void put_bytes(std::vector<uint8_t>& s, const void* data, size_t n) {
     s.insert(s.end(), p, p + n);
 }
 
+// Writes down a call: its values, then the n bytes its pointer shows.
+template <class... T>
+void put_call(const void* data, size_t n, const T&... values) {
+    std::vector<uint8_t>& s = GlRecorder::active()->stream();
+    (put(s, values), ...);
+    if (data) put_bytes(s, data, n);
+}
+
 struct Reader {
     const uint8_t* p;
     template <class T>
@@ -73,40 +81,21 @@ struct Sig<R(APIENTRY*)(A...)> {
 
 template <GLsizei Floats, Op O>
 void APIENTRY record_floats(GLint loc, GLsizei count, const GLfloat* v) {
-    std::vector<uint8_t>& s = GlRecorder::active()->stream();
-    put(s, O);
-    put(s, loc);
-    put(s, count);
-    put_bytes(s, v, sizeof(GLfloat) * static_cast<size_t>(Floats * count));
+    put_call(v, sizeof(GLfloat) * static_cast<size_t>(Floats * count), O, loc, count);
 }
 
 template <GLsizei Floats, Op O>
 void APIENTRY record_matrix(GLint loc, GLsizei count, GLboolean transpose, const GLfloat* v) {
-    std::vector<uint8_t>& s = GlRecorder::active()->stream();
-    put(s, O);
-    put(s, loc);
-    put(s, count);
-    put(s, transpose);
-    put_bytes(s, v, sizeof(GLfloat) * static_cast<size_t>(Floats * count));
+    put_call(v, sizeof(GLfloat) * static_cast<size_t>(Floats * count), O, loc, count, transpose);
 }
 
 void APIENTRY record_buffer_data(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
-    std::vector<uint8_t>& s = GlRecorder::active()->stream();
-    put(s, Op_BufferData);
-    put(s, target);
-    put(s, size);
-    put(s, usage);
-    put(s, static_cast<uint8_t>(data ? 1 : 0));
-    if (data) put_bytes(s, data, static_cast<size_t>(size));
+    // An orphaning call (no data) is told apart from one with data.
+    put_call(data, static_cast<size_t>(size), Op_BufferData, target, size, usage, static_cast<uint8_t>(data ? 1 : 0));
 }
 
 void APIENTRY record_buffer_sub_data(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
-    std::vector<uint8_t>& s = GlRecorder::active()->stream();
-    put(s, Op_BufferSubData);
-    put(s, target);
-    put(s, offset);
-    put(s, size);
-    put_bytes(s, data, static_cast<size_t>(size));
+    put_call(data, static_cast<size_t>(size), Op_BufferSubData, target, offset, size);
 }
 
 void replay_uniform4fv(Reader& r, const GlApi& gl) {
