@@ -88,9 +88,12 @@ private:
     void ask_pending_question();
     void toggle_fullscreen();
     void after_scene_switch();
-    void draw_frame();
-    // Draws the frame, saves the F12 screenshot asked for, and shows it.
-    void present();
+    // Draws the frame; with still set, a frame the same as the last one
+    // made is not drawn (false), and the window keeps showing it.
+    bool draw_frame(bool still = false);
+    // Draws the frame (as draw_frame), saves the F12 screenshots asked for,
+    // and shows it; false when the picture was the same and not drawn.
+    bool present(bool still = false);
     void show_probe();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
@@ -128,6 +131,9 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     int screenshots_wanted_ = 0;  // F12 presses since the last frame was drawn
     bool reset_clock_ = false;
+    // The window's pixels may be gone (exposed, resized, back on the
+    // screen): the next frame is drawn whatever.
+    bool redraw_ = true;
     // Frames since the scene last changed, for giving memory back after it.
     std::string scene_;
     int frames_in_scene_ = 0;
@@ -364,11 +370,21 @@ int WindowHost::run() {
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
         }
-        present();
+        // A still screen (a paused run, a page at rest) is drawn once: the
+        // game still runs every frame, so input, sound and whatever starts
+        // to move again are never held up; only the same picture is not
+        // drawn again. A screenshot reads the back buffer, so it draws.
+        const bool still = !redraw_ && screenshots_wanted_ == 0;
+        redraw_ = false;
+        const bool drawn = present(still);
 
         if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
-        if (pacer_) {
+        if (pacer_ && drawn) {
             const double pause = pacer_->sleep_after(seconds_now() - frame_start);
+            if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+        } else if (pacer_) {
+            // No swap waited for the display: keep the display's rate.
+            const double pause = pacer_->interval() - (seconds_now() - frame_start);
             if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
         }
     }
@@ -493,6 +509,17 @@ void WindowHost::poll_events() {
 }
 
 void WindowHost::on_event(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
+            default: break;
+        }
+    }
     if (replay_) {
         // The replay's hand is the recorded one; the keys drive the playback.
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
@@ -672,16 +699,17 @@ void WindowHost::after_scene_switch() {
 #endif
 }
 
-void WindowHost::present() {
-    draw_frame();
+bool WindowHost::present(bool still) {
+    const bool drawn = draw_frame(still);
     // Two taps between frames are two pictures, of the same frame.
     for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
         const auto path = next_screenshot_path(zel::data_dir());
         if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
     }
-    SDL_GL_SwapWindow(window_);
+    if (drawn) SDL_GL_SwapWindow(window_);
     // Once the frame is on the screen, so a test that reads it sees it.
     if (options_.test_title_probe) show_probe();
+    return drawn;
 }
 
 // The tests' window onto the game: what it has done so far, in the title.
@@ -693,7 +721,7 @@ void WindowHost::show_probe() {
     SDL_SetWindowTitle(window_, title);
 }
 
-void WindowHost::draw_frame() {
+bool WindowHost::draw_frame(bool still) {
     const Size px = drawable_size();
     const zel::DrawPoses drawn(app_->world());
     // The shake moves the camera for the picture only; the game never sees it.
@@ -704,8 +732,13 @@ void WindowHost::draw_frame() {
         saved = camera->transform().local_position();
         camera->transform().set_local_position(saved + shake_.offset(now));
     }
-    renderer_->draw(app_->world(), px.w, px.h);
+    bool made = true;
+    if (still)
+        made = renderer_->draw_if_changed(app_->world(), px.w, px.h);
+    else
+        renderer_->draw(app_->world(), px.w, px.h);
     if (camera) camera->transform().set_local_position(saved);
+    return made;
 }
 
 bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {

@@ -12,6 +12,7 @@
 #include "content/menu/MenuKit.h"
 #include "content/menu/MenuNames.h"
 #include "content/menu/MenuPages.h"
+#include "content/menu/ShopKit.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "content/segments/Geometry.h"
@@ -188,6 +189,9 @@ void buildMenuScene() {
     // up the game manager, then finds every reference in place.
     root->set_active(false);
     auto* view = root->add_component<MainMenuView>();
+    // Straight after the loading screen nothing is left to paint; back
+    // from a run, the shop's pictures come back one a frame.
+    shop_kit::AddShopPictureWarmup(root);
     buildPreview(&root->transform(), *view);
 
     zel::Canvas* canvas = content::make_canvas(names::kCanvas, 0, &root->transform());
