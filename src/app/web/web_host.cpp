@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 extern "C" {
 void zelvrin_web_mount_storage(const char* dir);
 int zelvrin_web_store_file(const char* path);
+void zelvrin_web_store_extra(const char* path);
 void zelvrin_web_persist_storage();
 int zelvrin_web_start_audio();
 int zelvrin_web_audio_wanted(int lead_ms);
@@ -376,7 +378,10 @@ void WebHost::sync_if_saved() {
     // A kept replay reaches the page's storage like a save does.
     if (app_ && app_->replays_written() != replays_synced_) {
         replays_synced_ = app_->replays_written();
-        zelvrin_web_sync_storage();
+        std::error_code ec;
+        if (storage_ == 1)
+            for (const auto& entry : std::filesystem::directory_iterator(zel::data_dir() / "replays", ec))
+                if (entry.is_regular_file(ec)) zelvrin_web_store_extra(entry.path().c_str());
     }
     struct stat st {};
     const std::string file = (zel::data_dir() / "prefs.json").string();

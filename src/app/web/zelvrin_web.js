@@ -86,6 +86,23 @@ mergeInto(LibraryManager.library, {
   // transaction, and returns its number; zelvrin_web_stored(n, ok, reason)
   // follows once the transaction has completed or failed. Transactions on
   // one store complete in the order they were made.
+  // A file kept beside the saves (a replay): stored as they are, but a
+  // refusal is only logged, since it holds no progress of the player's.
+  zelvrin_web_store_extra__deps: ['$zelvrinStore', '$zelvrinOpenStore', '$zelvrinStoreReason'],
+  zelvrin_web_store_extra: function (pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var write = function (db) {
+      try {
+        var data = FS.readFile(path), st = FS.stat(path);
+        var tx = db.transaction(['FILE_DATA'], 'readwrite');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(st.mtime), mode: st.mode, contents: data }, path);
+        tx.onabort = function () { zelvrinStoreReason(tx.error); };
+      } catch (e) { zelvrinStoreReason(e); }
+    };
+    if (zelvrinStore.db) write(zelvrinStore.db);
+    else zelvrinOpenStore(write, function () {});
+  },
+
   zelvrin_web_store_file__deps: ['$zelvrinStore', '$zelvrinOpenStore', '$zelvrinStoreReason'],
   zelvrin_web_store_file: function (pathPtr) {
     var S = zelvrinStore;
