@@ -15,6 +15,7 @@
 #include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
 #include "screens/widgets/ToastView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void FailView::show() {
     GameManager& gm = GameManager::Instance();
     const UserInfo& u = gm.user();
     if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
-    if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
-    if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
+    text::Localize(m_scoreMaxTxt.get(), text::T::FailHighestScore, {std::to_string(u.BestScore)});
+    text::Localize(m_lvTxtWords.get(), text::T::FailLevel);
     setButtonSprite(m_saveBtn.get(), "ui/en/saveme");
     setButtonSprite(m_backBtn.get(), "ui/en/restart");
     if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));
@@ -155,9 +156,9 @@ void FailView::clickShare() {
     GameManager& gm = GameManager::Instance();
     const zel::RectTransform* button = m_shareBtn ? m_shareBtn->game_object()->get_component<zel::RectTransform>() : nullptr;
     if (zel::copy_to_clipboard(ShareText(gm.m_gamePoints, gm.user().BestScore))) {
-        ToastView::Show("Copied", button);
+        ToastView::Show(text::T::ToastCopied, button);
     } else {
         zel::log::warning("FailView: the clipboard refused the share text");
-        ToastView::Show("Could not copy", button);
+        ToastView::Show(text::T::ToastCopyFailed, button);
     }
 }

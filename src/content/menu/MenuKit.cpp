@@ -9,6 +9,7 @@
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/SecPagePop.h"
+#include "engine/text/LocalizedText.h"
 
 namespace menu_kit {
 
@@ -64,7 +65,7 @@ zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 p
 }
 
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 pos, Vec2 size, Color tint,
-                        const std::string& label, const std::string& icon) {
+                        text::T label, const std::string& icon) {
     panel_art::Register();
     menu_art::Register();
     zel::Button* b = panel_kit::ImageButton(name, parent, pos, size, menu_art::kPill, tint);
@@ -75,8 +76,9 @@ zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 po
             ->raycast_target = false;
         textX = s * 0.45f;
     }
-    panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, label,
-                     {.size = static_cast<int>(size.y * 0.36f), .bold = true});
+    text::Localize(panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, "",
+                                    {.size = static_cast<int>(size.y * 0.36f), .bold = true}),
+                   label);
     Pressable(b);
     return b;
 }

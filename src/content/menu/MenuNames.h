@@ -48,7 +48,4 @@ inline constexpr const char* kTipsDialog = "TipsDialog";
 inline constexpr const char* kDialogueBox = "DialogueBox";
 inline constexpr const char* kLoading = "loading";
 inline constexpr const char* kShowText = "ShowText";
-
-// What the desktop asks before the game closes from the menu.
-inline constexpr const char* kQuitQuestion = "Quit Zelvrin?";
 }  // namespace menu_names

@@ -15,6 +15,7 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -30,27 +31,27 @@ constexpr Vec2 kHelpCard{640, 600};
 
 struct HelpPageText {
     const char* picture;
-    const char* title;
-    const char* body;
+    text::T title;
+    text::T body;
 };
 
 constexpr HelpPageText kHelpPages[names::kHelpPages] = {
-    {menu_art::kHelpSteer, "Steer", "Hold and drag left or right to turn the ball round the tube."},
-    {menu_art::kHelpTraps, "Traps", "Slip past the traps: touching one ends the run."},
-    {menu_art::kHelpPickups, "Points and gems",
-     "Every gate you pass is a point. Gems add to your balance: spend them on tubes in the shop."},
-    {menu_art::kHelpRevive, "Revives", "Crashed? Watch a video to ride on from where you fell, up to four times a run."},
-    {menu_art::kHelpWheel, "The wheel", "Spin the prize wheel after a run to win more gems."},
+    {menu_art::kHelpSteer, text::T::HelpSteerTitle, text::T::HelpSteerBody},
+    {menu_art::kHelpTraps, text::T::HelpTrapsTitle, text::T::HelpTrapsBody},
+    {menu_art::kHelpPickups, text::T::HelpPickupsTitle, text::T::HelpPickupsBody},
+    {menu_art::kHelpRevive, text::T::HelpRevivesTitle, text::T::HelpRevivesBody},
+    {menu_art::kHelpWheel, text::T::HelpWheelTitle, text::T::HelpWheelBody},
 };
 
-void switchRow(zel::Transform* card, float y, const char* name, const char* sprite, const char* label,
+void switchRow(zel::Transform* card, float y, const char* name, const char* sprite, text::T label,
                SysSetView* view, void (SysSetView::*fn)(), zel::Ref<zel::Image>& icon) {
     zel::Button* b = panel_kit::ImageButton(name, card, {-150, y}, {128, 128}, sprite);
     Pressable(b);
     Bind(b, view, fn);
     icon.reset(b->game_object()->get_component<zel::Image>());
-    Label(std::string(name) + "Label", card, {70, y}, {300, 60}, label,
-          {.size = 38, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+    text::Localize(Label(std::string(name) + "Label", card, {70, y}, {300, 60}, "",
+                         {.size = 38, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                   label);
 }
 
 // A box with a check: whether the run pauses when the window loses focus.
@@ -71,7 +72,8 @@ void pauseOnFocusRow(zel::Transform* card, float y) {
         },
         toggle);
     zel::Text* label = Label(std::string(names::kPauseOnFocus) + "Label", card, {70, y}, {300, 80},
-                             "Pause when the window loses focus", {.size = 26, .alignment = zel::TextAnchor::MiddleLeft});
+                             "", {.size = 26, .alignment = zel::TextAnchor::MiddleLeft});
+    text::Localize(label, text::T::SettingsPauseOnFocus);
     label->wrap = true;
 }
 
@@ -83,11 +85,12 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
     pager->m_help.reset(help);
 
     for (int i = 0; i < names::kHelpPages; ++i) {
-        const HelpPageText& text = kHelpPages[i];
+        const HelpPageText& words = kHelpPages[i];
         zel::GameObject* p = panel_kit::Element("Page" + std::to_string(i), root, {0, 0}, kHelpCard);
-        Picture("Picture", &p->transform(), {0, 110}, {360, 240}, text.picture)->raycast_target = false;
-        Label("Title", &p->transform(), {0, -50}, {560, 56}, text.title, {.size = 40, .color = kGold, .bold = true});
-        zel::Text* body = Label("Body", &p->transform(), {0, -140}, {540, 110}, text.body, {.size = 28});
+        Picture("Picture", &p->transform(), {0, 110}, {360, 240}, words.picture)->raycast_target = false;
+        text::Localize(Label("Title", &p->transform(), {0, -50}, {560, 56}, "", {.size = 40, .color = kGold, .bold = true}),
+                       words.title);
+        zel::Text* body = text::Localize(Label("Body", &p->transform(), {0, -140}, {540, 110}, "", {.size = 28}), words.body);
         body->wrap = true;
         pager->m_pages.emplace_back(p);
     }
@@ -134,13 +137,14 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<SysSetView>();
 
-    Label("Title", root, {0, 226}, {400, 64}, "Settings", {.size = 48, .color = kGold, .bold = true});
-    switchRow(root, 120, names::kSound, SysSetView::kSoundOn, "Sound", view, &SysSetView::clickSound, view->m_soundSp);
-    switchRow(root, -5, names::kVibration, SysSetView::kShockOn, "Vibration", view, &SysSetView::clickYao,
+    text::Localize(Label("Title", root, {0, 226}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
+                   text::T::SettingsTitle);
+    switchRow(root, 120, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound, view->m_soundSp);
+    switchRow(root, -5, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
               view->m_yaoSp);
     pauseOnFocusRow(root, -118);
 
-    zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, "How to play",
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, text::T::SettingsHowToPlay,
                                    menu_art::kHelpIcon);
     zel::GameObject* settings = page.root;
     help->on_click.add_listener(

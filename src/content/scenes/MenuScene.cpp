@@ -25,6 +25,7 @@
 #include "screens/MainMenuView.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/CoinView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ void buildPreview(zel::Transform* root, MainMenuView& view) {
 }
 
 zel::Button* barButton(const char* name, zel::Transform* bar, float x, Color tint, const char* icon,
-                       const char* label) {
+                       text::T label) {
     zel::Button* b = menu_kit::RoundButton(name, bar, {x, 42}, 112, tint, icon);
-    panel_kit::Label("Label", &b->transform(), {0, -70}, {200, 36}, label, {.size = 26, .bold = true});
+    text::Localize(panel_kit::Label("Label", &b->transform(), {0, -70}, {200, 36}, "", {.size = 26, .bold = true}), label);
     return b;
 }
 
@@ -131,11 +132,11 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
     view.m_downBg.reset(down->game_object());
     zel::Transform* dt = &down->transform();
     MainMenuView* v = &view;
-    menu_kit::Bind(barButton(names::kLevelButton, dt, -230, menu_kit::kBlue, menu_art::kLevelsIcon, "Levels"), v,
+    menu_kit::Bind(barButton(names::kLevelButton, dt, -230, menu_kit::kBlue, menu_art::kLevelsIcon, text::T::MenuLevels), v,
                    &MainMenuView::clickMisson);
-    menu_kit::Bind(barButton(names::kShopButton, dt, 0, menu_kit::kPurple, menu_art::kShopIcon, "Shop"), v,
+    menu_kit::Bind(barButton(names::kShopButton, dt, 0, menu_kit::kPurple, menu_art::kShopIcon, text::T::MenuShop), v,
                    &MainMenuView::clickShop);
-    menu_kit::Bind(barButton(names::kSettingsButton, dt, 230, menu_kit::kOrange, menu_art::kSettingsIcon, "Settings"),
+    menu_kit::Bind(barButton(names::kSettingsButton, dt, 230, menu_kit::kOrange, menu_art::kSettingsIcon, text::T::MenuSettings),
                    v, &MainMenuView::clickSysSet);
     return {bestTxt};
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ zel::Ref<ToastView>& current() {
 
 }  // namespace
 
-ToastView* ToastView::Show(const std::string& text, const zel::RectTransform* near) {
+ToastView* ToastView::Show(::text::T words, const zel::RectTransform* near) {
     ToastView* view = current().get();
     if (!view) {
         if (!zel::World::current()) {
-            zel::log::error("ToastView: no world to show '" + text + "' in");
+            zel::log::error("ToastView: no world to show '" + ::text::Get(words) + "' in");
             return nullptr;
         }
         view = CreateSurvivingOverlay<ToastView>(kObjectName);
         current().reset(view);
     }
-    view->show(text, near);
+    view->show(words, near);
     return view;
 }
 
@@ -91,9 +92,9 @@ void ToastView::place(const zel::RectTransform* near) {
     rt->set_anchored_position({std::clamp(at.x, -room, room), at.y});
 }
 
-void ToastView::show(const std::string& text, const zel::RectTransform* near) {
+void ToastView::show(::text::T words, const zel::RectTransform* near) {
     place(near);
-    if (zel::Text* t = m_text.get()) t->set_text(text);
+    ::text::Localize(m_text.get(), words);
     if (zel::GameObject* p = m_pill.get()) p->set_active(true);
     m_hideAt = world().clock().unscaled_time + kShowSeconds;
 }
