@@ -26,6 +26,8 @@
 #include "platform/tween.h"
 #include "platform/ui/ui_system.h"
 #include "engine/base/Singleton.h"
+#include "screens/settings/LanguageSetting.h"
+#include "engine/text/Texts.h"
 
 namespace app {
 
@@ -51,6 +53,13 @@ bool App::start() {
         zel::log::warning("The data folder cannot be locked (" + lock_->why() +
                           "); another game started on it would not be refused");
     zel::install_prefs(zel::Prefs(zel::data_dir()));
+    if (options_.language)
+        text::SetCurrent(text::FromCode(*options_.language).value_or(text::Lang::En));
+    else if (options_.system_locales)
+        LanguageSetting::ApplyAtStart(*options_.system_locales);
+    else
+        LanguageSetting::ApplyAtStart(options_.headless ? std::vector<std::string>{}
+                                                        : LanguageSetting::EnvironmentLocales());
     RegisterContent();
     world_ = std::make_unique<zel::World>();
     if (options_.seed) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ int zelvrin_web_start_audio();
 void zelvrin_web_pause_audio(int paused);
 void zelvrin_web_watch_back();
 void zelvrin_web_status(const char* what);
+char* zelvrin_web_languages();
 void glClearDepthf(float depth);
 }
 
@@ -447,6 +449,22 @@ void run_web(Options options) {
 }
 
 std::string options_data_dir() { return "/zelvrin"; }
+
+std::vector<std::string> browser_languages() {
+    std::vector<std::string> out;
+    char* list = zelvrin_web_languages();
+    if (!list) return out;
+    std::string all(list);
+    free(list);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) out.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
 
 }  // namespace app::web
 

@@ -88,4 +88,12 @@ mergeInto(LibraryManager.library, {
   },
 
   zelvrin_web_now_ms: function () { return performance.now(); },
+
+  // The browser's preferred languages, best first, one a line; the game
+  // frees the copy.
+  zelvrin_web_languages__deps: ['$stringToNewUTF8'],
+  zelvrin_web_languages: function () {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(Array.prototype.join.call(list, '\n'));
+  },
 });

@@ -34,6 +34,7 @@ inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";
 inline constexpr const char* kPauseOnFocus = "PauseOnFocus";  // a toggle, desktop only
 inline constexpr const char* kHelpButton = "Help";
+inline constexpr const char* kLanguage = "Language";  // a button: the next language
 inline constexpr const char* kBack = "Back";
 
 inline constexpr const char* kHelpPage = "Prefab/Ui/HelpPage";

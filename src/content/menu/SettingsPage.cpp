@@ -26,7 +26,7 @@ using zel::Color;
 using zel::Vec2;
 namespace names = menu_names;
 
-constexpr Vec2 kSettingsCard{600, 580};
+constexpr Vec2 kSettingsCard{600, 680};
 constexpr Vec2 kHelpCard{640, 600};
 
 struct HelpPageText {
@@ -75,6 +75,16 @@ void pauseOnFocusRow(zel::Transform* card, float y) {
                              "", {.size = 26, .alignment = zel::TextAnchor::MiddleLeft});
     text::Localize(label, text::T::SettingsPauseOnFocus);
     label->wrap = true;
+}
+
+// The language picker: its name, and a button showing the language now
+// spoken in its own words; each press moves to the next one.
+void languageRow(zel::Transform* card, float y, SysSetView* view) {
+    text::Localize(Label(std::string(names::kLanguage) + "Label", card, {-120, y}, {260, 60}, "",
+                         {.size = 34, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                   text::T::SettingsLanguage);
+    zel::Button* pick = PillButton(names::kLanguage, card, {130, y}, {250, 80}, kPurple, text::T::LanguageName);
+    Bind(pick, view, &SysSetView::clickLanguage);
 }
 
 zel::GameObject* buildHelpPage(zel::Transform* parent) {
@@ -137,14 +147,15 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<SysSetView>();
 
-    text::Localize(Label("Title", root, {0, 226}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
+    text::Localize(Label("Title", root, {0, 276}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
                    text::T::SettingsTitle);
-    switchRow(root, 120, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound, view->m_soundSp);
-    switchRow(root, -5, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
+    switchRow(root, 170, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound, view->m_soundSp);
+    switchRow(root, 40, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
               view->m_yaoSp);
-    pauseOnFocusRow(root, -118);
+    pauseOnFocusRow(root, -72);
+    languageRow(root, -162, view);
 
-    zel::Button* help = PillButton(names::kHelpButton, root, {0, -212}, {380, 92}, kBlue, text::T::SettingsHowToPlay,
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, -262}, {380, 92}, kBlue, text::T::SettingsHowToPlay,
                                    menu_art::kHelpIcon);
     zel::GameObject* settings = page.root;
     help->on_click.add_listener(

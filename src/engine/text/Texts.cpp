@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/EventsMgr.h"
 #include "engine/text/TextCatalogue.h"
@@ -109,32 +108,6 @@ Lang FromPreferences(const std::vector<std::string>& locales) {
     for (const std::string& l : locales)
         if (auto lang = FromLocale(l)) return *lang;
     return Lang::En;
-}
-
-Lang FromEnvironment() {
-    auto env = [](const char* name) -> std::string {
-        const char* v = std::getenv(name);
-        return v ? v : "";
-    };
-    // gettext's order: the first of LC_ALL, LC_MESSAGES, LANG that is set is
-    // the locale; LANGUAGE, a list, goes before it unless the locale is "C".
-    std::string locale = env("LC_ALL");
-    if (locale.empty()) locale = env("LC_MESSAGES");
-    if (locale.empty()) locale = env("LANG");
-    std::vector<std::string> prefs;
-    if (locale != "C" && locale != "POSIX") {
-        const std::string list = env("LANGUAGE");
-        std::size_t start = 0;
-        while (start <= list.size()) {
-            const std::size_t colon = list.find(':', start);
-            const std::string item = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-            if (!item.empty()) prefs.push_back(item);
-            if (colon == std::string::npos) break;
-            start = colon + 1;
-        }
-    }
-    if (!locale.empty()) prefs.push_back(locale);
-    return FromPreferences(prefs);
 }
 
 }  // namespace text

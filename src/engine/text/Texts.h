@@ -116,10 +116,8 @@ std::optional<Lang> FromCode(std::string_view code);
 // "en-US"). Only the language part counts; "C" and "POSIX" name none.
 std::optional<Lang> FromLocale(std::string_view locale);
 // The first of the preferred locales the game speaks; English when none.
-// The desktop passes LANGUAGE (a colon list), LC_ALL, LC_MESSAGES and LANG
-// in that order, as gettext reads them; the browser its navigator.languages.
+// The desktop passes its environment's locales in gettext's order, the
+// browser its navigator.languages.
 Lang FromPreferences(const std::vector<std::string>& locales);
-// The desktop's preference from the environment, as above.
-Lang FromEnvironment();
 
 }  // namespace text

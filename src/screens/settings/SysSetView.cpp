@@ -6,6 +6,7 @@
 #include "platform/scene/layers.h"
 #include "progress/Profile.h"
 #include "run/GameManager.h"
+#include "screens/settings/LanguageSetting.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ void SysSetView::clickSound() {
 void SysSetView::clickYao() {
     Profile::setVibration(!user().YaoState);
     setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
+}
+
+void SysSetView::clickLanguage() {
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+    LanguageSetting::Choose(LanguageSetting::Next(text::Current()));
 }
 
 void SysSetView::clickBack() {

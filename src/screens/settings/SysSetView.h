@@ -23,4 +23,6 @@ public:
     void clickSound();
     void clickYao();
     void clickBack();
+    // The next language, applied at once and stored.
+    void clickLanguage();
 };
