@@ -89,6 +89,44 @@ std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::stri
     return out;
 }
 
+// Faces for Simplified Chinese, best first: what the system ranks for the
+// language among those that draw a sample of everyday characters.
+std::vector<FontFile> chinese_faces(FcConfig* config) {
+    // 的 一 是 不 了 人 设 置 语 言 开 始 关 卡 宝 石: common, and ours.
+    static constexpr FcChar32 kSample[] = {0x7684, 0x4E00, 0x662F, 0x4E0D, 0x4E86, 0x4EBA, 0x8BBE, 0x7F6E,
+                                           0x8BED, 0x8A00, 0x5F00, 0x59CB, 0x5173, 0x5361, 0x5B9D, 0x77F3};
+    FcPtr<FcCharSet> needed(FcCharSetCreate());
+    for (FcChar32 c : kSample) FcCharSetAddChar(needed.get(), c);
+    FcPtr<FcPattern> want(FcPatternCreate());
+    FcPatternAddString(want.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(want.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddInteger(want.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddBool(want.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddCharSet(want.get(), FC_CHARSET, needed.get());
+    FcConfigSubstitute(config, want.get(), FcMatchPattern);
+    FcDefaultSubstitute(want.get());
+    FcResult result = FcResultNoMatch;
+    FcPtr<FcFontSet> sorted(FcFontSort(config, want.get(), FcFalse, nullptr, &result));
+    std::vector<FontFile> out;
+    if (!sorted) return out;
+    for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
+        FcPattern* p = sorted->fonts[i];
+        FcBool scalable = FcFalse;
+        if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
+        const std::string format = string_of(p, FC_FONTFORMAT);
+        if (format != "TrueType" && format != "CFF") continue;
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed.get(), has))
+            continue;
+        if (int_of(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN) continue;
+        const int index = int_of(p, FC_INDEX, 0);
+        if (index >> 16) continue;
+        FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
+        if (!f.path.empty()) out.push_back(std::move(f));
+    }
+    return out;
+}
+
 // The folder's name as XML character data.
 std::string xml_text(const std::string& s) {
     std::string out;
@@ -132,6 +170,7 @@ FontFiles find_font_files(const std::string& dir) {
     // A bold face of another family than the regular one would look odd
     // beside it; the regular face drawn for bold looks less so.
     std::erase_if(files.bold, [&](const FontFile& f) { return f.family != files.regular.front().family; });
+    files.fallback = chinese_faces(config.get());
     return files;
 }
 
@@ -142,6 +181,7 @@ FontFiles find_font_files(const std::string& dir) {
     FontFiles files;
     files.regular.push_back({folder + "/DejaVuSans.ttf", 0, kFontFamily});
     files.bold.push_back({folder + "/DejaVuSans-Bold.ttf", 0, kFontFamily});
+    files.fallback.push_back({folder + "/" + kChineseSubsetFile, 0, "Chinese subset"});
     return files;
 }
 
