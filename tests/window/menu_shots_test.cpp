@@ -90,14 +90,14 @@ TEST_P(MenuShots, TheMenuAndEachOfItsPagesShowWhatTheyMust) {
     px = shot("settings");
     EXPECT_GT(share(px, s, 0.4f, 0.4f, 0.6f, 0.45f, [](Rgba c) { return near(c, kCard, 12); }), 0.3)
         << "the settings card in the middle";
-    EXPECT_GT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.005)
+    EXPECT_GT(share(px, s, 0.2f, 0.3f, 0.8f, 0.85f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.005)
         << "the sound switch on";
 
     tap("Settings/Sound");
     tap("Settings/Vibration");
     frames(5);
     px = shot("settings_off");
-    EXPECT_LT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.001)
+    EXPECT_LT(share(px, s, 0.2f, 0.3f, 0.8f, 0.85f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.001)
         << "no green once sound is off";
     EXPECT_GT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSwitchOff, 10); }), 0.01);
     EXPECT_FALSE(GameManager::Instance().user().SoundState);

@@ -65,7 +65,7 @@ constexpr Row kRows[] = {
     {T::SettingsSound, {"Sound", "Ton", "Sonido", "声音"}},
     {T::SettingsVibration, {"Vibration", "Vibration", "Vibración", "振动"}},
     {T::SettingsPauseOnFocus,
-     {"Pause when the window loses focus", "Pause, wenn das Fenster den Fokus verliert",
+     {"Pause when the window loses focus", "Pause bei Fokusverlust",
       "Pausar si la ventana pierde el foco", "窗口失去焦点时暂停"}},
     {T::SettingsHowToPlay, {"How to play", "Spielanleitung", "Cómo jugar", "玩法说明"}},
     {T::SettingsLanguage, {"Language", "Sprache", "Idioma", "语言"}},
@@ -119,7 +119,7 @@ constexpr Row kRows[] = {
     {T::AdTestBanner,
      {"TEST AD  \xC2\xB7  not a real advert", "TESTANZEIGE  \xC2\xB7  keine echte Werbung",
       "ANUNCIO DE PRUEBA  \xC2\xB7  no es publicidad real", "测试广告  \xC2\xB7  并非真实广告"}},
-    {T::AdBadge, {"Ad", "Anzeige", "Anuncio", "广告"}},
+    {T::AdBadge, {"Ad", "Anz.", "Pub.", "广告"}},
 };
 
 static_assert(std::size(kRows) == kTextCount, "every key has one row");
