@@ -25,9 +25,9 @@ function(zelvrin_layer_sources out folder)
       ${src}/platform/render/*.cpp ${src}/platform/audio/*.cpp ${src}/app/window/*.cpp)
   elseif(folder STREQUAL "web")
     # The browser's host draws with the same renderer; the driver pin is a
-    # desktop GL library matter.
+    # desktop GL library matter, and the icon drawer a program of its own.
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${src}/platform/render/*.cpp ${src}/app/web/*.cpp)
-    list(FILTER files EXCLUDE REGEX "/gl_driver_pin\\.cpp$|/web_main\\.cpp$")
+    list(FILTER files EXCLUDE REGEX "/gl_driver_pin\\.cpp$|/web_main\\.cpp$|/web_icons\\.cpp$")
   else()
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${src}/${folder}/*.cpp)
     if(folder STREQUAL "platform")

@@ -40,9 +40,9 @@ function(zelvrin_web_program)
   target_link_options(zelvrin PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_frame_stats,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_stored,_zelvrin_web_context,_zelvrin_web_shared,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_shown,_zelvrin_web_frame_stats,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
-    -lidbfs.js -lhtml5.js
+    -lhtml5.js
     --js-library ${web}/zelvrin_web.js
     # The renderer's faces, at the path it reads them from (zelvrin.data).
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
@@ -51,5 +51,31 @@ function(zelvrin_web_program)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
     DEPENDS ${web}/index.html)
-  add_custom_target(zelvrin_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest
+    DEPENDS ${web}/manifest.webmanifest)
+
+  # The web app's icons, drawn by the window's icon code run under Node.js.
+  add_executable(zelvrin_icons ${web}/web_icons.cpp ${CMAKE_SOURCE_DIR}/src/app/window/icon.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/window/screenshot.cpp)
+  target_include_directories(zelvrin_icons PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(zelvrin_icons PRIVATE zelvrin_platform)
+  set_target_properties(zelvrin_icons PROPERTIES SUFFIX ".js")
+  target_link_options(zelvrin_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+  find_program(ZELVRIN_NODE NAMES node nodejs REQUIRED)
+  set(icons ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${ZELVRIN_NODE} ${CMAKE_BINARY_DIR}/zelvrin_icons.js ${CMAKE_BINARY_DIR}
+    DEPENDS zelvrin_icons
+    COMMENT "Drawing the web app's icons")
+
+  # The service worker names every file a host serves; its version follows them.
+  set(served index.html,zelvrin.js,zelvrin.wasm,zelvrin.data,manifest.webmanifest,icon-192.png,icon-512.png)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${web}/sw.js.in -DFILES=${served}
+      -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+    DEPENDS zelvrin ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest ${icons}
+      ${web}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+    COMMENT "Writing the service worker")
+  add_custom_target(zelvrin_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js)
 endfunction()

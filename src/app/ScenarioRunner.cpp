@@ -80,6 +80,9 @@ std::string type_name(const zel::Component& c) {
     std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && plain ? plain.get() : mangled;
     if (name.rfind("zel::", 0) == 0) name.erase(0, 5);
+    // A file's own helper classes are named as their file writes them.
+    constexpr std::string_view kLocal = "(anonymous namespace)::";
+    for (size_t at; (at = name.find(kLocal)) != std::string::npos;) name.erase(at, kLocal.size());
     return name;
 }
 

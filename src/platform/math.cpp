@@ -9,7 +9,6 @@ Color lerp(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-Quat quat_identity() { return Quat(1, 0, 0, 0); }
 
 Quat quat_angle_axis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

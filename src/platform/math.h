@@ -45,7 +45,6 @@ constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kForward{0, 0, 1};
 constexpr Vec3 kRight{1, 0, 0};
 
-Quat quat_identity();
 // Degrees about z, then x, then y.
 Quat quat_from_euler(const Vec3& degrees);
 // The inverse of quat_from_euler, each angle in [0, 360).

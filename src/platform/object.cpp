@@ -274,7 +274,6 @@ bool Component::is_invoking(const std::string& name) const {
 }
 int Component::start_routine(Routine routine) { return world().start_routine(this, std::move(routine)); }
 void Component::stop_routine(int id) { world().stop_routine(id); }
-void Component::stop_all_routines() { world().stop_routines(this); }
 
 // ---- Destruction ------------------------------------------------------------
 

@@ -385,7 +385,6 @@ public:
     // Routines across frames; they end with this component.
     int start_routine(Routine routine);
     void stop_routine(int id);
-    void stop_all_routines();
 
     virtual void awake() {}
     virtual void on_enable() {}

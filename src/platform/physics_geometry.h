@@ -43,8 +43,6 @@ public:
     // (caches of what is worked out from a shape key on it).
     uint64_t shape_hash() const { return shape_hash_; }
 
-    const Vec3& bounds_min() const { return min_; }
-    const Vec3& bounds_max() const { return max_; }
     const Vec3& bounding_center() const { return center_; }
     float bounding_radius() const { return radius_; }
 

@@ -26,26 +26,11 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
 void Routine::await_resume() {}
 
 WaitAwaiter next_frame() { return {RoutineWait{RoutineWait::Kind::Frames, 1}}; }
-WaitAwaiter wait_frames(int frames) { return {RoutineWait{RoutineWait::Kind::Frames, frames < 1 ? 1 : frames}}; }
 
 WaitAwaiter wait_seconds(float seconds) {
     RoutineWait w;
     w.kind = RoutineWait::Kind::Seconds;
     w.seconds = seconds;
-    return {std::move(w)};
-}
-
-WaitAwaiter wait_real_seconds(float seconds) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::RealSeconds;
-    w.seconds = seconds;
-    return {std::move(w)};
-}
-
-WaitAwaiter wait_until(std::function<bool()> predicate) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Until;
-    w.predicate = std::move(predicate);
     return {std::move(w)};
 }
 

@@ -15,11 +15,9 @@
 namespace zel {
 
 struct RoutineWait {
-    enum class Kind { None, Frames, Seconds, RealSeconds, Until } kind = Kind::None;
+    enum class Kind { None, Frames, Seconds } kind = Kind::None;
     int frames = 0;
-    double until = 0;  // game or real time at which to resume
     float seconds = 0;
-    std::function<bool()> predicate;
 };
 
 class Routine {
@@ -88,9 +86,6 @@ struct WaitAwaiter {
 };
 
 WaitAwaiter next_frame();
-WaitAwaiter wait_frames(int frames);
-WaitAwaiter wait_seconds(float seconds);       // game time
-WaitAwaiter wait_real_seconds(float seconds);  // real time, ignores the time scale
-WaitAwaiter wait_until(std::function<bool()> predicate);
+WaitAwaiter wait_seconds(float seconds);  // game time: a stopped clock holds it
 
 }  // namespace zel

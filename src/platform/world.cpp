@@ -34,7 +34,6 @@ void arm(RoutineHandle leaf, const Time& t) {
     switch (p.wait.kind) {
         case RoutineWait::Kind::Frames: p.deadline = static_cast<double>(t.frame_count + p.wait.frames); break;
         case RoutineWait::Kind::Seconds: p.deadline = t.time + p.wait.seconds; break;
-        case RoutineWait::Kind::RealSeconds: p.deadline = t.unscaled_time + p.wait.seconds; break;
         default: break;
     }
 }
@@ -45,8 +44,6 @@ bool ready(RoutineHandle leaf, const Time& t) {
         case RoutineWait::Kind::None: return true;
         case RoutineWait::Kind::Frames: return static_cast<double>(t.frame_count) >= p.deadline;
         case RoutineWait::Kind::Seconds: return t.time >= p.deadline;
-        case RoutineWait::Kind::RealSeconds: return t.unscaled_time >= p.deadline;
-        case RoutineWait::Kind::Until: return !p.wait.predicate || p.wait.predicate();
     }
     return true;
 }
@@ -235,7 +232,13 @@ void World::frame(float dt) {
     for_each_system(&System::draw);
 
     flush_destroyed();
-    if (!pending_scene_.empty()) switch_scene();
+    if (!pending_scene_.empty()) {
+        switch_scene();
+        // A host draws the world after its frame: the new scene's objects
+        // are set up before that, so its first picture is the scene itself
+        // rather than its parts as built.
+        run_starts();
+    }
     compact_live();
     in_frame_ = false;
 }
@@ -302,6 +305,7 @@ void World::flush_destroyed() {
 }
 
 void World::shutdown() {
+    ending_ = true;
     for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_)) destroy(r.get());
     flush_destroyed();
     compact_live();
@@ -310,6 +314,7 @@ void World::shutdown() {
     to_start_.clear();
     roots_.clear();
     pending_scene_.clear();
+    ending_ = false;  // an empty world again, which may be used anew
 }
 
 GameObject* World::find(std::string_view name) const {

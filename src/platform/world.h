@@ -162,6 +162,9 @@ public:
     ObjectCounts counts() const;
     // True while frame() runs.
     bool in_frame() const { return in_frame_; }
+    // The world is ending (shutdown() or its end): what its objects' last
+    // calls would tell others may have nobody left to hear it.
+    bool ending() const { return ending_; }
 
     // Used by the object model (object.cpp), not by game code: a new root
     // is handed over, a root moving under a parent is taken back, a
@@ -221,6 +224,7 @@ private:
     double fixed_accumulator_ = 0;
     int next_routine_id_ = 1;
     bool in_frame_ = false;
+    bool ending_ = false;
     bool live_dirty_ = false;
 };
 

@@ -50,20 +50,37 @@ bool SaveDataManager::write(const std::string& text) {
     const bool written = LocalDataManager::Instance().setStringValue(LocalDataDefine::LOCAL_KEY_USER_SAVEDATA, text);
     if (saveWatch().after) saveWatch().after(written);
     if (written) {
+        if (m_lastingFailed) return true;  // still unsaved until the lasting copy catches up
         if (m_unsaved) zel::log::info("SaveData: progress saved again");
         m_unsaved = false;
         m_saveError.clear();
         return true;
     }
-    m_saveError = zel::prefs().last_error();
-    if (m_saveError.empty()) m_saveError = "the storage refused it";
+    failed(zel::prefs().last_error());
+    return false;
+}
+
+void SaveDataManager::failed(const std::string& reason) {
+    m_saveError = reason.empty() ? "the storage refused it" : reason;
     if (!m_unsaved) {
         ++m_saveFailureRuns;
         zel::log::error("Progress could not be saved: " + m_saveError +
                         "; it is kept in memory and tried again at the next save");
     }
     m_unsaved = true;
-    return false;
+}
+
+void SaveDataManager::lastingCopyFailed(const std::string& reason) {
+    m_lastingFailed = true;
+    failed(reason);
+}
+
+void SaveDataManager::lastingCopyCaughtUp() {
+    if (!m_lastingFailed) return;
+    m_lastingFailed = false;
+    if (m_unsaved) zel::log::info("SaveData: progress saved again");
+    m_unsaved = false;
+    m_saveError.clear();
 }
 
 bool SaveDataManager::ReadData() {

@@ -56,6 +56,14 @@ public:
     // save that works), so the player is told once per run, not per save.
     [[nodiscard]] int saveFailureRuns() const { return m_saveFailureRuns; }
 
+    // Where the written file reaches lasting storage only later (the
+    // browser's IndexedDB behind the page's files), the host reports how
+    // that went. A refused copy counts as a failed save: the notice shows,
+    // and a later write that works in memory does not clear it; only
+    // lastingCopyCaughtUp(), once every write so far is kept, does.
+    void lastingCopyFailed(const std::string& reason);
+    void lastingCopyCaughtUp();
+
     // The live profile. Callers keep this reference for the rest of the process.
     UserInfo& getUserInfo() { return m_Data.UserData; }
 
@@ -75,7 +83,10 @@ private:
     bool write(const std::string& text);
     void keepAside(const std::string& text);
 
+    void failed(const std::string& reason);
+
     bool m_unsaved = false;
+    bool m_lastingFailed = false;
     std::string m_saveError;
     int m_saveFailureRuns = 0;
 };

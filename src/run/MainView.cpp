@@ -62,7 +62,9 @@ void MainView::start() {
                               .loops(-1);
         }
         setText(m_misSLv, std::to_string(g.m_gameTp));
-        setText(m_misNLv, std::to_string(g.m_gameTp + 1));
+        // The last level leads to no level: its bar ends at a star.
+        const bool last = g.m_gameTp + 1 >= static_cast<int>(AppConst::kLevelScriptCount);
+        setText(m_misNLv, last ? std::string(kLastLevelMark) : std::to_string(g.m_gameTp + 1));
         setActive(m_scoreTxt, false);
         setActive(m_mainMenuView, true);
         setActive(m_misSlider, true);

@@ -39,6 +39,8 @@ public:
     static constexpr float kKeyDragPixelsPerSecond = 420.0f;
     static constexpr float kSpeedStep = 3.0f;
     static constexpr float kSpeedRaiseLimit = 200.0f;
+    // The bar's end badge on the last level, which has no next one.
+    static constexpr const char* kLastLevelMark = "\xE2\x98\x85";  // a star
 
     // Scene references.
     zel::Ref<zel::GameObject> m_finger;        // the start overlay's finger hint

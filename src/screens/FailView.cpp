@@ -152,13 +152,17 @@ void FailView::clickShare() {
     zel::log::info("clickShare");
     PanelActions::LogClick("click_Btn_Share");
     // A desktop has no share sheet: the text goes to the clipboard, to paste
-    // wherever the player likes.
+    // wherever the player likes. A browser's answer comes later, when the
+    // panel may be gone.
     GameManager& gm = GameManager::Instance();
-    const zel::RectTransform* button = m_shareBtn ? m_shareBtn->game_object()->get_component<zel::RectTransform>() : nullptr;
-    if (zel::copy_to_clipboard(ShareText(gm.m_gamePoints, gm.user().BestScore))) {
-        ToastView::Show(text::T::ToastCopied, button);
-    } else {
-        zel::log::warning("FailView: the clipboard refused the share text");
-        ToastView::Show(text::T::ToastCopyFailed, button);
-    }
+    zel::Ref<zel::RectTransform> button(m_shareBtn ? m_shareBtn->game_object()->get_component<zel::RectTransform>()
+                                                   : nullptr);
+    zel::share_text(ShareText(gm.m_gamePoints, gm.user().BestScore), [button](zel::Handed how) {
+        if (how == zel::Handed::Copied) {
+            ToastView::Show(text::T::ToastCopied, button.get());
+        } else if (how == zel::Handed::Refused) {
+            zel::log::warning("FailView: the clipboard refused the share text");
+            ToastView::Show(text::T::ToastCopyFailed, button.get());
+        }
+    });
 }

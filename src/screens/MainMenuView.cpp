@@ -109,8 +109,34 @@ void MainMenuView::start() {
     text::Localize(clickText.get(), text::T::MenuClickToStart);
 }
 
+bool MainMenuView::covered() const {
+    if (shown(m_sysSetView) || shown(m_shopView) || shown(m_missonView)) return true;
+    if (topDialog(m_secPage.get())) return true;
+    HelpView* help = HelpView::Instance();
+    return help && help->is_active_and_enabled();
+}
+
+void MainMenuView::showFront(bool on) {
+    // The menu's own face goes while a page or a dialog is over it: nothing
+    // of it shows through the page's mask or pokes out above its card.
+    for (zel::GameObject* g : {titleText ? titleText->game_object() : nullptr,
+                               clickText ? clickText->game_object() : nullptr, m_finger.get(), m_topBg.get(),
+                               m_downBg.get()})
+        if (g && g->active_self() != on) g->set_active(on);
+}
+
+void MainMenuView::late_update() {
+    // Again after this frame's clicks and keys: a page closed now gives the
+    // bar's buttons back before the next frame's focus looks for them.
+    showFront(!covered());
+}
+
 void MainMenuView::update() {
+    showFront(!covered());
     const zel::Input& in = world().input();
+    // A pulse a host made of the back key's auto-repeat is no new press:
+    // one press, one step back, however long the key is held.
+    if (in.key_pressed(zel::Key::Escape) && !in.key_pressed_anew(zel::Key::Escape)) return;
     // A press and release between two frames still counts for the frame
     // that sees them.
     const bool pressed = in.key_pressed(zel::Key::Escape);
@@ -129,7 +155,7 @@ void MainMenuView::onBackKey(bool pressed) {
         m_backTaken = true;
         return;
     }
-    if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() &&
+    if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() && !help->Closing() &&
                                                !help->game_object()->destroy_pending()) {
         if (pressed) help->ClickBack();
         m_backTaken = true;

@@ -46,6 +46,7 @@ public:
     void on_enable() override;
     void start() override;
     void update() override;
+    void late_update() override;
     void on_disable() override;
 
     // Bound to the menu's buttons.
@@ -64,7 +65,13 @@ public:
     // page), or hands it to the host activity.
     void onBackKey(bool pressed);
 
+    // A page, the help or a dialog is over the menu.
+    [[nodiscard]] bool covered() const;
+
 private:
+    // Shows or hides the menu's own face: the title, the prompt, the finger
+    // and the bars.
+    void showFront(bool on);
     void addTunnel(int tp);
     void setRunEfColor(int ballInd);
     zel::Sequence m_fingerSeq;

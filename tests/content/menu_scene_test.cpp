@@ -16,6 +16,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "screens/MainMenuView.h"
+#include "platform/log.h"
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
@@ -122,7 +123,15 @@ TEST_F(MenuScene, TheHelpOpensOncePerTapOverTheSettings) {
     frames(20);
     ASSERT_NE(HelpView::Instance(), nullptr);
     EXPECT_EQ(HelpView::Instance()->m_Point.size(), static_cast<size_t>(names::kHelpPages));
-    EXPECT_EQ(m->m_sysSetView->get_components_in_children<HelpPager>().size(), 1u);
+    zel::GameObject* layer = under(m->m_sysSetView->parent_object(), names::kHelpLayer);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->get_components_in_children<HelpPager>().size(), 1u);
+    EXPECT_EQ(m->m_sysSetView->get_components_in_children<HelpPager>().size(), 0u)
+        << "inside the settings page, where its root's name meets the Help button's";
+    // Hiding the settings page takes the help along.
+    m->m_sysSetView->set_active(false);
+    frames(2);
+    EXPECT_EQ(HelpView::Instance(), nullptr);
 }
 
 TEST_F(MenuScene, TheDialogTemplatesCarryThePartsTheServiceWiresByName) {
@@ -179,6 +188,17 @@ TEST_F(MenuScene, TheQuitQuestionAnswersOnceAndNoWhenItGoesAwayUnanswered) {
     GameManager::Instance().initGame(0);  // the scene goes, the question with it
     frames(2);
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+
+    // The game ending with the question open answers nothing: the host
+    // activity that would hear "no" is going too.
+    open();
+    answer = [&](bool yes) { answers.push_back(yes); };
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(2);
+    zel::log::Capture log;
+    world->shutdown();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(log.contains("no AndroidHelper")) << "an answer with nobody to hear it";
 }
 
 TEST_F(MenuScene, EveryPictureTheViewsAskForIsPainted) {
@@ -193,6 +213,165 @@ TEST_F(MenuScene, EveryPictureTheViewsAskForIsPainted) {
     // The two states of a switch are the same size, so the page does not jump.
     EXPECT_EQ(zel::Resources::load<zel::Sprite>(SysSetView::kShockOn)->texture()->width(),
               zel::Resources::load<zel::Sprite>(SysSetView::kShockOff)->texture()->width());
+}
+
+}  // namespace
+
+namespace {
+
+// The first arrow shows the focus on the tap-anywhere start: its frame goes
+// round the prompt, not round the whole screen.
+TEST_F(MenuScene, TheStartsFocusFrameGoesRoundItsPrompt) {
+    MainMenuView* m = open();
+    frames(30);
+    world->input().push_key(zel::Key::Down, true);
+    frames(1);
+    world->input().push_key(zel::Key::Down, false);
+    frames(1);
+    const zel::Navigation& nav = world->system<zel::UiSystem>()->navigation();
+    ASSERT_TRUE(nav.visible());
+    ASSERT_EQ(nav.focused()->game_object()->name(), names::kStartButton);
+    const auto ring = nav.highlight();
+    ASSERT_TRUE(ring.has_value());
+    const zel::Rect prompt = m->clickText->rect_transform()->screen_rect();
+    EXPECT_LT(ring->width, world->input().screen_size().x / 2) << "the frame wraps the screen";
+    EXPECT_TRUE(ring->contains(prompt.center()));
+}
+
+}  // namespace
+
+namespace {
+
+// Over a page or a dialog nothing of the menu's own face shows: not through
+// the mask, not above the card.
+TEST_F(MenuScene, NothingOfTheMenuShowsWhileAPageOrADialogIsOverIt) {
+    MainMenuView* m = open();
+    frames(30);
+    auto face = [&] {
+        std::vector<zel::GameObject*> parts{m->titleText->game_object(), m->clickText->game_object(), m->m_finger.get(),
+                                            m->m_topBg.get(), m->m_downBg.get()};
+        int shown = 0;
+        for (zel::GameObject* g : parts) shown += g->active_in_hierarchy();
+        return shown;
+    };
+    ASSERT_EQ(face(), 5);
+    for (void (MainMenuView::*open)() : {&MainMenuView::clickShop, &MainMenuView::clickMisson, &MainMenuView::clickSysSet}) {
+        (m->*open)();
+        frames(1);
+        EXPECT_EQ(face(), 0);
+        for (zel::GameObject* page : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get()})
+            page->set_active(false);
+        frames(30);
+        EXPECT_EQ(face(), 5);
+    }
+    std::function<void(bool)> answer = [](bool) {};
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(1);
+    EXPECT_EQ(face(), 0) << "the quit question";
+}
+
+// The finger's sweep stays in the open space above the bottom bar: it never
+// lies over one of the bar's buttons, at any window shape.
+TEST_F(MenuScene, TheFingerSweepsClearOfTheBarsButtons) {
+    for (zel::Vec2 screen : {zel::Vec2{1280, 720}, zel::Vec2{720, 1280}, zel::Vec2{1080, 2340}, zel::Vec2{2560, 1080},
+                             zel::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        world->input().set_screen_size(screen);
+        MainMenuView* m = open();
+        frames(30);  // the bars slide in
+        std::vector<zel::Rect> buttons;
+        for (const char* name : {names::kLevelButton, names::kShopButton, names::kSettingsButton})
+            buttons.push_back(zel::ensure_rect_transform(under(m->m_downBg.get(), name))->screen_rect());
+        for (int i = 0; i < 150; ++i) {  // more than one whole swing
+            frames(1);
+            const zel::Rect f = zel::ensure_rect_transform(m->m_finger.get())->screen_rect();
+            for (const zel::Rect& b : buttons)
+                ASSERT_FALSE(f.intersect(b).width > 0.5f && f.intersect(b).height > 0.5f)
+                    << "frame " << i << ": the finger lies over a button of the bar";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every page of the menu opens with the one pop-in: its card grows from
+// nothing to 1.1 in 0.17 s and settles at 1 in 0.1 s, while its mask
+// darkens from clear to 0.7 in 0.23 s.
+TEST_F(MenuScene, EveryPageOpensWithTheOnePopIn) {
+    MainMenuView* m = open();
+    frames(30);
+    zel::GameObject* shop = m->m_shopView.get();
+    const struct {
+        const char* page;
+        std::function<zel::GameObject*()> show;
+    } pages[] = {
+        {"Shop", [&] { m->clickShop(); return shop; }},
+        {"Levels", [&] { m->clickMisson(); return m->m_missonView.get(); }},
+        {"Settings", [&] { m->clickSysSet(); return m->m_sysSetView.get(); }},
+        {"BallInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "BallInfo"); p->set_active(true); return p; }},
+        {"SkinInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "SkinInfo"); p->set_active(true); return p; }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        zel::GameObject* root = p.show();
+        ASSERT_NE(root, nullptr);
+        zel::Image* mask = root->get_component<zel::Image>();
+        ASSERT_NE(mask, nullptr);
+        // The card: the one child carrying the page's picture.
+        zel::GameObject* card = nullptr;
+        for (auto& c : root->children())
+            if (c->get_component<zel::Image>() && (!card)) card = c.get();
+        ASSERT_NE(card, nullptr);
+        frames(1);
+        EXPECT_LT(card->transform().local_scale().x, 0.2f) << "it starts from nothing";
+        EXPECT_LT(mask->get_color().a, 0.1f);
+        frames(9);  // 0.17 s in
+        EXPECT_NEAR(card->transform().local_scale().x, 1.1f, 0.05f);
+        frames(8);
+        EXPECT_NEAR(card->transform().local_scale().x, 1.0f, 0.01f);
+        EXPECT_NEAR(mask->get_color().a, 0.7f, 0.02f);
+        for (zel::GameObject* g : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get(), root})
+            g->set_active(false);
+        frames(2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The help closes as a page made from a template does: its card shrinks to
+// half while its mask fades, and 0.4 s on the page is gone; the back key
+// meanwhile closes the settings under it, not the closing help again.
+TEST_F(MenuScene, TheHelpShrinksAwayWhenClosed) {
+    MainMenuView* m = open();
+    m->clickSysSet();
+    frames(20);
+    tap(under(m->m_sysSetView.get(), names::kHelpButton));
+    frames(30);
+    HelpView* help = HelpView::Instance();
+    ASSERT_NE(help, nullptr);
+    zel::Ref<zel::GameObject> page(help->game_object()->parent_object());
+    tap(under(page.get(), names::kHelpClose));
+    frames(6);
+    ASSERT_TRUE(page.get());
+    const float scale = help->transform().local_scale().x;
+    EXPECT_LT(scale, 0.95f);
+    EXPECT_GT(scale, 0.5f);
+    frames(30);
+    EXPECT_FALSE(page.get()) << "gone 0.4 s after the close";
+    EXPECT_TRUE(m->m_sysSetView->active_self());
+
+    tap(under(m->m_sysSetView.get(), names::kHelpButton));
+    frames(30);
+    ASSERT_NE(HelpView::Instance(), nullptr);
+    HelpView::Instance()->ClickBack();
+    frames(3);
+    world->input().push_key_pulse(zel::Key::Escape);
+    frames(2);
+    EXPECT_FALSE(m->m_sysSetView->active_self()) << "the back key went to the closing help";
 }
 
 }  // namespace

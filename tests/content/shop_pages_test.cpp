@@ -3,7 +3,9 @@
 // they ask for, and a card that fits the window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "progress/SaveDataManager.h"
@@ -58,7 +60,14 @@ protected:
     void TearDown() override {
         world_.reset();
         MainMenuView::m_showPage = 0;
+        // The authored run scene again, for the tests after this one.
+        if (run_) zel::SceneRegistry::add("MainView", std::move(*run_));
         reset();
+    }
+    // A level tapped loads the run scene: a stand-in keeps the test's world.
+    void standInForTheRun() {
+        if (const zel::SceneBuilder* was = zel::SceneRegistry::find("MainView")) run_ = *was;
+        zel::SceneRegistry::add("MainView", [](zel::World&) {});
     }
     static void reset() {
         Util::SingletonRegistry::resetAll();
@@ -93,6 +102,7 @@ protected:
     MainMenuView* menu_ = nullptr;
     zel::GameObject* shop_ = nullptr;
     zel::GameObject* levels_ = nullptr;
+    std::optional<zel::SceneBuilder> run_;
 };
 
 TEST_F(ShopPages, BothPagesAreBuiltHiddenOnTheInterfaceLayer) {
@@ -164,7 +174,7 @@ TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
 
 TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
     build();
-    zel::SceneRegistry::add("MainView", [](zel::World&) {});
+    standInForTheRun();
     levels_->set_active(true);
     frames(30);
     auto* view = levels_->get_component<MissonView>();
@@ -184,6 +194,36 @@ TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
     ASSERT_TRUE(tap(levels_, item(4)));
     EXPECT_EQ(GameManager::Instance().m_gameTp, 4);
     EXPECT_EQ(world_->scene_name(), "MainView");
+}
+
+// Scrolled down a tab, then another tab: it opens at its first row.
+TEST_F(ShopPages, ATabOpensScrolledToItsTop) {
+    build();
+    const struct {
+        zel::GameObject** page;
+        std::vector<const char*> tabs;
+    } pages[] = {{&shop_, {names::kTabA, names::kTabB, names::kTabC, names::kTabA}},
+                 {&levels_, {names::kTab1, names::kTab2, names::kTab1}}};
+    for (const auto& p : pages) {
+        zel::GameObject* page = *p.page;
+        SCOPED_TRACE(page->name());
+        page->set_active(true);
+        frames(30);
+        auto* scroll = find(page, card(names::kScroll))->get_component<zel::ScrollView>();
+        ASSERT_NE(scroll, nullptr);
+        for (const char* tab : p.tabs) {
+            SCOPED_TRACE(tab);
+            ASSERT_TRUE(tap(page, card(tab)));
+            frames(2);
+            EXPECT_NEAR(scroll->content_position().y, 0, 0.5f) << "the tab opens scrolled down";
+            // Down to its bottom, as a player's wheel or drag takes it.
+            scroll->set_normalized_position({NAN, 0});
+            frames(2);
+            EXPECT_GT(scroll->content_position().y, 50) << "the grid scrolls";
+        }
+        page->set_active(false);
+        frames(2);
+    }
 }
 
 TEST_F(ShopPages, EveryPictureThePagesAskForIsPaintedAndEachStateDiffers) {

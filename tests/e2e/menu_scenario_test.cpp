@@ -93,6 +93,9 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
                                           "tap Help/Next\ntap Help/Next\ntap Help/Next\ntap Help/Next\n"
                                           "expect Help/Page4 active\n"
                                           "tap Help/Prev\nexpect Help/Page3 active\n"
+                                          // The arrows turn them too.
+                                          "key Left\nexpect Help/Page2 active\nkey Left\nkey Left\n"
+                                          "expect Help/Page0 active\nkey Right\nexpect Help/Page1 active\n"
                                           "tap Help/Close\nwait 0.1\nexpect Settings/Help active\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     // The dot of the page shown is the current one.
@@ -101,6 +104,19 @@ TEST_F(MenuScenario, TheHelpPagesTurnAndCloseWithTheirButtons) {
         ASSERT_NE(at, std::string::npos) << dot;
         EXPECT_NE(r.out.substr(at, 400).find("Texture/UI/Help/point_2"), std::string::npos) << dot;
     }
+}
+
+// A name fits one control whatever is open, and a dump names each
+// component as its source does.
+TEST_F(MenuScenario, NamedControlsStayUniqueAndDumpsNameTheirComponents) {
+    const auto r = play(std::string(kToMenu) +
+                        "tap SettingsButton\nwait 0.4\ntap Settings/Help\nwait 0.3\n"
+                        "expect Help/Close active\nexpect Settings/Help active\n"
+                        "key Escape\nwait 0.5\nkey Escape\nwait 0.5\n"
+                        "tap ShopButton\nwait 0.5\ndump Shop\n");
+    ASSERT_EQ(r.exit_code, 0) << what(r);
+    EXPECT_NE(r.out.find("\"CardFit\""), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("anonymous"), std::string::npos);
 }
 
 TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {

@@ -68,13 +68,15 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
         if (c.bought)
             script +=
                 "expect SkinInfo/Buy inactive\n"
-                "expect CoinTxt text \"100\"\n"  // the menu's balance under the page
+                "expect Shop/Gems text \"100\"\n"  // the shop's own balance
                 "expect Shop/Item_5/Price inactive\n"
                 "expect Shop/Item_1/Check active\n"
                 "tap Shop/Item_5\n"  // owned now: a second tap selects it
                 "expect profile RTunnelInd 5\n"
                 "expect Shop/Item_5/Check active\n"
-                "expect Shop/Item_1/Check inactive\n";
+                "expect Shop/Item_1/Check inactive\n"
+                "tap Shop/Back\nwait 0.6\n"
+                "expect CoinTxt text \"100\"\n";  // the menu's balance, back in sight
         else
             script +=
                 "expect SkinInfo/Buy active\n"

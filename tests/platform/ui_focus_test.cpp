@@ -189,3 +189,44 @@ TEST_F(Focus, AFieldBeingEditedKeepsTheKeys) {
     EXPECT_FALSE(field->is_editing());
     EXPECT_EQ(walk({Key::Down}), "A");
 }
+
+namespace {
+
+// Takes Left and Right, as a paged view turns its pages with them.
+struct Pager : Component, ArrowKeyHandler {
+    int turned = 0;
+    bool on_arrow_key(Vec2 d) override {
+        if (d.x == 0) return false;
+        turned += d.x > 0 ? 1 : -1;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(Focus, AnActiveArrowHandlerTakesTheArrowsItWantsAndTheFocusTheRest) {
+    auto* pager = GameObject::create("Pager")->add_component<Pager>();
+    EXPECT_EQ(walk({Key::Down}), "A");
+    EXPECT_EQ(walk({Key::Right, Key::Right, Key::Down}), "AAD");
+    EXPECT_EQ(pager->turned, 2);
+    pager->game_object()->set_active(false);
+    EXPECT_EQ(walk({Key::Right, Key::Left, Key::Left}), "EDD");
+    EXPECT_EQ(pager->turned, 2);
+}
+
+TEST_F(Focus, AControlWithAFocusFrameIsFramedRoundIt) {
+    GameObject* promptObj = box("Prompt", {240, 420, 40, 20});
+    promptObj->get_component<Image>()->raycast_target = false;
+    RectTransform* prompt = promptObj->get_component<RectTransform>();
+    b["A"]->focus_frame.reset(prompt);
+    EXPECT_EQ(walk({Key::Down}), "A");
+    ASSERT_TRUE(ui->navigation().highlight().has_value());
+    const Rect ring = *ui->navigation().highlight();
+    const Rect want = prompt->screen_rect();
+    EXPECT_NEAR(ring.width, want.width + 2 * Navigation::kHighlightOutset, 1e-3);
+    EXPECT_NEAR(ring.center().x, want.center().x, 1e-3);
+    EXPECT_NEAR(ring.center().y, want.center().y, 1e-3);
+    // A hidden frame element leaves the control framed itself.
+    promptObj->set_active(false);
+    EXPECT_NEAR(ui->navigation().highlight()->width, 120 + 2 * Navigation::kHighlightOutset, 1e-3);
+}

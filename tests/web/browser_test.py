@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""The browser build played in headless Chromium, by touch alone: the menu
-comes up, the settings open and a setting is changed, the page's back
-navigation closes them, the start button starts a run that is steered by a
-finger and ends on the fail panel, the prize wheel spins and leads home,
-the shop and the level select open and close, the sound starts with the
-first tap, and a reload finds the changed profile. A phone held upright gets the whole page at its pixel ratio.
+"""The browser build played in headless Chromium: by touch, the menu comes
+up, the settings open and a setting is changed, the page's back navigation
+closes them, the start button starts a run that is steered by a finger and
+ends on the fail panel, whose share puts the line on the clipboard (or says
+it could not), the prize wheel spins and leads home, the shop and the level
+select open and close, the sound starts with the first tap, and a reload
+finds the changed profile. The keys and the mouse drive the menu and a run,
+which a lost GPU context pauses and whose scene comes back with the context.
+The page installs, and an offline reload draws the menu from the service
+worker's copy. Saves: a tab closed at once after a save keeps it, and a
+refused write, a refused open and a browser without storage tell the player.
+A phone upright and sideways gets the whole page at its pixel ratio, and a
+swipe counts its device pixels.
 
     tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
 
@@ -195,15 +202,33 @@ STORED_MATCHES = """new Promise(function (done) {
 })"""
 
 
+def shown(page, name):
+    """{"shown", "text"} of the named object."""
+    return json.loads(page.evaluate("Module.ccall('zelvrin_web_shown','string',['string'],[%s])" % json.dumps(name)))
+
+
+def wait_shown(page, name, what, timeout=STEP_TIMEOUT):
+    expression = "JSON.parse(Module.ccall('zelvrin_web_shown','string',['string'],[%s])).shown" % json.dumps(name)
+    page.wait_for(expression, timeout, what)
+    return shown(page, name)
+
+
+def wait_state(page, state, timeout=STEP_TIMEOUT):
+    page.wait_for("zelvrin.states.indexOf(%s) >= 0" % json.dumps(state), timeout, f"the page's state {state}")
+
+
 def frame_stats(page, reset=False):
     return json.loads(page.evaluate("Module.ccall('zelvrin_web_frame_stats','string',['number'],[%d])" % reset))
 
 
-def open_page(page, url, width, height, ratio, mobile):
+def open_page(page, url, width, height, ratio, mobile, reload=False):
     page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
               mobile=mobile)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-    page.call("Page.navigate", url=url)
+    if reload:
+        page.call("Page.reload", ignoreCache=False)
+    else:
+        page.call("Page.navigate", url=url)
     page.wait_for("typeof zelvrin !== 'undefined' && (zelvrin.firstFrameMs !== null || zelvrin.error)",
                   LOAD_TIMEOUT, "the first drawn frame")
     error = page.evaluate("zelvrin.error")
@@ -226,7 +251,7 @@ def steer(page, seconds):
     page.touch("touchEnd", [])
 
 
-def play(page, url, shots):
+def play(page, url, shots):  # noqa: C901
     figures = {}
     figures["first_frame_ms"] = open_page(page, url, 1280, 720, 1, False)
     check(user_data(page).get("YaoState") is not False, "a fresh profile starts with vibration on")
@@ -239,6 +264,7 @@ def play(page, url, shots):
     tap_until(page, "SettingsButton", located("Settings/Vibration"), "the settings to open")
     page.wait_for("zelvrin.sound", STEP_TIMEOUT, "the sound to start with the first tap")
     check(True, "the sound starts with the first tap")
+    figures["audio"] = sound_through_worklet(page)
     # One tap, once the page has come to rest: a second would switch it back.
     tap_control(page, "Settings/Vibration")
     time.sleep(0.5)
@@ -267,6 +293,7 @@ def play(page, url, shots):
     locate(page, "Fail/ZhuanPanBtn", LOAD_TIMEOUT)
     page.screenshot(os.path.join(shots, "fail.png"))
     check(True, "the run ends on the fail panel")
+    share_on_fail_panel(page, url, shots)
     tap_until(page, "Fail/ZhuanPanBtn", located("Wheel/ZhuanBtn"), "the prize wheel")
     time.sleep(1.0)
     for _ in range(10):
@@ -300,17 +327,69 @@ def play(page, url, shots):
     return figures
 
 
+def sound_through_worklet(page):
+    """The sound plays through the AudioWorklet, and a main thread busy for
+    50 ms at a time, again and again, never lets it run dry."""
+    audio = "Module.zelvrinAudio"
+    page.wait_for(f"{audio} && {audio}.worklet && {audio}.context.state === 'running' && {audio}.played > 0",
+                  STEP_TIMEOUT, "the worklet to play")
+    check(True, "the sound plays through an AudioWorklet")
+    before = page.evaluate(f"[{audio}.underruns, {audio}.played]")
+    # Ten stalls of 50 ms, a frame apart.
+    page.evaluate("""new Promise(function (done) {
+      var left = 10;
+      (function stall() {
+        var until = performance.now() + 50;
+        while (performance.now() < until) {}
+        if (--left) requestAnimationFrame(stall); else setTimeout(done, 300);
+      })();
+    })""")
+    after = page.evaluate(f"[{audio}.underruns, {audio}.played]")
+    check(after[1] > before[1], f"the worklet played on through the stalls ({after[1] - before[1]} frames)")
+    check(after[0] == before[0], f"no gap in the sound while the main thread is busy 50 ms at a time "
+          f"({after[0] - before[0]} times dry)")
+    return {"underruns": after[0], "played": after[1]}
+
+
+def share_on_fail_panel(page, url, shots):
+    """Share, with the clipboard allowed and then refused: "Copied" only
+    when the line is on the clipboard, else "Could not copy"."""
+    origin = url.split("/index.html")[0]
+    page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    page.call("Browser.grantPermissions", origin=origin, permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    points = page.evaluate("Module.ccall('zelvrin_web_shown','string',['string'],['Fail/ScoreTxt'])")
+    tap_control(page, "Fail/ShareBtn")
+    toast = wait_shown(page, "ToastPill", "the share's toast")
+    check(toast["text"] == "Copied", f"share with the clipboard allowed says Copied ({toast['text']!r})")
+    copied = page.evaluate("navigator.clipboard.readText()")
+    check(copied.startswith("I scored ") and "in Zelvrin! My best:" in copied,
+          f"the clipboard holds the share line ({copied!r}; score {points})")
+    page.screenshot(os.path.join(shots, "fail-copied.png"))
+    page.wait_for("!JSON.parse(Module.ccall('zelvrin_web_shown','string',['string'],['ToastPill'])).shown",
+                  STEP_TIMEOUT, "the toast to go")
+    page.call("Browser.resetPermissions")
+    page.call("Browser.setPermission", origin=origin, permission={"name": "clipboard-write"}, setting="denied")
+    page.call("Browser.setPermission", origin=origin, permission={"name": "clipboard-read"}, setting="denied")
+    page.evaluate("navigator.clipboard.writeText('before').catch(function(){})")
+    tap_control(page, "Fail/ShareBtn")
+    toast = wait_shown(page, "ToastPill", "the share's toast")
+    check(toast["text"] == "Could not copy", f"share with the clipboard refused says Could not copy ({toast['text']!r})")
+    page.call("Browser.resetPermissions")
+
+
 def saved_after_reload(page, url):
-    # Every write has reached IndexedDB: no sync running, none waiting, and
-    # the file unchanged since the last one ended.
-    page.wait_for("Module.zelvrinSync && !Module.zelvrinSync.running && !Module.zelvrinSync.again && "
-                  "Module.zelvrinSync.done > 0", STEP_TIMEOUT, "the saves to reach IndexedDB")
+    # Every write has reached IndexedDB: the newest one handed over has
+    # completed, and the profile is not marked unsaved.
+    page.wait_for("(function(){var s=JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0]));"
+                  "return s.stores.last > 0 && zelvrin.states.indexOf('stored:' + s.stores.last) >= 0 && !s.unsaved;})()",
+                  STEP_TIMEOUT, "the saves to reach IndexedDB")
     # What the browser has stored is read straight from IndexedDB, apart
     # from the game: the reload may come only once it holds the file as it
     # is in the page (a sync's callback can run before its transaction ends).
     page.wait_for(STORED_MATCHES, STEP_TIMEOUT, "IndexedDB to hold prefs.json as the game wrote it")
     before = user_data(page)
-    page.call("Page.reload", ignoreCache=True)
+    # An ordinary reload: a forced one would pass the service worker by.
+    page.call("Page.reload", ignoreCache=False)
     page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('storage') >= 0", LOAD_TIMEOUT,
                   "the saves to be read back")
     check(page.evaluate("zelvrin.states.indexOf('storage-failed') < 0"), "IndexedDB is read after the reload")
@@ -322,15 +401,291 @@ def saved_after_reload(page, url):
     page.wait_for("zelvrin.scene === 'MainMenuView'", LOAD_TIMEOUT, "the menu after the reload")
 
 
+def keys_and_mouse(page, shots):
+    """The desktop's way in the page: the mouse presses the menu's buttons,
+    Escape closes a page and on the menu asks nothing (a page cannot quit),
+    the arrows steer and P pauses. A lost GPU context pauses the run, and
+    the scene is drawn again once the context is back."""
+    time.sleep(1.0)
+    at = steady(page, "SettingsButton")
+    page.click(at["x"], at["y"])
+    locate(page, "Settings/Vibration")
+    check(True, "a mouse click opens the settings")
+    page.press("Escape", "Escape", 27)
+    page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
+    check(True, "Escape closes the settings")
+    time.sleep(1.0)
+    for _ in range(3):
+        page.press("Escape", "Escape", 27)
+        time.sleep(0.3)
+    time.sleep(0.5)
+    check(not shown(page, "TipsDialog")["shown"], "Escape on the menu asks nothing in a page")
+    check(page.evaluate("zelvrin.scene") == "MainMenuView" and locate(page, "StartButton"),
+          "the menu stays, ready to play")
+    at = steady(page, "StartButton")
+    for _ in range(10):
+        page.click(at["x"], at["y"])
+        try:
+            page.wait_for("zelvrin.scene === 'MainView'", 2.0, "the run")
+            break
+        except cdp.CdpError:
+            pass
+    page.wait_for("zelvrin.scene === 'MainView'", 2.0, "the run to start by a mouse click")
+    check(True, "a mouse click on the start button starts a run")
+    # The context lost in the middle of the run, and given back.
+    lose = "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context')"
+    page.evaluate(f"Module.zelvrinLose = {lose}; Module.zelvrinLose.loseContext(); true")
+    wait_state(page, "context-lost")
+    check(page.evaluate("getComputedStyle(document.getElementById('notice')).display") == "flex",
+          "a lost context tells the player")
+    page.screenshot(os.path.join(shots, "context-lost.png"))
+    stalled = frame_stats(page, reset=True)
+    time.sleep(0.5)
+    check(frame_stats(page)["frames"] == 0 and stalled["context_lost"], "the game waits while the context is gone")
+    page.evaluate("Module.zelvrinLose.restoreContext(); true")
+    wait_state(page, "context-restored")
+    check(page.evaluate("getComputedStyle(document.getElementById('notice')).display") == "none",
+          "the notice goes with the context's return")
+    locate(page, "Resume")
+    check(True, "the run comes back paused")
+    time.sleep(0.5)
+    back = read_png(page.screenshot(os.path.join(shots, "context-restored.png")))[2]
+    check(distinct_colours(back) > 200 and share(back, lambda p: sum(p) < 30) < 0.5,
+          f"the restored context draws the scene again ({distinct_colours(back)} colours)")
+    bad = [line for line in page.console if "does not compile" in line or "does not link" in line]
+    check(not bad, f"no shader failed on the restored context ({bad})")
+    # Back on its pause panel: a controller (the Gamepad API reports a
+    # stand-in pad here), then the keys, resume and pause it; the steering
+    # comes last, while the run still goes.
+    page.evaluate("""(function () {
+      var button = function (down) { return { pressed: down, touched: down, value: down ? 1 : 0 }; };
+      var pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: [] };
+      for (var i = 0; i < 17; ++i) pad.buttons.push(button(false));
+      navigator.getGamepads = function () { return [pad]; };
+      window.zelvrinPad = function (b, down) { pad.buttons[b] = button(down); pad.timestamp++; };
+      window.zelvrinStick = function (x) { pad.axes[0] = x; pad.timestamp++; };
+    })(); true""")
+    # Each change is held long enough for a frame (a slow one, too) to see it.
+    page.evaluate("zelvrinPad(9, true)")
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by Start")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, false)")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, true)")
+    locate(page, "Resume")
+    time.sleep(0.3)
+    page.evaluate("zelvrinPad(9, false)")
+    check(True, "a controller's Start resumes and pauses the run")
+    page.press("KeyP", "p", 80)
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
+    time.sleep(0.3)
+    page.press("KeyP", "p", 80)
+    locate(page, "Resume")
+    time.sleep(0.3)
+    page.press("KeyP", "p", 80)
+    page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
+    check(True, "P pauses and resumes the run")
+    first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
+    page.key("ArrowLeft", "ArrowLeft", True, 37)
+    time.sleep(0.5)
+    page.key("ArrowLeft", "ArrowLeft", False, 37)
+    later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
+    check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
+    axis = "JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).axis"
+    page.evaluate("zelvrinStick(0.8)")
+    page.wait_for(f"{axis} > 0.7", STEP_TIMEOUT, "the stick to steer")
+    page.evaluate("zelvrinStick(0.1)")
+    page.wait_for(f"{axis} === 0", STEP_TIMEOUT, "the stick's dead zone")
+    check(True, "a controller's stick steers, past its dead zone")
+
+
+def installed_and_offline(page, url, shots):
+    """Installable (no errors from Chromium's check), and with the network
+    off a reload draws the menu from the worker's copy."""
+    page.wait_for("navigator.serviceWorker.controller !== null && !!zelvrin.worker && "
+                  "!!zelvrin.worker.active && zelvrin.worker.active.state === 'activated'",
+                  LOAD_TIMEOUT, "the service worker to take the page")
+    errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    check(not errors, f"the page is installable (errors: {[e.get('errorId') for e in errors]})")
+    manifest = page.call("Page.getAppManifest")
+    check(not manifest.get("errors"), f"the manifest reads cleanly ({manifest.get('errors')})")
+    page.call("Network.enable")
+    page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    try:
+        first_ms = open_page(page, url, 1280, 720, 1, False, reload=True)
+        shot = read_png(page.screenshot(os.path.join(shots, "offline-menu.png")))[2]
+        check(share(shot, title_yellow, (0.25, 0.1, 0.75, 0.4)) > 0.03, "offline, the reload draws the menu")
+    finally:
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+    return first_ms
+
+
+def updated_build(browser, build):
+    """A new build on the server is a new worker: a visit installs it, the
+    next one gets the new files, and the old copy is dropped."""
+    import re
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="zelvrin-served-")
+    try:
+        for name in os.listdir(build):
+            if os.path.isfile(os.path.join(build, name)):
+                shutil.copy(os.path.join(build, name), folder)
+        server = cdp.serve(folder)
+        try:
+            url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+            page = open_tab(browser, url, menu=False)
+            page.wait_for("!!navigator.serviceWorker.controller", LOAD_TIMEOUT, "the first build's worker")
+            old = page.evaluate("caches.keys()")
+            # The next build: another page, and the worker's version that follows it.
+            page_text = open(os.path.join(folder, "index.html")).read()
+            with open(os.path.join(folder, "index.html"), "w") as f:
+                f.write(page_text.replace("</body>", "<!-- the next build -->\n</body>"))
+            worker = open(os.path.join(folder, "sw.js")).read()
+            with open(os.path.join(folder, "sw.js"), "w") as f:
+                f.write(re.sub(r"const VERSION = '([^']*)'", r"const VERSION = '\1-next'", worker))
+            page.call("Page.reload", ignoreCache=False)
+            page.wait_for("caches.keys().then(function (k) { return k.length === 1 && /-next$/.test(k[0]); })",
+                          LOAD_TIMEOUT, "the new build's worker to take over and drop the old copy")
+            page.call("Page.reload", ignoreCache=False)
+            page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('started') >= 0", LOAD_TIMEOUT,
+                          "the game to start")
+            served = page.evaluate("document.documentElement.outerHTML.indexOf('the next build') >= 0")
+            check(served, f"a new build served replaces the offline copy (caches {old} -> "
+                  f"{page.evaluate('caches.keys()')})")
+            browser.close_page(page)
+        finally:
+            server.shutdown()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def open_tab(browser, url, setup=None, menu=True):
+    """A new tab at 1280x720, with the menu up (else once the saves are
+    read); setup is script run before the page's own."""
+    page = browser.new_page()
+    page.call("Runtime.enable")
+    page.call("Page.enable")
+    if setup:
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=setup)
+    if menu:
+        open_page(page, url, 1280, 720, 1, False)
+    else:
+        page.call("Page.navigate", url=url)
+        page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('started') >= 0", LOAD_TIMEOUT,
+                      "the game to start")
+    return page
+
+
+VIBRATION = ("(function(){try{return JSON.parse(JSON.parse(FS.readFile('/zelvrin/prefs.json',"
+             "{encoding:'utf8'})).string.SaveData).UserData.YaoState;}catch(e){return null;}})()")
+
+# Resolves delay ms after prefs.json next changes (each save replaces the
+# file): the save the test closes the tab on. False if none comes.
+AFTER_SAVE = """window.zelvrinSaved = new Promise(function (done) {
+  var until = performance.now() + 30000, was = -1;
+  try { was = FS.stat('/zelvrin/prefs.json').ino; } catch (e) {}
+  (function look() {
+    var now = -1;
+    try { now = FS.stat('/zelvrin/prefs.json').ino; } catch (e) {}
+    if (now !== was) setTimeout(function () { done(true); }, %d);
+    else if (performance.now() > until) done(false);
+    else setTimeout(look, 0);
+  })();
+}); true"""
+
+
+def closed_at_once(browser, url):
+    """A save and then the tab closed at once, or a few milliseconds later:
+    the next tab finds the save (and makes the next trial's)."""
+    delays = [0, 1, 3, 10, 30]
+    kept = []
+    page = open_tab(browser, url)
+    for n, delay in enumerate(delays):
+        before = page.evaluate(VIBRATION)
+        tap_until(page, "SettingsButton", located("Settings/Vibration"), "the settings to open")
+        at = steady(page, "Settings/Vibration")
+        page.evaluate(AFTER_SAVE % delay)
+        page.tap(at["x"], at["y"])
+        check(page.evaluate("window.zelvrinSaved"), f"trial {n + 1}: the switch is saved")
+        browser.close_page(page)
+        page = open_tab(browser, url, menu=n + 1 < len(delays))
+        after = page.evaluate(VIBRATION)
+        kept.append(after is not None and after != before)
+    browser.close_page(page)
+    check(all(kept), f"a tab closed 0 to 30 ms after a save keeps it (kept at delays "
+          f"{[d for d, k in zip(delays, kept) if k]} of {delays})")
+
+
+REFUSE_PUT = """(function () {
+  var put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function () {
+    if (window.zelvrinRefuse) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return put.apply(this, arguments);
+  };
+})();"""
+REFUSE_OPEN = """IDBFactory.prototype.open = function () {
+  throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+};"""
+NO_STORAGE = "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });"
+
+
+def refused_saves(browser, url, shots):
+    """What the player sees when IndexedDB will not keep the saves."""
+    page = open_tab(browser, url, REFUSE_PUT)
+    check(not shown(page, "SaveNoticeStrip")["shown"], "no notice while the saves are kept")
+    page.evaluate("window.zelvrinRefuse = true")
+    tap_until(page, "SettingsButton", located("Settings/Vibration"), "the settings to open")
+    at = steady(page, "Settings/Vibration")
+    page.tap(at["x"], at["y"])
+    notice = wait_shown(page, "SaveNoticeStrip", "the notice of a refused write")
+    check(notice["text"].startswith("Progress could not be saved: ") and "full" in notice["text"],
+          f"a refused write shows the notice ({notice['text']!r})")
+    page.screenshot(os.path.join(shots, "save-refused.png"))
+    page.evaluate("window.zelvrinRefuse = false")
+    at = steady(page, "Settings/Vibration")
+    page.tap(at["x"], at["y"])
+    page.wait_for("!JSON.parse(Module.ccall('zelvrin_web_shown','string',['string'],['SaveNoticeStrip'])).shown",
+                  STEP_TIMEOUT, "the notice to go")
+    check(not frame_stats(page)["unsaved"], "the next write that is kept takes the notice down")
+    browser.close_page(page)
+    for setup, state, words in ((REFUSE_OPEN, "storage-failed", "refused"),
+                                (NO_STORAGE, "storage-none", "no storage")):
+        page = open_tab(browser, url, setup, menu=False)
+        wait_state(page, state)
+        notice = wait_shown(page, "SaveNoticeStrip", f"the notice of {state}")
+        check(words in notice["text"], f"{state}: the player is told at the start ({notice['text']!r})")
+        page.screenshot(os.path.join(shots, state + ".png"))
+        browser.close_page(page)
+
+
 def phone(page, url, shots):
-    open_page(page, url, 390, 844, 3, True)
-    stats = frame_stats(page)
-    check(stats["drawable"] == [1170, 2532], f"an upright phone's canvas has all its pixels ({stats['drawable']})")
-    check(stats["screen"] == [390, 844], f"the game sees the page's size ({stats['screen']})")
-    at = locate(page, "StartButton")
-    check(0 < at["x"] < 390 and 0 < at["y"] < 844, "the start button is on an upright phone's screen")
-    shot = read_png(page.screenshot(os.path.join(shots, "phone-menu.png")))[2]
-    check(share(shot, title_yellow, (0.05, 0.05, 0.95, 0.5)) > 0.01, "the upright menu shows its title")
+    figures = {}
+    for name, (w, h) in (("sideways", (844, 390)), ("upright", (390, 844))):
+        open_page(page, url, w, h, 3, True)
+        stats = frame_stats(page)
+        check(stats["drawable"] == [w * 3, h * 3], f"a {name} phone's canvas has all its pixels ({stats['drawable']})")
+        check(stats["screen"] == [w * 3, h * 3], f"the game's screen is its device pixels ({stats['screen']})")
+        at = locate(page, "StartButton")
+        check(0 < at["x"] < w and 0 < at["y"] < h, f"the start button is on a {name} phone's screen")
+        time.sleep(1.0)
+        shot = read_png(page.screenshot(os.path.join(shots, f"phone-{name}.png")))[2]
+        check(share(shot, title_yellow, (0.05, 0.05, 0.95, 0.5)) > 0.01, f"the {name} menu shows its title")
+        check(distinct_colours(shot) > 200, f"the {name} menu is a drawn scene")
+        figures[name] = stats
+    # A finger across the whole upright page crosses 1170 device pixels, as a
+    # phone's screen counts them, not 390.
+    page.touch("touchStart", [(1, (1, 700))])
+    page.touch("touchMove", [(1, (195, 700))])
+    page.touch("touchMove", [(1, (389, 700))])
+    page.wait_for("JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).pointer[0] > 1100",
+                  STEP_TIMEOUT, "the swipe to reach the game")
+    x = frame_stats(page)["pointer"][0]
+    page.touch("touchEnd", [])
+    check(abs(x - 389 * 3) < 2, f"a swipe counts device pixels (at {x:.0f} of 1170 across)")
+    return figures
 
 
 def main():
@@ -356,9 +711,15 @@ def main():
         page.call("Page.enable")
         figures = play(page, url, shots)
         saved_after_reload(page, url)
+        keys_and_mouse(page, shots)
+        offline_ms = installed_and_offline(page, url, shots)
+        closed_at_once(browser, url)
+        refused_saves(browser, url, shots)
+        updated_build(browser, build)
         phone(page, url, shots)
         run = figures["run"]
-        print(f"figures: first drawn frame {figures['first_frame_ms']:.0f} ms after the page load began; "
+        print(f"figures: first drawn frame {figures['first_frame_ms']:.0f} ms after the page load began "
+              f"({offline_ms:.0f} ms offline); "
               f"run frames {run['frames']}, host work {run['work_ms']:.1f} ms a frame "
               f"(worst {run['worst_ms']:.1f}), one frame every {run['interval_ms']:.1f} ms")
         print(f"screenshots in {shots}")

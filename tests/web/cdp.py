@@ -155,10 +155,27 @@ class Browser:
                 targets = json.load(r)
             pages = [t for t in targets if t.get("type") == "page"]
             if pages:
-                return Page(pages[0]["webSocketDebuggerUrl"], timeout)
+                page = Page(pages[0]["webSocketDebuggerUrl"], timeout)
+                page.target_id = pages[0]["id"]
+                return page
             if time.monotonic() > deadline:
                 raise CdpError("chromium has no page")
             time.sleep(0.2)
+
+    def new_page(self, url="about:blank", timeout=60):
+        """A new tab of the same profile (its storage, its service workers)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}", method="PUT")
+        with urllib.request.urlopen(request, timeout=10) as r:
+            target = json.load(r)
+        page = Page(target["webSocketDebuggerUrl"], timeout)
+        page.target_id = target["id"]
+        return page
+
+    def close_page(self, page):
+        """Closes the tab as a player closing it would (its pagehide runs)."""
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{page.target_id}", timeout=10):
+            pass
+        page.ws.close()
 
     def close(self):
         if self.process.poll() is None:
@@ -230,6 +247,23 @@ class Page:
     def touch(self, kind, points):
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
+
+    def key(self, code, key, down=True, vk=0):
+        """A key of the keyboard, as the page's KeyboardEvent.code names it."""
+        params = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+        self.call("Input.dispatchKeyEvent", **params)
+
+    def press(self, code, key, vk=0):
+        self.key(code, key, True, vk)
+        time.sleep(0.08)
+        self.key(code, key, False, vk)
+
+    def click(self, x, y):
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1)
+        time.sleep(0.08)
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
 
     def tap(self, x, y):
         self.touch("touchStart", [(1, (x, y))])

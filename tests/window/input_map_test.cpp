@@ -103,12 +103,12 @@ TEST(WindowPointer, WheelTurnsUpAndRightWhateverTheSystemFlips) {
     EXPECT_EQ(wheel_delta(std::numeric_limits<float>::quiet_NaN(), 2, false), zel::Vec2(0, 2));
 }
 
-// Six frames of an ordinary Escape press, with one auto-repeat on the
-// fifth: the game sees it held in the first frame and the fifth only,
+// Six frames of a held Escape, with auto-repeats on the fifth and sixth: the
+// game sees it held in the first frame only (a repeat is no new step back),
 // while the arrow beside it is held throughout.
-TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndRepeat) {
+TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndNoneForItsRepeats) {
     EXPECT_EQ(key_delivery(Key::Escape, true, false), KeyDelivery::Pulse);
-    EXPECT_EQ(key_delivery(Key::Escape, true, true), KeyDelivery::Pulse);
+    EXPECT_EQ(key_delivery(Key::Escape, true, true), KeyDelivery::Ignore);
     EXPECT_EQ(key_delivery(Key::Escape, false, false), KeyDelivery::Ignore);
     EXPECT_EQ(key_delivery(Key::Left, true, true), KeyDelivery::Repeat);
     EXPECT_EQ(key_delivery(Key::Left, false, false), KeyDelivery::Up);
@@ -117,7 +117,7 @@ TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndRepeat) {
     struct Frame {
         bool esc_down, esc_repeat, esc_up;
     };
-    const Frame frames[] = {{true, false, false}, {}, {}, {}, {false, true, false}, {false, false, true}, {}};
+    const Frame frames[] = {{true, false, false}, {}, {}, {}, {false, true, false}, {false, true, true}, {}};
     std::vector<int> esc_held, left_held;
     for (size_t i = 0; i < std::size(frames); ++i) {
         const Frame& f = frames[i];
@@ -132,7 +132,7 @@ TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndRepeat) {
         esc_held.push_back(in.key_held(Key::Escape));
         left_held.push_back(in.key_held(Key::Left));
     }
-    EXPECT_EQ(esc_held, (std::vector<int>{1, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(esc_held, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(left_held, (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
 }
 

@@ -113,7 +113,7 @@ TEST_P(MenuShots, TheMenuAndEachOfItsPagesShowWhatTheyMust) {
         frames(20);
     }
     tap("Help/Close");
-    frames(2);
+    frames(30);  // it shrinks away
     EXPECT_EQ(find("Help/Close"), nullptr) << "the help page is gone";
     tap("Settings/Back");
     frames(30);

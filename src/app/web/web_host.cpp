@@ -12,24 +12,35 @@
 #include <vector>
 
 #include "ads/AdsSetup.h"
+#include "ads/standins/HostActivity.h"
 #include "app/App.h"
-#include "app/HeadlessActivity.h"
 #include "app/HostLog.h"
 #include "app/ScenarioRunner.h"
 #include "app/web/web_input.h"
 #include "effects/ShowFPS.h"
+#include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/mixer.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/ui/text.h"
+#include "progress/SaveDataManager.h"
+#include "screens/PauseView.h"
 
 // The page's side (zelvrin_web.js).
 extern "C" {
 void zelvrin_web_mount_storage(const char* dir);
-void zelvrin_web_sync_storage();
+int zelvrin_web_store_file(const char* path);
+void zelvrin_web_persist_storage();
 int zelvrin_web_start_audio();
+int zelvrin_web_audio_wanted(int lead_ms);
+void zelvrin_web_audio_send(const float* frames, int count);
 void zelvrin_web_pause_audio(int paused);
 void zelvrin_web_watch_back();
+void zelvrin_web_watch_pagehide();
+void zelvrin_web_watch_context();
+void zelvrin_web_share(const char* text, int n);
+int zelvrin_web_vibrate(const int32_t* pattern, int count);
 void zelvrin_web_status(const char* what);
 char* zelvrin_web_languages();
 void glClearDepthf(float depth);
@@ -43,7 +54,35 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr float kLongestFrame = 0.1f;  // a stalled tab must not fling the ball through the track
 
+// Sound queued ahead of the worklet's playing: more than the longest a busy
+// main thread has lately held up the frames (which feed it), so its blocks
+// never run dry; a quick device keeps the least.
+constexpr double kAudioLeadMinMs = 120, kAudioLeadMaxMs = 500, kAudioLeadMarginMs = 80;
+// How fast a long gap between frames is forgotten (halves every 2 s).
+constexpr double kGapHalfLifeMs = 2000;
+constexpr const char* kNoStorage = "this browser keeps no storage for it";
+
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
+
+// The page's side of the activity: vibrations go to navigator.vibrate (the
+// game asks only while its vibration setting is on), and the quit question
+// is never put: a page cannot close itself, and the browser's own back or
+// close leaves it, so the back key on the menu stays there.
+class WebActivity : public HostActivity {
+public:
+    void vibrate(const std::vector<int64_t>& pattern, int) override {
+        std::vector<int32_t> ms;
+        for (int64_t v : pattern) ms.push_back(static_cast<int32_t>(std::clamp<int64_t>(v, 0, 10000)));
+        if (!ms.empty()) zelvrin_web_vibrate(ms.data(), static_cast<int>(ms.size()));
+        ++vibrations_;
+    }
+    void ask_quit(std::function<void(bool)> answer) override { answer(false); }
+    void quit() override {}
+    [[nodiscard]] int vibrations() const { return vibrations_; }
+
+private:
+    int vibrations_ = 0;
+};
 
 class WebHost {
 public:
@@ -51,23 +90,30 @@ public:
 
     bool open();
     void frame();
-    void storage_ready(bool ok);
-    void audio_started(int rate);
+    void storage_ready(int state, const std::string& reason);
+    void stored(int n, bool ok, const std::string& reason);
+    void audio_started(int rate, bool worklet);
     float* fill_audio(int frames, int rate);
     void back();
     void hidden(bool hidden);
+    void context(bool restored);
+    void shared(int n, int how);
     std::string locate(const std::string& name);
+    std::string shown(const std::string& name);
     std::string frame_stats(bool reset);
 
 private:
     bool start_game();
+    bool start_renderer();
     void watch_events();
     void fit_canvas();
     void steer();
+    void read_gamepads();
+    void feed_audio(float dt);
     void sync_if_saved();
     void release_everything();
     void first_gesture();
-    void quit();
+    void pause_run();
 
     bool on_touch(int type, const EmscriptenTouchEvent& e);
     bool on_mouse(int type, const EmscriptenMouseEvent& e);
@@ -78,19 +124,37 @@ private:
     std::unique_ptr<HostLog> log_;
     std::unique_ptr<zel::render::Renderer> renderer_;
     std::unique_ptr<App> app_;
-    std::shared_ptr<HeadlessActivity> activity_ = std::make_shared<HeadlessActivity>();
+    std::shared_ptr<WebActivity> activity_ = std::make_shared<WebActivity>();
     zel::MixerAudioOutput* mixer_ = nullptr;
     bool audio_running_ = false;
+    bool audio_worklet_ = false;
+    int audio_rate_ = 48000;
+    double last_feed_ms_ = 0, worst_gap_ms_ = 0;
     std::vector<float> audio_block_;
     bool running_ = false;
     bool drawn_ = false;
+    bool hidden_ = false;
+    bool context_lost_ = false;
     double last_ms_ = 0;
-    zel::Vec2 screen_{1, 1};  // CSS pixels
+    // The game's screen is the canvas's device pixels, as a phone's screen
+    // is: a drag turns the ball by the pixels it crosses.
+    zel::Vec2 screen_{1, 1};
+    double ratio_ = 1;  // device pixels per CSS pixel
     int drawable_w_ = 0, drawable_h_ = 0;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
     TouchIds touches_;
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
+    zel::Vec2 last_pointer_{0, 0};
     bool left_held_ = false, right_held_ = false, a_held_ = false, d_held_ = false;
+    GamepadState pads_;
+    // The saves' lasting copy: 1 IndexedDB, 0 none, 2 refused; the number of
+    // the newest write handed to it.
+    int storage_ = 1;
+    int last_store_ = 0;
+    int stores_done_ = 0, stores_failed_ = 0;
+    int share_n_ = 0;
+    std::function<void(zel::Handed)> share_done_;
     std::string scene_;
     // The host's own share of each frame (game, drawing, mixing), and the
     // spacing of the browser's frames, since the last reset.
@@ -113,13 +177,32 @@ bool WebHost::open() {
     attrs.stencil = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.alpha = EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
-    if (gl <= 0) {
+    gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl_ <= 0) {
         status("error:this browser offers no WebGL 2");
         return false;
     }
-    emscripten_webgl_make_context_current(gl);
+    emscripten_webgl_make_context_current(gl_);
     fit_canvas();
+    if (!start_renderer()) {
+        status("error:the renderer could not start (see the console)");
+        return false;
+    }
+    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
+    zelvrin_web_watch_context();
+    // The mixer runs from the start, in silence until the first tap lets
+    // the page's sound out, so the music comes in where it would have been.
+    auto out = std::make_unique<zel::MixerAudioOutput>();
+    mixer_ = out.get();
+    out->set_master_volume(zel::audio_output().master_volume());
+    zel::set_audio_output(std::move(out));
+    return true;
+}
+
+// Every GPU object is made from what the game holds (meshes, textures and
+// text are kept on the CPU side), so a fresh renderer after a lost context
+// draws the same scene.
+bool WebHost::start_renderer() {
     renderer_ = std::make_unique<zel::render::Renderer>();
     auto loader = [](const char* name) -> void* {
         // ES clears depth with a float only; a call through the desktop's
@@ -130,24 +213,16 @@ bool WebHost::open() {
         }
         return emscripten_webgl_get_proc_address(name);
     };
-    if (!renderer_->init(+loader)) {
-        status("error:the renderer could not start (see the console)");
-        return false;
-    }
-    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
-    // The mixer runs from the start, in silence until the first tap lets
-    // the page's sound out, so the music comes in where it would have been.
-    auto out = std::make_unique<zel::MixerAudioOutput>();
-    mixer_ = out.get();
-    out->set_master_volume(zel::audio_output().master_volume());
-    zel::set_audio_output(std::move(out));
-    return true;
+    return renderer_->init(+loader);
 }
 
-void WebHost::storage_ready(bool ok) {
-    if (!ok) zel::log::warning("web: the saves could not be read; this visit's progress may not be kept");
-    status(ok ? "storage" : "storage-failed");
+void WebHost::storage_ready(int state, const std::string& reason) {
+    storage_ = state;
+    if (state != 1) zel::log::warning("web: the saves could not be read; this visit's progress will not be kept");
+    status(state == 1 ? "storage" : state == 0 ? "storage-none" : "storage-failed");
     if (!start_game()) return;
+    // Told at once, before the player earns anything to lose.
+    if (state != 1) SaveDataManager::Instance().lastingCopyFailed(state == 0 ? kNoStorage : reason);
     running_ = true;
     last_ms_ = emscripten_get_now();
     emscripten_set_main_loop([] { g_host->frame(); }, 0, 0);
@@ -161,8 +236,14 @@ bool WebHost::start_game() {
         return false;
     }
     SetHostActivity(activity_);
+    zel::set_sharer([this](const std::string& text, std::function<void(zel::Handed)> done) {
+        if (share_done_) share_done_(zel::Handed::Declined);  // an older one is not waited for
+        share_done_ = std::move(done);
+        zelvrin_web_share(text.c_str(), ++share_n_);
+    });
     watch_events();
     zelvrin_web_watch_back();
+    zelvrin_web_watch_pagehide();
     status("started");
     return true;
 }
@@ -170,10 +251,10 @@ bool WebHost::start_game() {
 void WebHost::fit_canvas() {
     double css_w = 0, css_h = 0;
     emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
-    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
-    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
-    screen_ = {static_cast<float>(std::max(css_w, 1.0)), static_cast<float>(std::max(css_h, 1.0))};
+    ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio_)));
+    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio_)));
+    screen_ = {static_cast<float>(w), static_cast<float>(h)};
     if (w != drawable_w_ || h != drawable_h_) {
         emscripten_set_canvas_element_size(kCanvas, w, h);
         drawable_w_ = w;
@@ -186,23 +267,16 @@ void WebHost::frame() {
     const double now = emscripten_get_now();
     const float dt = std::clamp(static_cast<float>((now - last_ms_) / 1000.0), 0.0f, kLongestFrame);
     last_ms_ = now;
+    // Without a context there is nothing to draw to: the game waits, paused.
+    if (context_lost_) return;
     fit_canvas();
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
+    read_gamepads();
     steer();
     app_->frame(dt);
-    activity_->put_question();
-    if (activity_->quit_requested()) {
-        quit();
-        return;
-    }
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
-    if (!audio_running_ && mixer_) {
-        // Silent mixing keeps the voices' places until the page's sound starts.
-        const auto frames = static_cast<size_t>(std::lround(dt * 48000.0f));
-        audio_block_.resize(frames * 2);
-        if (frames) mixer_->mix(audio_block_.data(), frames, 2, 48000);
-    }
+    feed_audio(dt);
     if (!drawn_) {
         drawn_ = true;
         status("drawn");
@@ -218,6 +292,30 @@ void WebHost::frame() {
     ++stats_frames_;
 }
 
+void WebHost::feed_audio(float dt) {
+    if (!mixer_) return;
+    if (!audio_running_) {
+        // Silent mixing keeps the voices' places until the page's sound starts.
+        const auto frames = static_cast<size_t>(std::lround(dt * 48000.0f));
+        audio_block_.resize(frames * 2);
+        if (frames) mixer_->mix(audio_block_.data(), frames, 2, 48000);
+        return;
+    }
+    if (!audio_worklet_) return;  // the ScriptProcessorNode pulls its own
+    const double now = emscripten_get_now();
+    if (last_feed_ms_ > 0) {
+        const double gap = now - last_feed_ms_;
+        worst_gap_ms_ = std::max(gap, worst_gap_ms_ * std::exp2(-gap / kGapHalfLifeMs));
+    }
+    last_feed_ms_ = now;
+    const double lead = std::clamp(worst_gap_ms_ + kAudioLeadMarginMs, kAudioLeadMinMs, kAudioLeadMaxMs);
+    const int want = zelvrin_web_audio_wanted(static_cast<int>(lead));
+    if (want <= 0) return;
+    const int rate = audio_rate_;
+    float* block = fill_audio(want, rate);
+    if (block) zelvrin_web_audio_send(block, want);
+}
+
 std::string WebHost::frame_stats(bool reset) {
     const double now = emscripten_get_now();
     nlohmann::json out;
@@ -227,6 +325,13 @@ std::string WebHost::frame_stats(bool reset) {
     out["interval_ms"] = stats_frames_ ? (now - stats_since_ms_) / static_cast<double>(stats_frames_) : 0.0;
     out["drawable"] = {drawable_w_, drawable_h_};
     out["screen"] = {screen_.x, screen_.y};
+    out["ratio"] = ratio_;
+    out["pointer"] = {last_pointer_.x, last_pointer_.y};
+    out["vibrations"] = activity_->vibrations();
+    out["stores"] = {{"done", stores_done_}, {"failed", stores_failed_}, {"last", last_store_}};
+    out["unsaved"] = SaveDataManager::Exists() && SaveDataManager::Instance().unsaved();
+    out["context_lost"] = context_lost_;
+    out["axis"] = app_ ? app_->world().input().axis() : 0.0f;
     if (reset) {
         work_ms_ = worst_ms_ = 0;
         stats_frames_ = 0;
@@ -236,33 +341,75 @@ std::string WebHost::frame_stats(bool reset) {
 }
 
 void WebHost::steer() {
-    const float axis = (right_held_ || d_held_ ? 1.0f : 0.0f) - (left_held_ || a_held_ ? 1.0f : 0.0f);
-    app_->world().input().set_axis(axis);
+    const float keys = (right_held_ || d_held_ ? 1.0f : 0.0f) - (left_held_ || a_held_ ? 1.0f : 0.0f);
+    app_->world().input().set_axis(std::clamp(keys + pads_.steer(), -1.0f, 1.0f));
 }
 
+// Controllers through the Gamepad API, as on the desktop: the left stick and
+// the d-pad steer, the d-pad moves the menus' frame, A presses, B and Back go
+// back, Start pauses.
+void WebHost::read_gamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    std::vector<GamepadState::Pad> pads;
+    const int n = emscripten_get_num_gamepads();
+    for (int i = 0; i < n && i < 8; ++i) {
+        EmscriptenGamepadEvent g{};
+        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+        GamepadState::Pad pad;
+        pad.standard = std::string_view(g.mapping) == "standard";
+        pad.stick_x = g.numAxes > 0 ? static_cast<float>(g.axis[0]) : 0.0f;
+        for (int b = 0; b < g.numButtons && b < GamepadState::kButtons; ++b) pad.buttons[b] = g.digitalButton[b] != 0;
+        pads.push_back(pad);
+    }
+    zel::Input& in = app_->world().input();
+    for (const GamepadState::Change& c : pads_.update(pads)) {
+        if (c.key == zel::Key::Escape) {
+            if (c.down) in.push_key_pulse(c.key);
+        } else {
+            in.push_key(c.key, c.down);
+        }
+    }
+}
+
+// Runs in the same task as the write that changed the file, so IndexedDB
+// has it before the page can go; a page closed a moment after a save keeps it.
 void WebHost::sync_if_saved() {
     struct stat st {};
     const std::string file = (zel::data_dir() / "prefs.json").string();
-    if (::stat(file.c_str(), &st) != 0) return;
+    if (::stat(file.c_str(), &st) != 0) {
+        st = {};
+        st.st_size = -1;  // none, which is not an empty file
+    }
     if (st.st_ino == saved_ino_ && st.st_mtime == saved_mtime_ && st.st_size == saved_size_) return;
     saved_ino_ = st.st_ino;
     saved_mtime_ = st.st_mtime;
     saved_size_ = st.st_size;
-    zelvrin_web_sync_storage();
+    if (storage_ != 1) return;  // the player was told at the start
+    last_store_ = zelvrin_web_store_file(file.c_str());
 }
 
-void WebHost::quit() {
-    running_ = false;
-    emscripten_cancel_main_loop();
-    SetHostActivity(nullptr);
-    app_->shutdown();
-    sync_if_saved();
-    zelvrin_web_sync_storage();
-    status("closed");
+void WebHost::stored(int n, bool ok, const std::string& reason) {
+    if (ok) {
+        ++stores_done_;
+        // Transactions end in order: the newest one holds every save so far.
+        if (n == last_store_ && SaveDataManager::Exists()) SaveDataManager::Instance().lastingCopyCaughtUp();
+        status("stored:" + std::to_string(n));
+        return;
+    }
+    ++stores_failed_;
+    zel::log::error("web: IndexedDB did not keep the saves: " + reason);
+    if (SaveDataManager::Exists()) SaveDataManager::Instance().lastingCopyFailed(reason);
+    status("store-failed:" + std::to_string(n));
 }
 
 void WebHost::hidden(bool hidden) {
     if (!app_ || !running_) return;
+    if (hidden == hidden_) {
+        // pagehide after visibilitychange: only the flush again.
+        if (hidden) sync_if_saved();
+        return;
+    }
+    hidden_ = hidden;
     zel::log::info(hidden ? "web: the page went to the background" : "web: the page came back");
     if (hidden) {
         release_everything();
@@ -270,16 +417,66 @@ void WebHost::hidden(bool hidden) {
         sync_if_saved();
     }
     if (audio_running_) zelvrin_web_pause_audio(hidden ? 1 : 0);
+    last_feed_ms_ = 0;  // the time away is no gap the sound must cover
     AdsApplicationPause(hidden);
     last_ms_ = emscripten_get_now();
 }
 
-void WebHost::first_gesture() {
-    if (!audio_running_) zelvrin_web_start_audio();
+void WebHost::pause_run() {
+    for (zel::GameObject* root : app_->world().roots())
+        if (auto* pause = root->get_component<PauseView>()) pause->pauseGame();
 }
 
-void WebHost::audio_started(int rate) {
+void WebHost::context(bool restored) {
+    if (!app_ || !running_) return;
+    if (!restored) {
+        zel::log::warning("web: the GPU context was lost; waiting for the browser to give it back");
+        context_lost_ = true;
+        release_everything();
+        pause_run();
+        app_->save_progress();
+        sync_if_saved();
+        status("context-lost");
+        return;
+    }
+    // The old renderer's objects died with the context: dropped, not freed.
+    renderer_.release();
+    emscripten_webgl_make_context_current(gl_);
+    drawable_w_ = drawable_h_ = 0;
+    fit_canvas();
+    if (!start_renderer()) {
+        zel::log::error("web: the renderer could not start again on the restored context");
+        status("context-failed");
+        return;
+    }
+    context_lost_ = false;
+    last_ms_ = emscripten_get_now();
+    last_feed_ms_ = 0;
+    zel::log::info("web: the GPU context is back; the scene is rebuilt");
+    status("context-restored");
+}
+
+void WebHost::shared(int n, int how) {
+    if (n != share_n_ || !share_done_) return;
+    auto done = std::move(share_done_);
+    share_done_ = nullptr;
+    done(how == 1 ? zel::Handed::Shared : how == 2 ? zel::Handed::Copied : how == 3 ? zel::Handed::Declined
+                                                                                    : zel::Handed::Refused);
+    status(how == 2 ? "copied" : how == 1 ? "shared" : "not-copied");
+}
+
+// Every tap and key, not only the first: a touchstart does not count as the
+// player's go-ahead for sound (its touchend does), so the sound made at a
+// touchstart waits, suspended, for the next one that counts.
+void WebHost::first_gesture() {
+    zelvrin_web_start_audio();
+    zelvrin_web_persist_storage();
+}
+
+void WebHost::audio_started(int rate, bool worklet) {
     audio_running_ = true;
+    audio_worklet_ = worklet;
+    audio_rate_ = rate;
     zel::log::info("web: sound at " + std::to_string(rate) + " Hz");
     status("sound");
 }
@@ -314,7 +511,8 @@ bool WebHost::on_touch(int type, const EmscriptenTouchEvent& e) {
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
         if (!t.isChanged) continue;
-        const zel::Vec2 p = page_to_screen(t.targetX, t.targetY, screen_);
+        const zel::Vec2 p = page_to_screen(t.targetX * ratio_, t.targetY * ratio_, screen_);
+        last_pointer_ = p;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (auto id = touches_.down(t.identifier)) in.push_pointer({zel::PointerEvent::Type::Down, p, *id});
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
@@ -331,7 +529,8 @@ bool WebHost::on_mouse(int type, const EmscriptenMouseEvent& e) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) first_gesture();
     zel::Input& in = app_->world().input();
     // The canvas fills the page from its top left corner.
-    last_mouse_ = page_to_screen(e.clientX, e.clientY, screen_);
+    last_mouse_ = page_to_screen(e.clientX * ratio_, e.clientY * ratio_, screen_);
+    last_pointer_ = last_mouse_;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         in.push_pointer({zel::PointerEvent::Type::Move, last_mouse_, kMousePointerId});
         return false;
@@ -349,7 +548,7 @@ bool WebHost::on_mouse(int type, const EmscriptenMouseEvent& e) {
 
 bool WebHost::on_wheel(const EmscriptenWheelEvent& e) {
     if (!running_) return false;
-    const zel::Vec2 at = page_to_screen(e.mouse.clientX, e.mouse.clientY, screen_);
+    const zel::Vec2 at = page_to_screen(e.mouse.clientX * ratio_, e.mouse.clientY * ratio_, screen_);
     app_->world().input().push_wheel({at, wheel_notches(e.deltaX, e.deltaY, e.deltaMode)});
     return true;
 }
@@ -433,8 +632,23 @@ std::string WebHost::locate(const std::string& name) {
         out["error"] = why;
         return out.dump();
     }
-    out["x"] = centre->x;
-    out["y"] = screen_.y - centre->y;  // CSS pixels from the top left
+    out["x"] = centre->x / ratio_;
+    out["y"] = (screen_.y - centre->y) / ratio_;  // CSS pixels from the top left
+    return out.dump();
+}
+
+// Whether the named object shows, and the words of its first text: the
+// tests read the notices and toasts, which take no finger.
+std::string WebHost::shown(const std::string& name) {
+    nlohmann::json out;
+    out["shown"] = false;
+    out["text"] = "";
+    if (!app_) return out.dump();
+    const NameLookup found = find_by_name(app_->world(), name);
+    for (zel::GameObject* o = found.object; o; o = nullptr) {
+        out["shown"] = o->active_in_hierarchy();
+        if (const auto* t = o->get_component_in_children<zel::Text>(true)) out["text"] = t->text();
+    }
     return out.dump();
 }
 
@@ -470,8 +684,17 @@ std::vector<std::string> browser_languages() {
 
 // The page calls these (zelvrin_web.js, index.html, the browser tests).
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void zelvrin_web_storage_ready(int ok) { app::web::g_host->storage_ready(ok != 0); }
-EMSCRIPTEN_KEEPALIVE void zelvrin_web_audio_started(int rate) { app::web::g_host->audio_started(rate); }
+EMSCRIPTEN_KEEPALIVE void zelvrin_web_storage_ready(int state, const char* reason) {
+    app::web::g_host->storage_ready(state, reason ? reason : "");
+}
+EMSCRIPTEN_KEEPALIVE void zelvrin_web_stored(int n, int ok, const char* reason) {
+    app::web::g_host->stored(n, ok != 0, reason ? reason : "");
+}
+EMSCRIPTEN_KEEPALIVE void zelvrin_web_audio_started(int rate, int worklet) {
+    app::web::g_host->audio_started(rate, worklet != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zelvrin_web_context(int restored) { app::web::g_host->context(restored != 0); }
+EMSCRIPTEN_KEEPALIVE void zelvrin_web_shared(int n, int how) { app::web::g_host->shared(n, how); }
 EMSCRIPTEN_KEEPALIVE float* zelvrin_web_fill_audio(int frames, int rate) {
     return app::web::g_host->fill_audio(frames, rate);
 }
@@ -482,6 +705,12 @@ EMSCRIPTEN_KEEPALIVE void zelvrin_web_hidden(int hidden) { app::web::g_host->hid
 EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_locate(const char* name) {
     static std::string answer;
     answer = app::web::g_host->locate(name);
+    return answer.c_str();
+}
+// {"shown","text"} of the named object (the first of that name).
+EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_shown(const char* name) {
+    static std::string answer;
+    answer = app::web::g_host->shown(name);
     return answer.c_str();
 }
 // The frame costs since the last reset, as JSON.

@@ -1,5 +1,6 @@
 #include "app/web/web_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app::web {
@@ -19,6 +20,7 @@ std::optional<zel::Key> key_for_code(std::string_view code) {
         {"KeyS", Key::S},              {"Space", Key::Space},        {"Enter", Key::Enter},
         {"NumpadEnter", Key::Enter},   {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
         {"Home", Key::Home},           {"End", Key::End},            {"Tab", Key::Tab},
+        {"KeyP", Key::P},              {"Pause", Key::Pause},
     };
     for (const Entry& e : kKeys)
         if (e.code == code) return e.key;
@@ -68,6 +70,43 @@ bool TouchIds::any() const {
     for (bool u : used_)
         if (u) return true;
     return false;
+}
+
+std::vector<GamepadState::Change> GamepadState::update(const std::vector<Pad>& pads) {
+    using zel::Key;
+    // The standard layout's buttons; B and Back both go back.
+    struct Button {
+        int index;
+        Key key;
+    };
+    static constexpr Button kMap[] = {{0, Key::Enter},  {1, Key::Escape}, {8, Key::Escape}, {9, Key::Pause},
+                                      {12, Key::Up},    {13, Key::Down},  {14, Key::Left},  {15, Key::Right}};
+    constexpr float kDeadZone = 0.25f;
+    std::array<bool, kButtons> now{};
+    float stick = 0;
+    for (const Pad& p : pads) {
+        const float x = std::isfinite(p.stick_x) ? std::clamp(p.stick_x, -1.0f, 1.0f) : 0.0f;
+        if (std::fabs(x) > kDeadZone && std::fabs(x) > std::fabs(stick)) stick = x;
+        if (!p.standard) continue;
+        for (int b = 0; b < kButtons; ++b) now[b] = now[b] || p.buttons[b];
+    }
+    // Past the dead zone the push grows from 0, so a light touch steers lightly.
+    if (stick != 0) stick = std::copysign((std::fabs(stick) - kDeadZone) / (1 - kDeadZone), stick);
+    std::vector<Change> changes;
+    bool escape_down = false;
+    for (const Button& b : kMap) {
+        if (now[b.index] == held_[b.index]) continue;
+        // B and Back share the back key: one press of either is one step back.
+        if (b.key == Key::Escape) {
+            if (now[b.index] && !escape_down) changes.push_back({b.key, true});
+            escape_down = escape_down || now[b.index];
+            continue;
+        }
+        changes.push_back({b.key, now[b.index]});
+    }
+    held_ = now;
+    steer_ = std::clamp(stick + (now[15] ? 1.0f : 0.0f) - (now[14] ? 1.0f : 0.0f), -1.0f, 1.0f);
+    return changes;
 }
 
 }  // namespace app::web

@@ -3,8 +3,10 @@
 // keys by their place on the keyboard (the DOM's KeyboardEvent.code, so WASD
 // steer on any layout), pointers in CSS pixels with the origin at the bottom
 // left, and fingers on small ids of their own.
+#include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/math.h"
@@ -38,6 +40,32 @@ private:
     static constexpr int kSlots = 10;
     long touches_[kSlots] = {};
     bool used_[kSlots] = {};
+};
+
+// The controllers the Gamepad API reports, read each frame: presses and
+// releases of the buttons the game knows (the "standard" layout: A, B, Back,
+// Start and the d-pad) as key changes, and the steering of the left stick
+// and the d-pad.
+class GamepadState {
+public:
+    static constexpr int kButtons = 17;
+    struct Pad {
+        bool standard = false;  // the browser knows its layout
+        float stick_x = 0;      // the left stick, -1 left to 1 right
+        std::array<bool, kButtons> buttons{};
+    };
+    struct Change {
+        zel::Key key;
+        bool down;
+    };
+    // The pads as they are now; the key changes since the last call.
+    std::vector<Change> update(const std::vector<Pad>& pads);
+    // -1 to 1: the strongest stick push past its dead zone plus the d-pad.
+    [[nodiscard]] float steer() const { return steer_; }
+
+private:
+    std::array<bool, kButtons> held_{};
+    float steer_ = 0;
 };
 
 }  // namespace app::web

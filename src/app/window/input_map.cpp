@@ -49,7 +49,11 @@ std::optional<zel::Key> key_for_controller_button(int button) {
 }
 
 KeyDelivery key_delivery(zel::Key key, bool down, bool repeat) {
-    if (key == zel::Key::Escape) return down ? KeyDelivery::Pulse : KeyDelivery::Ignore;
+    // The back key: one pulse per press, as a phone's back button gives,
+    // and none for the auto-repeat of a held key (each would be one more
+    // step back: a held Escape opened and shut the quit question over and
+    // over).
+    if (key == zel::Key::Escape) return down && !repeat ? KeyDelivery::Pulse : KeyDelivery::Ignore;
     if (repeat) return down ? KeyDelivery::Repeat : KeyDelivery::Ignore;
     return down ? KeyDelivery::Down : KeyDelivery::Up;
 }

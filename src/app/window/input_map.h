@@ -25,8 +25,8 @@ std::optional<zel::Key> key_for_controller_button(int button);
 // back button reaches the game for one frame per press: the game may test
 // it in every frame it is held (the menu closes the page on top while it
 // is), so a desktop press, held for a few frames, must not close a page
-// and then ask to quit. It arrives as a one-frame pulse per press and per
-// auto-repeat, and its release is dropped. Other keys arrive as they are.
+// and then ask to quit. It arrives as a one-frame pulse per press; its
+// auto-repeats and its release are dropped. Other keys arrive as they are.
 enum class KeyDelivery : uint8_t { Ignore, Down, Up, Repeat, Pulse };
 KeyDelivery key_delivery(zel::Key key, bool down, bool repeat);
 // Hands the event to the input as key_delivery() says.

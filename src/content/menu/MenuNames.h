@@ -39,6 +39,7 @@ inline constexpr const char* kBack = "Back";
 
 inline constexpr const char* kHelpPage = "Prefab/Ui/HelpPage";
 inline constexpr const char* kHelp = "Help";  // the help page's root; its card carries HelpView
+inline constexpr const char* kHelpLayer = "HelpLayer";  // over the settings page, where the help opens
 inline constexpr const char* kHelpClose = "Close";
 inline constexpr const char* kHelpPrev = "Prev";
 inline constexpr const char* kHelpNext = "Next";

@@ -4,6 +4,7 @@
 
 #include "content/menu/MenuNames.h"
 #include "platform/object.h"
+#include "platform/world.h"
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/widgets/SecPageClose.h"
 
@@ -26,12 +27,14 @@ struct Reply {
     }
 };
 
-// Answers no for a dialog that is destroyed before the player answered.
+// Answers no for a dialog that is destroyed before the player answered,
+// unless the game is ending with it: then there is nobody left to go on
+// playing, nor to hear the answer.
 class UnansweredIsNo : public zel::Component {
 public:
     std::shared_ptr<Reply> reply;
     void on_destroy() override {
-        if (reply) (*reply)(false);
+        if (reply && !world().ending()) (*reply)(false);
     }
 };
 

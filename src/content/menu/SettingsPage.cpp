@@ -2,6 +2,7 @@
 // paged help that opens over it.
 #include <string>
 
+#include "content/UiBuild.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuContent.h"
 #include "content/menu/MenuKit.h"
@@ -16,6 +17,7 @@
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
 #include "engine/text/LocalizedText.h"
+#include "screens/widgets/SecPageClose.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ using zel::Color;
 using zel::Vec2;
 namespace names = menu_names;
 
-constexpr Vec2 kSettingsCard{600, 680};
+constexpr Vec2 kSettingsCard{600, 580};
 constexpr Vec2 kHelpCard{640, 600};
 
 struct HelpPageText {
@@ -45,7 +47,7 @@ constexpr HelpPageText kHelpPages[names::kHelpPages] = {
 
 void switchRow(zel::Transform* card, float y, const char* name, const char* sprite, text::T label,
                SysSetView* view, void (SysSetView::*fn)(), zel::Ref<zel::Image>& icon) {
-    zel::Button* b = panel_kit::ImageButton(name, card, {-150, y}, {128, 128}, sprite);
+    zel::Button* b = panel_kit::ImageButton(name, card, {-150, y}, {104, 104}, sprite);
     Pressable(b);
     Bind(b, view, fn);
     icon.reset(b->game_object()->get_component<zel::Image>());
@@ -83,7 +85,7 @@ void languageRow(zel::Transform* card, float y, SysSetView* view) {
     text::Localize(Label(std::string(names::kLanguage) + "Label", card, {-120, y}, {260, 60}, "",
                          {.size = 34, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
                    text::T::SettingsLanguage);
-    zel::Button* pick = PillButton(names::kLanguage, card, {130, y}, {250, 80}, kPurple, text::T::LanguageName);
+    zel::Button* pick = PillButton(names::kLanguage, card, {130, y}, {250, 70}, kPurple, text::T::LanguageName);
     Bind(pick, view, &SysSetView::clickLanguage);
 }
 
@@ -91,6 +93,9 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
     Page page = MakePage(names::kHelp, parent, kHelpCard, PopIn::Once);
     zel::Transform* root = &page.panel->transform();
     auto* help = page.card->game_object()->add_component<HelpView>();
+    // How the help closes (its close button and the back key, through the
+    // view): the page close of every page made from a template.
+    page.root->add_component<SecPageClose>()->SecPage.reset(page.card);
     auto* pager = page.root->add_component<HelpPager>();
     pager->m_help.reset(help);
 
@@ -147,22 +152,26 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<SysSetView>();
 
-    text::Localize(Label("Title", root, {0, 276}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
+    text::Localize(Label("Title", root, {0, 226}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
                    text::T::SettingsTitle);
-    switchRow(root, 170, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound, view->m_soundSp);
-    switchRow(root, 40, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
+    switchRow(root, 130, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound, view->m_soundSp);
+    switchRow(root, 20, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
               view->m_yaoSp);
-    pauseOnFocusRow(root, -72);
-    languageRow(root, -162, view);
+    pauseOnFocusRow(root, -76);
+    languageRow(root, -152, view);
 
-    zel::Button* help = PillButton(names::kHelpButton, root, {0, -262}, {380, 92}, kBlue, text::T::SettingsHowToPlay,
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, -234}, {380, 80}, kBlue, text::T::SettingsHowToPlay,
                                    menu_art::kHelpIcon);
-    zel::GameObject* settings = page.root;
+    // The help opens on a layer of its own just over the settings page, not
+    // inside it: its root is called Help too, and "Settings/Help" must name
+    // the button alone.
+    auto* layer = content::make_rect(names::kHelpLayer, &canvas.transform(), content::Place::fill());
+    zel::GameObject* helpLayer = layer->game_object();
     help->on_click.add_listener(
-        [settings] {
+        [helpLayer] {
             AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
             if (HelpView::Instance()) return;  // already open
-            zel::Resources::instantiate(names::kHelpPage, &settings->transform());
+            zel::Resources::instantiate(names::kHelpPage, &helpLayer->transform());
         },
         help);
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "content/menu/MenuKit.h"
 #include "content/menu/MenuPages.h"
 #include "content/menu/ShopArt.h"
 #include "content/menu/ShopKit.h"
@@ -116,16 +117,15 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     zel::GameObject* root = zel::GameObject::create(name, parent);
     root->set_active(false);
     zel::ensure_rect_transform(root)->stretch_to_parent();
-    zel::Image* mask = AddImage(root, panel_art::kMask, kMaskColor);
+    AddImage(root, panel_art::kMask, kMaskColor);  // the mask the pop-in darkens
     zel::Image* card = Picture(names::kCard, &root->transform(), {0, 0}, cardSize, "", kCardColor);
     card->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
     if (fitToWindow) root->add_component<CardFit>()->card = card;
     // Every control of the page clicks when pressed.
     root->add_component<AddBtnPressComponent>();
-    auto* pop = root->add_component<PanelPop>();
-    pop->mask = mask;
-    pop->card = card->game_object();
-    pop->maskAlpha = kMaskColor.a;
+    // The pop-in every page of the menu has: the card grows to 1.1 and
+    // settles while the mask darkens, each time the page shows.
+    root->add_component<menu_kit::PopOnEachShow>()->panel.reset(card->game_object());
     // After the window fit, so a card held at its least size still fits.
     FitCard(root, card->game_object());
     return {root, card};

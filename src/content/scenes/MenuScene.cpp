@@ -159,8 +159,13 @@ void buildFront(zel::Transform* canvas, MainMenuView& view) {
     // The prompt breathes, so the eye finds it.
     zel::tweens().fade(*prompt, 0.45f, 0.8f).ease(zel::Ease::InOutQuad).loops(-1, zel::LoopType::Yoyo);
     view.clickText.reset(prompt);
+    // The keys' focus frames the prompt, not the whole screen it stands for.
+    start->focus_frame.reset(prompt->rect_transform());
 
-    zel::Image* finger = content::make_image(names::kFinger, canvas, Place::at({0.5f, 0}, {0, 228}, {90, 112}),
+    // In the open space of the start area, clear above the bottom bar's
+    // buttons, so its sweep never rests on one (it would read "tap this").
+    zel::Image* finger = content::make_image(names::kFinger, canvas,
+                                             Place::at({0.5f, 0}, {0, kBottomBarHeight + 16 + 56}, {90, 112}),
                                              Color::white(), panel_art::kFinger);
     finger->raycast_target = false;
     view.m_finger.reset(finger->game_object());

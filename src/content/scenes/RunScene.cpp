@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
@@ -46,10 +47,53 @@ class ShownWith : public zel::Component {
 public:
     zel::Ref<zel::GameObject> target;
 
+    // Also before the first picture, which is drawn before any late update.
+    void start() override { late_update(); }
     void late_update() override {
         auto* image = game_object()->get_component<zel::Image>();
         const bool shown = target.get() && target->active_in_hierarchy();
         if (image && image->enabled() != shown) image->set_enabled(shown);
+    }
+};
+
+// The top row: the gem pill in the right corner and, centred, the score or
+// the level bar with its end badges.
+constexpr float kTopMargin = 20;
+constexpr Vec2 kPillSize{180, 60};
+constexpr float kPillRight = 30;  // from the right edge to the pill
+constexpr float kBarWidth = 460;
+constexpr float kBadge = 64;
+constexpr float kScoreWidth = 400;
+constexpr float kRowGap = 12;
+
+// A window too narrow for the pill and the centred score or bar side by
+// side (a portrait phone) gets the centred ones a row lower, under the pill,
+// so nothing of the HUD lies over anything else.
+class TopRowFit : public zel::Component {
+public:
+    struct Item {
+        zel::Ref<zel::RectTransform> rect;
+        float y = 0;          // its place in the top row
+        float half_width = 0; // half of what it covers across, end badges and all
+    };
+    zel::Ref<zel::RectTransform> area;
+    std::vector<Item> items;
+
+    void start() override { fit(); }
+    void late_update() override { fit(); }
+
+private:
+    void fit() {
+        zel::RectTransform* a = area.get();
+        if (!a) return;
+        const float room = a->size().x / 2 - kPillRight - kPillSize.x - kRowGap;
+        const float drop = kPillSize.y + kRowGap;
+        for (Item& it : items) {
+            zel::RectTransform* rt = it.rect.get();
+            if (!rt) continue;
+            const float y = it.half_width > room ? it.y - drop : it.y;
+            if (rt->anchored_position().y != y) rt->set_anchored_position({rt->anchored_position().x, y});
+        }
     }
 };
 
@@ -133,6 +177,9 @@ zel::GameObject* buildRig(zel::Transform* root, MainView& view) {
     cam->transform().set_local_euler_angles({9, 0, 0});
     auto* camera = cam->add_component<zel::Camera>();
     camera->field_of_view = 62;
+    // A tall window sees the tube as wide as a 16:9 one does, so the traps
+    // along its sides stay in sight.
+    camera->min_view_aspect = 16.0f / 9.0f;
     camera->near_clip = 0.1f;
     camera->far_clip = 400;
     // The far end of the window melts into the tube's colour well before the
@@ -155,14 +202,22 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     auto* hud = content::make_rect(names::kHud, canvas, Place::fill());
     hud->game_object()->add_component<PointFloaters>()->ball = view.m_ballObjRoot;
 
+    auto* fit = hud->game_object()->add_component<TopRowFit>();
+    fit->area.reset(hud);
+    auto keepInRow = [fit](zel::Component* c, float halfWidth) {
+        auto* rt = c->game_object()->get_component<zel::RectTransform>();
+        fit->items.push_back({zel::Ref<zel::RectTransform>(rt), rt->anchored_position().y, halfWidth});
+    };
+
     zel::Text* score = content::make_text(names::kScoreTxt, &hud->transform(),
-                                          Place::at({0.5f, 1}, {0, -70}, {400, 100}), "0", 72, kHudText);
+                                          Place::at({0.5f, 1}, {0, -70}, {kScoreWidth, 100}), "0", 72, kHudText);
+    keepInRow(score, kScoreWidth / 2);
     score->font_style = zel::FontStyle::Bold;
     view.m_scoreTxt.reset(rimmed(score, 4));
 
-    auto* coins = content::make_image(names::kCoinBg, &hud->transform(), Place::at({1, 1}, {-120, -50}, {180, 60}),
+    auto* coins = content::make_image(names::kCoinBg, &hud->transform(), Place::at({1, 1}, {-kPillRight - kPillSize.x / 2, -kTopMargin - kPillSize.y / 2}, kPillSize),
                                       Color{0.05f, 0.07f, 0.13f, 0.72f});
-    coins->set_sprite(panel_art::Card(180, 60));
+    coins->set_sprite(panel_art::Card(static_cast<int>(kPillSize.x), static_cast<int>(kPillSize.y)));
     coins->raycast_target = false;
     content::make_image("CoinIcon", &coins->transform(), Place::at({0, 0.5f}, {32, 0}, {44, 44}), Color::white(),
                         panel_art::kGem)
@@ -175,9 +230,10 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     // A light rim round a dark, nearly opaque track, so the bar's length
     // shows before the fill reaches it on any tube.
     zel::Image* rim = content::make_image(names::kMisSlider + std::string("Rim"), &hud->transform(),
-                                          Place::at({0.5f, 1}, {0, -48}, {468, 30}), Color{1, 1, 1, 0.85f});
+                                          Place::at({0.5f, 1}, {0, -48}, {kBarWidth + 8, 30}), Color{1, 1, 1, 0.85f});
     rim->raycast_target = false;
-    auto* bar = content::make_slider(names::kMisSlider, &hud->transform(), Place::at({0.5f, 1}, {0, -48}, {460, 22}),
+    rim->set_enabled(false);  // until the bar is seen to show
+    auto* bar = content::make_slider(names::kMisSlider, &hud->transform(), Place::at({0.5f, 1}, {0, -48}, {kBarWidth, 22}),
                                      Color::rgb255(22, 26, 44), Color::rgb255(255, 200, 40));
     bar->game_object()->get_component<zel::Image>()->raycast_target = false;
     // Shown, not pressed: the switched-off tint would grey the track out.
@@ -185,10 +241,12 @@ void buildHud(zel::Transform* canvas, MainView& view) {
     bar->game_object()->get_component<zel::Image>()->set_tint(Color::white());
     rim->game_object()->add_component<ShownWith>()->target.reset(bar->game_object());
     view.m_misSlider.reset(bar);
+    keepInRow(rim, kBarWidth / 2 + 4);
+    keepInRow(bar, kBarWidth / 2 + kBadge / 2);
     // Deeper than the bar's yellow, so the white numbers on them read.
     auto badge = [&](const char* name, float x) {
         auto* disc = content::make_image(std::string(name) + "Bg", &bar->transform(),
-                                         Place::at({x, 0.5f}, {0, 0}, {64, 64}), Color::rgb255(236, 128, 20),
+                                         Place::at({x, 0.5f}, {0, 0}, {kBadge, kBadge}), Color::rgb255(236, 128, 20),
                                          panel_art::kRoundButton);
         disc->raycast_target = false;
         zel::Text* number = content::make_text(name, &disc->transform(), Place::fill(), "1", 30, Color::white());
@@ -208,8 +266,9 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     // area below, which starts the level and the drag at once.
     auto* overlay = content::make_rect(names::kStartOverlay, canvas, Place::fill());
     overlay->game_object()->set_active(false);
+    // As wide as the window less a margin, so a portrait window holds it.
     zel::Text* hint = content::make_text(names::kHint, &overlay->transform(),
-                                         Place::at({0.5f, 0.5f}, {0, 150}, {800, 60}), names::kHintText, 40,
+                                         Place{{0, 0.5f}, {1, 0.5f}, {0, 150}, {-40, 60}}, names::kHintText, 40,
                                          kHudText);
     hint->font_style = zel::FontStyle::Bold;
     rimmed(hint, 4);

@@ -1,6 +1,7 @@
 #include "platform/scene/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/world.h"
 
@@ -37,7 +38,13 @@ Mat4 Camera::projection_matrix(float aspect_ratio) const {
         float h = orthographic_size, w = h * aspect_ratio;
         return glm::orthoLH_NO(-w, w, -h, h, near_clip, far_clip);
     }
-    return glm::perspectiveLH_NO(glm::radians(field_of_view), aspect_ratio, near_clip, far_clip);
+    return glm::perspectiveLH_NO(glm::radians(vertical_fov(aspect_ratio)), aspect_ratio, near_clip, far_clip);
+}
+
+float Camera::vertical_fov(float aspect_ratio) const {
+    if (aspect_ratio <= 0 || min_view_aspect <= 0 || aspect_ratio >= min_view_aspect) return field_of_view;
+    const float half = std::tan(glm::radians(field_of_view) / 2) * min_view_aspect / aspect_ratio;
+    return glm::degrees(2 * std::atan(half));
 }
 
 float Camera::aspect(Vec2 screen_size) const {

@@ -21,6 +21,11 @@ public:
     ClearFlags clear_flags = ClearFlags::SolidColor;
     uint32_t culling_mask = kAllLayers;
     float field_of_view = 60;  // vertical, degrees
+    // The narrowest shape whose horizontal view the camera keeps: on a
+    // screen narrower than this (a portrait phone) the vertical view widens
+    // so the sides stay in sight. 0 keeps the vertical view whatever the
+    // shape.
+    float min_view_aspect = 0;
     float near_clip = 0.3f;
     float far_clip = 1000;
     // The camera's own fog, world units from the eye: a scene that wants the
@@ -39,6 +44,8 @@ public:
 
     Mat4 view_matrix() const;
     Mat4 projection_matrix(float aspect) const;
+    // The vertical field of view, in degrees, on a screen of that aspect.
+    float vertical_fov(float aspect) const;
     // The aspect of its viewport on a screen of that size.
     float aspect(Vec2 screen_size) const;
     // x, y in screen pixels; z the distance in front of the camera (negative

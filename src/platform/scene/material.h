@@ -34,7 +34,6 @@ public:
     // The explicit queue when set, else geometry or transparent by the flag.
     int render_queue() const;
     void set_render_queue(int queue) { render_queue_ = queue; }
-    void reset_render_queue() { render_queue_.reset(); }
 
     Color color() const { return get_color("_Color"); }
     Color get_color() const override { return color(); }

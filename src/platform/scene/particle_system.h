@@ -76,12 +76,9 @@ public:
     void reseed(uint64_t seed) { random_.reseed(seed); }
 
     bool is_playing() const { return playing_; }
-    bool is_paused() const { return paused_; }
     bool is_emitting() const;
     // Playing, or particles still alive.
     bool is_alive() const { return playing_ || !particles_.empty(); }
-    // Seconds into the current cycle.
-    float playback_time() const { return playback_time_; }
 
     const std::vector<Particle>& particles() const { return particles_; }
     size_t particle_count() const { return particles_.size(); }

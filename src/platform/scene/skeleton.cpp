@@ -56,18 +56,6 @@ void RegionAttachment::update_offset() {
     put(3, right, bottom);
 }
 
-Slot* Skeleton::find_slot(std::string_view name) {
-    for (auto& s : slots)
-        if (s.name == name) return &s;
-    return nullptr;
-}
-
-Bone* Skeleton::find_bone(std::string_view name) {
-    for (auto& b : bones)
-        if (b.name == name) return &b;
-    return nullptr;
-}
-
 const SkeletonAnimationClip* Skeleton::find_animation(std::string_view name) const {
     for (auto& a : animations)
         if (a.name == name) return &a;

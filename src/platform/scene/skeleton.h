@@ -134,8 +134,6 @@ public:
     Color color = Color::white();
 
     // Null when absent.
-    Slot* find_slot(std::string_view name);
-    Bone* find_bone(std::string_view name);
     const SkeletonAnimationClip* find_animation(std::string_view name) const;
 
     // Poses every bone at time t of the clip (the setup pose without one)

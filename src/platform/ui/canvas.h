@@ -93,7 +93,6 @@ public:
     Canvas* root() const;
     // The canvas whose sorting order this one's elements follow.
     const Canvas* sorting_canvas() const;
-    int effective_sorting_order() const { return sorting_canvas()->sorting_order; }
 
     // Drawing through the camera now (see above); asked of the root canvas.
     bool renders_in_camera_space() const;

@@ -167,4 +167,16 @@ public:
     bool accepts_end_drag() const override { return end_drag.listener_count() > 0; }
 };
 
+// A component that turns arrow keys into moves of its own (a paged view
+// turns its pages with Left and Right): while it is active and enabled, the
+// menus' focus (ui/navigation.h) offers it each arrow first and leaves alone
+// the ones it takes.
+class ArrowKeyHandler {
+public:
+    virtual ~ArrowKeyHandler() = default;
+    // direction: (-1, 0) Left, (1, 0) Right, (0, 1) Up, (0, -1) Down. True
+    // when taken.
+    virtual bool on_arrow_key(Vec2 direction) = 0;
+};
+
 }  // namespace zel

@@ -76,12 +76,6 @@ void InputField::deactivate() {
     on_end_edit.invoke(text_);
 }
 
-void InputField::set_caret_position(int code_points) {
-    caret_ = std::clamp(code_points, 0, length(text_));
-    blink_start_ = zel::time().unscaled_time;
-    refresh();
-}
-
 bool InputField::caret_visible() const {
     if (!editing_) return false;
     if (caret_blink_rate <= 0) return true;

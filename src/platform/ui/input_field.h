@@ -49,7 +49,6 @@ public:
     void deactivate();
 
     int caret_position() const { return caret_; }
-    void set_caret_position(int code_points);
     // Whether the caret shows in this frame.
     bool caret_visible() const;
 

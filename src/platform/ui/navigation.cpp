@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
@@ -94,11 +95,40 @@ void Navigation::set_focus(Selectable* s, bool visible) {
         sv->reveal(s->game_object()->get_component<RectTransform>(), 4);
 }
 
+bool Navigation::offer_arrow(World& w, Vec2 dir) {
+    std::vector<GameObject*> stack = w.roots();
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->active_in_hierarchy()) continue;
+        for (auto& c : g->components())
+            if (auto* h = dynamic_cast<ArrowKeyHandler*>(c.get());
+                h && !c->destroyed() && c->is_active_and_enabled() && h->on_arrow_key(dir))
+                return true;
+        for (auto& child : g->children()) stack.push_back(child.get());
+    }
+    return false;
+}
+
 std::optional<Rect> Navigation::highlight() const {
     if (!visible()) return std::nullopt;
-    auto* rt = focused_->game_object()->get_component<RectTransform>();
+    RectTransform* frame = focused_->focus_frame.get();
+    if (frame && !frame->game_object()->active_in_hierarchy()) frame = nullptr;
+    auto* rt = frame ? frame : focused_->game_object()->get_component<RectTransform>();
     if (!rt) return std::nullopt;
     Rect r = rt->screen_rect();
+    // A label as the frame is framed round its words, not its whole box.
+    if (const Text* label = frame ? frame->game_object()->get_component<Text>() : nullptr;
+        label && label->alignment == TextAnchor::MiddleCenter && rt->size().x > 0 && rt->size().y > 0) {
+        const Vec2 per_unit{r.width / rt->size().x, r.height / rt->size().y};
+        // Half a letter to spare each side: bold letters and a rim run wider
+        // than the measure.
+        const float spare = label->screen_font_size() * 0.5f;
+        const float wide = std::min(r.width, label->preferred_width() * per_unit.x + 2 * spare);
+        const float high = std::min(r.height, label->preferred_height() * per_unit.y + spare);
+        const Vec2 c = r.center();
+        r = {c.x - wide / 2, c.y - high / 2, wide, high};
+    }
     const float o = kHighlightOutset;
     return Rect(r.x - o, r.y - o, r.width + 2 * o, r.height + 2 * o);
 }
@@ -160,6 +190,7 @@ void Navigation::step(World& w, bool editing) {
     else if (in.key_repeated(Key::Down)) dir = {0, -1};
     else if (in.key_repeated(Key::Left)) dir = {-1, 0};
     else if (in.key_repeated(Key::Right)) dir = {1, 0};
+    if (dir != Vec2(0) && offer_arrow(w, dir)) dir = {0, 0};
     const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
     // visible_ rather than visible(): a focused control that was destroyed
     // (its page rebuilt, the scene switched) hands the focus on too.

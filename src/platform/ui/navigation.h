@@ -32,9 +32,14 @@
 // direction: among those ahead (more than a pixel along it), the least
 // distance along plus twice the distance across. None ahead: it stays.
 //
+// An active ArrowKeyHandler (ui/events.h) is offered each arrow first; one
+// it takes (the help turning its pages) moves and shows nothing here.
+//
 // The frame is drawn by the renderer over everything, kHighlightOutset
-// pixels round the control; a control as large as the screen (the menu's
-// tap-anywhere start) gets it just inside the screen's edge.
+// pixels round the control, or round its focus_frame element when it has
+// one (the menu's tap-anywhere start is framed round its prompt; a centred
+// label there is framed round its words); a frame as large as the screen
+// is drawn just inside the screen's edge.
 //
 // While a text field edits (UiSystem::editing()) nothing moves or activates.
 #include <array>
@@ -74,6 +79,8 @@ public:
     static std::vector<Selectable*> reachable(World& w);
 
 private:
+    // Offers the arrow to the active ArrowKeyHandlers; true when one took it.
+    static bool offer_arrow(World& w, Vec2 dir);
     struct Candidate {
         Selectable* selectable;
         Vec2 centre;

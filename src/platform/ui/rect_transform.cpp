@@ -105,17 +105,6 @@ void RectTransform::set_size_with_current_anchors(Axis axis, float size) {
     size_delta[i] = size - parent_size()[i] * (anchor_max[i] - anchor_min[i]);
 }
 
-void RectTransform::set_inset_and_size_from_parent_edge(Edge edge, float inset, float size) {
-    int i = (edge == Edge::Left || edge == Edge::Right) ? 0 : 1;
-    bool from_max = edge == Edge::Right || edge == Edge::Top;
-    float a = from_max ? 1.0f : 0.0f;
-    anchor_min[i] = anchor_max[i] = a;
-    size_delta[i] = size;
-    Vec2 pos = anchored_position();
-    pos[i] = from_max ? -inset - size * (1 - pivot[i]) : inset + size * pivot[i];
-    set_anchored_position(pos);
-}
-
 Affine2 RectTransform::local_to_screen() const { return frame().to_screen; }
 
 std::optional<Vec2> RectTransform::screen_to_local(Vec2 screen) const {

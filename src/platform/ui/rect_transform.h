@@ -39,7 +39,6 @@ struct Affine2 {
 };
 
 enum class Axis : uint8_t { Horizontal, Vertical };
-enum class Edge : uint8_t { Left, Right, Top, Bottom };
 
 class RectTransform : public Component {
 public:
@@ -66,8 +65,6 @@ public:
     // Sets size_delta so that the size along the axis becomes size with the
     // anchors as they are.
     void set_size_with_current_anchors(Axis axis, float size);
-    // Pins the element inset units in from one edge of its parent, size long.
-    void set_inset_and_size_from_parent_edge(Edge edge, float inset, float size);
 
     // From the element's own units (relative to its pivot) to screen pixels.
     Affine2 local_to_screen() const;

@@ -106,10 +106,6 @@ std::vector<Toggle*> ToggleGroup::active_toggles() const {
     return out;
 }
 
-void ToggleGroup::set_all_off() {
-    for (Toggle* t : active_toggles()) t->set_is_on(false);
-}
-
 void ToggleGroup::join(Toggle* t) {
     std::erase_if(members_, [](const Ref<Toggle>& m) { return !m; });
     members_.emplace_back(t);

@@ -29,6 +29,10 @@ public:
     // Whether the keyboard and controller focus of the menus may land here
     // (ui/navigation.h); sliders are left out.
     bool navigable = true;
+    // What the focus frame goes round when not the control itself: a
+    // tap-anywhere area is framed round its prompt, so the frame reads as
+    // "this one" rather than wrapping the screen.
+    Ref<RectTransform> focus_frame;
 
     // The graphic tinted by the state; the graphic on the same object when
     // none is set.
@@ -103,8 +107,6 @@ public:
     // The live members that are on, in the order they joined.
     std::vector<Toggle*> active_toggles() const;
     bool any_on() const { return !active_toggles().empty(); }
-    // Turns every member off, allowed or not (each is told).
-    void set_all_off();
 
 private:
     friend class Toggle;

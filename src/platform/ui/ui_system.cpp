@@ -199,10 +199,6 @@ std::vector<UiDrawItem> UiSystem::draw_list(const World& w) {
     return out;
 }
 
-std::vector<Graphic*> UiSystem::raycast_all(const World& w, Vec2 screen) {
-    return hits_at(w, screen, SIZE_MAX);
-}
-
 Graphic* UiSystem::raycast(const World& w, Vec2 screen) {
     const auto hits = hits_at(w, screen, 1);
     return hits.empty() ? nullptr : hits.front();
@@ -272,11 +268,6 @@ GameObject* UiSystem::hovered(int id) const {
 GameObject* UiSystem::pressed(int id) const {
     auto it = pointers_.find(id);
     return it == pointers_.end() ? nullptr : it->second.press.get();
-}
-
-bool UiSystem::is_dragging(int id) const {
-    auto it = pointers_.find(id);
-    return it != pointers_.end() && it->second.dragging;
 }
 
 void UiSystem::dispatch(const World& w, const PointerEvent& e) {

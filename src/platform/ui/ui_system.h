@@ -63,8 +63,7 @@ public:
     // Transient lists: the pointers hold until objects are next destroyed.
     // Every drawn graphic (and model of a camera-space canvas), back to front.
     static std::vector<UiDrawItem> draw_list(const World& w);
-    // The raycast targets under a screen point, topmost first.
-    static std::vector<Graphic*> raycast_all(const World& w, Vec2 screen);
+    // The topmost raycast target under a screen point, or null.
     static Graphic* raycast(const World& w, Vec2 screen);
     // Lays out every active grid, parents before children.
     static void rebuild_layouts(const World& w);
@@ -74,7 +73,6 @@ public:
     GameObject* hovered(int pointer_id) const;
     GameObject* pressed(int pointer_id) const;
     bool is_pointer_over_ui(int pointer_id) const { return hovered(pointer_id) != nullptr; }
-    bool is_dragging(int pointer_id) const;
 
     // Keyboard and controller focus of the menus (navigation.h); the
     // renderer draws the highlight.

@@ -7,6 +7,12 @@
 
 void HelpPager::start() { ShowPage(0); }
 
+bool HelpPager::on_arrow_key(zel::Vec2 direction) {
+    if (direction.x == 0) return false;
+    ShowPage(m_index + (direction.x > 0 ? 1 : -1));
+    return true;
+}
+
 void HelpPager::ShowPage(int index) {
     if (m_pages.empty()) return;
     const int last = static_cast<int>(m_pages.size()) - 1;

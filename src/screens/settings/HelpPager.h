@@ -1,7 +1,7 @@
 #pragma once
 // Turns the help pages: one page shown at a time, by the previous and next
-// buttons (which the keyboard reaches through the menu focus) or a swipe
-// across the page. Each turn reports the page to the help view, which moves
+// buttons, the Left and Right keys (a controller's d-pad) or a swipe across
+// the page. Each turn reports the page to the help view, which moves
 // its dot.
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "screens/settings/HelpView.h"
 
 class HelpPager : public zel::Component, public zel::BeginDragHandler, public zel::DragHandler,
-                  public zel::EndDragHandler {
+                  public zel::EndDragHandler, public zel::ArrowKeyHandler {
 public:
     // A swipe wider than this, in screen pixels, turns the page.
     static constexpr float kSwipe = 60;
@@ -31,6 +31,8 @@ public:
     void on_begin_drag(const zel::PointerEventData& e) override;
     void on_drag(const zel::PointerEventData&) override {}
     void on_end_drag(const zel::PointerEventData& e) override;
+    // Left and Right turn the pages, rather than move the focus frame.
+    bool on_arrow_key(zel::Vec2 direction) override;
 
 private:
     int m_index = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The paged help: marks the page shown with its dot, and closes by taking
-// its whole page (this component's parent object) away. The page is made
-// afresh from its template each time the player asks for it.
+// its whole page (this component's parent object) away, with the page close
+// of every other page when its template carries one (a SecPageClose on the
+// page). The page is made afresh from its template each time the player
+// asks for it.
 #include <vector>
 
 #include "engine/base/ViewBase.h"
@@ -17,5 +19,13 @@ public:
     // The paged view reports the page it now shows; an index outside the
     // dots marks none as current.
     void onChangePage(int index);
+    // Closes the page: shrinking away when it has its close, else at once.
     void ClickBack();
+    // Takes the page away at once (the page it was opened from is gone).
+    void Dismiss();
+    // Closing and about to go: no longer what the back key closes.
+    [[nodiscard]] bool Closing() const { return m_closing; }
+
+private:
+    bool m_closing = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/scene/layers.h"
 #include "progress/Profile.h"
 #include "run/GameManager.h"
+#include "screens/settings/HelpView.h"
 #include "screens/settings/LanguageSetting.h"
 
 namespace {
@@ -32,6 +33,10 @@ void SysSetView::on_enable() {
 
 void SysSetView::on_disable() {
     if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+    // The help opened from this page goes with it (it lies beside the page,
+    // not in it). A page going down with its scene takes it along anyway.
+    if (!game_object()->active_self())
+        if (HelpView* help = HelpView::Instance()) help->Dismiss();
 }
 
 // Each switch is on disk before its icon changes.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/camera.h"
+#include "platform/ui/layout.h"
 
 void DrawOnlyUi(bool only) {
     if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = only ? zel::layer_mask({"UI"}) : zel::kAllLayers;
@@ -10,6 +11,15 @@ void DrawOnlyUi(bool only) {
 
 void ClearGrid(zel::GameObject* grid) {
     if (!grid) return;
+    // What comes next starts at its first row: a tab opens scrolled to its
+    // top, not where the last one was left. The content is pinned at its
+    // start, which anchored position zero shows.
+    for (zel::GameObject* g = grid; g; g = g->parent_object())
+        if (auto* scroll = g->get_component<zel::ScrollView>()) {
+            scroll->stop_movement();
+            scroll->set_content_position({0, 0});
+            break;
+        }
     while (grid->transform().child_count() > 0) {
         zel::GameObject* old = grid->transform().child(0)->game_object();
         old->set_active(false);

@@ -9,7 +9,8 @@
 // the scene behind it costs nothing; false gives it every layer back.
 void DrawOnlyUi(bool only);
 // Empties the grid at once: the old items are hidden and unparented now, so
-// nothing finds or lays them out in the frames until their destruction.
+// nothing finds or lays them out in the frames until their destruction; the
+// scroll view it is in goes back to its start (the top of the grid).
 void ClearGrid(zel::GameObject* grid);
 // A fresh item from prefab under grid, named "Item_<n>"; null when the
 // prefab makes nothing.

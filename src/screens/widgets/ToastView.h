@@ -1,9 +1,11 @@
 #pragma once
 // A short word to the player ("Copied") in a pill, for a second and a half
 // of real time; a second word replaces the first. It stands over the control
-// it answers (below it when there is no room above), else low in the middle
-// of the screen. It lives on its own surviving canvas over the scenes' (below
-// the save notice) and catches no pointer.
+// it answers, else below or beside it, else low (or high) in the middle of
+// the screen: the first of those places that covers no other shown button
+// (the fail panel's revive above the share button). It lives on its own
+// surviving canvas over the scenes' (below the save notice) and catches no
+// pointer.
 #include <string>
 
 #include "platform/object.h"

@@ -305,3 +305,50 @@ TEST_F(PanelTest, AClipboardThatRefusesIsToldNotCopied) {
     ToastView* view = world_->find("Toast")->get_component<ToastView>();
     EXPECT_EQ(view->text()->text(), "Could not copy");
 }
+
+// A browser answers a share frames later, through its share sheet or its
+// clipboard: the toast tells only what the browser said, and an answer that
+// comes after the panel has gone still finds a place to say it.
+TEST_F(PanelTest, AShareAnsweredLaterIsToldAsTheBrowserSaid) {
+    struct Case {
+        zel::Handed how;
+        const char* toast;  // nullptr: no toast
+    };
+    const Case cases[] = {{zel::Handed::Copied, "Copied"},
+                          {zel::Handed::Refused, "Could not copy"},
+                          {zel::Handed::Shared, nullptr},
+                          {zel::Handed::Declined, nullptr}};
+    std::function<void(zel::Handed)> pending;
+    std::string handed;
+    zel::set_sharer([&](const std::string& text, std::function<void(zel::Handed)> done) {
+        handed = text;
+        pending = std::move(done);
+    });
+    user().BestScore = 40;
+    crash(12, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast ? c.toast : "no toast");
+        if (zel::GameObject* old = world_->find("Toast")) zel::destroy(old);
+        world_->frame(1.0f / 60);
+        ASSERT_TRUE(tap(shareBtn_));
+        EXPECT_EQ(handed, "I scored 12 in Zelvrin! My best: 40.");
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(world_->find("Toast"), nullptr) << "nothing is said before the browser answers";
+        for (int i = 0; i < 5; ++i) world_->frame(1.0f / 60);
+        std::exchange(pending, nullptr)(c.how);
+        zel::GameObject* toast = world_->find("Toast");
+        if (!c.toast) {
+            EXPECT_TRUE(!toast || !toast->get_component<ToastView>()->pill()->active_in_hierarchy());
+            continue;
+        }
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->get_component<ToastView>()->text()->text(), c.toast);
+    }
+    // The panel's button gone before the answer: the toast still shows.
+    ASSERT_TRUE(tap(shareBtn_));
+    zel::destroy(failPanel_);
+    world_->frame(1.0f / 60);
+    std::exchange(pending, nullptr)(zel::Handed::Copied);
+    EXPECT_EQ(world_->find("Toast")->get_component<ToastView>()->text()->text(), "Copied");
+    zel::set_sharer(nullptr);
+}

@@ -177,6 +177,24 @@ TEST_F(MainMenuRules, EachFrameOfAHeldBackKeyClosesTheTopPageThenAsksTheHost) {
     EXPECT_EQ(AndroidControl::Instance().Calls(), before + 4);
 }
 
+// A host that turns the auto-repeat of a held back key into pulses marks
+// them: they are no new presses, so a held key steps back once.
+TEST_F(MainMenuRules, PulsesOfAHeldBackKeysAutoRepeatStepBackNoFurther) {
+    MainMenuView* menu = openMenu();
+    menu->m_sysSetView->set_active(true);
+    menu->m_shopView->set_active(true);
+    const int64_t before = AndroidControl::Instance().Calls();
+    world->input().push_key_pulse(zel::Key::Escape);
+    frames(30);
+    for (int i = 0; i < 6; ++i) {
+        world->input().push_key_pulse(zel::Key::Escape, true);
+        frames(2);
+    }
+    EXPECT_FALSE(menu->m_sysSetView->active_self());
+    EXPECT_TRUE(menu->m_shopView->active_self()) << "an auto-repeat closed a second page";
+    EXPECT_EQ(AndroidControl::Instance().Calls(), before);
+}
+
 TEST_F(MainMenuRules, ADialogTakesTheBackKeyFirstAndTheSamePressDoesNotAskAgain) {
     MainMenuView* menu = openMenu();
     menu->m_sysSetView->set_active(true);

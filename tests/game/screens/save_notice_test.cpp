@@ -69,3 +69,31 @@ TEST_F(SaveNotice, SurvivesSceneSwitchesAboveEveryCanvas) {
     ASSERT_NE(notice->game_object(), nullptr);
     EXPECT_GT(notice->game_object()->get_component<zel::Canvas>()->sorting_order, 30000);
 }
+
+// The browser's copy in IndexedDB is refused after the page's own file took
+// the write: the player is told, and writes that work in memory alone do not
+// take the notice down or tell it again; only the copy catching up does.
+TEST_F(SaveNotice, ARefusedLastingCopyIsAFailedSaveUntilItCatchesUp) {
+    auto& saves = SaveDataManager::Instance();
+    ASSERT_TRUE(save());
+    saves.lastingCopyFailed("QuotaExceededError");
+    frame();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(notice->text()->text(), "Progress could not be saved: QuotaExceededError");
+    EXPECT_TRUE(saves.unsaved());
+    const int runs = saves.saveFailureRuns();
+
+    ASSERT_TRUE(save()) << "the page's own file still takes it";
+    saves.lastingCopyFailed("QuotaExceededError");
+    frame();
+    EXPECT_TRUE(saves.unsaved());
+    EXPECT_EQ(saves.saveFailureRuns(), runs) << "one run of failures, told once";
+    EXPECT_TRUE(shown());
+
+    saves.lastingCopyCaughtUp();
+    frame();
+    EXPECT_FALSE(saves.unsaved());
+    EXPECT_FALSE(shown());
+    ASSERT_TRUE(save());
+    EXPECT_FALSE(saves.unsaved()) << "a caught-up copy leaves later saves as they are";
+}
