@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
+    std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
     std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
     // The language for this session only ("en", "de", "es", "zh"), before the
     // stored choice and the system's; not stored.

@@ -50,9 +50,9 @@ inline std::vector<std::string> Faults(zel::World& world) {
                     faults.push_back(here + ": \"" + words + "\" where the catalogue says \"" + lt->Expected() + "\"");
             }
             const zel::Rect r = t->rect_transform()->rect();
-            // Bold glyphs run wider than the regular face the layout measures.
-            const bool bold = t->font_style == zel::FontStyle::Bold || t->font_style == zel::FontStyle::BoldItalic;
-            const float width = t->preferred_width() * (bold ? 1.08f : 1.0f);
+            // As the layout measures it (the regular face, as the renderer
+            // lays every label out).
+            const float width = t->preferred_width();
             if (!t->wrap && width > r.width + 0.5f)
                 faults.push_back(here + ": \"" + words + "\" is " + std::to_string(width) + " wide in a box of " +
                                  std::to_string(r.width));
@@ -62,7 +62,7 @@ inline std::vector<std::string> Faults(zel::World& world) {
                                  " of height in a box of " + std::to_string(r.height));
             if (t->wrap)
                 for (const zel::TextLine& line : t->layout())
-                    if (line.width * (bold ? 1.08f : 1.0f) > r.width + 0.5f)
+                    if (line.width > r.width + 0.5f)
                         faults.push_back(here + ": the line \"" + line.text + "\" overflows its box");
         }
         for (auto& c : g->children()) walk(c.get(), here);

@@ -5,6 +5,7 @@
 #include "effects/Noise_UI.h"
 #include "screens/FailView.h"
 #include "engine/text/LocalizedText.h"
+#include "screens/widgets/BestCelebration.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ using zel::Vec2;
 const Color kCardColor = Color::rgb255(36, 44, 72);
 const Color kMaskColor{0, 0, 0, 0.7f};
 const Color kGold = Color::rgb255(255, 214, 90);
+
+// What the panel says beyond what the panel's own parts set.
 
 template <class Fn>
 void bind(zel::Button* button, FailView* view, Fn fn) {
@@ -69,6 +72,30 @@ private:
     bool full_ = true;
 };
 
+// The ribbon across the card's top edge that says the run beat the best
+// score, with the confetti it throws.
+BestCelebration* newBestRibbon(zel::Transform* card) {
+    zel::Image* ribbon = Picture(kNewBest, card, {0, kCardHeight / 2 - 23}, {240, 46}, panel_art::kBar, kGold);
+    ribbon->raycast_target = false;
+    auto* celebration = ribbon->game_object()->add_component<BestCelebration>();
+    const Color pieces[] = {Color::rgb255(255, 90, 110), Color::rgb255(90, 200, 255), Color::rgb255(120, 230, 120),
+                            Color::rgb255(255, 255, 255), Color::rgb255(190, 130, 255), Color::rgb255(255, 170, 60)};
+    constexpr int kPieces = 18;
+    for (int i = 0; i < kPieces; ++i) {
+        const float w = 14.0f + 6.0f * static_cast<float>(i % 3);
+        zel::Image* piece = Picture("Confetti" + std::to_string(i), &ribbon->transform(), {0, 0}, {w, w * 0.6f}, "",
+                                    pieces[i % 6]);
+        piece->raycast_target = false;
+        piece->game_object()->set_active(false);
+        celebration->m_confetti.emplace_back(piece);
+    }
+    text::Localize(Label("Text", &ribbon->transform(), {0, 0}, {230, 44}, "",
+                         {.size = 30, .color = Color::rgb255(60, 36, 8), .bold = true}),
+                   text::T::FailNewBest);
+    ribbon->game_object()->set_active(false);
+    return celebration;
+}
+
 }  // namespace
 
 void RegisterPanelContent() { panel_art::Register(); }
@@ -86,6 +113,10 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     view->m_scoreMaxTxt =
         Label(kScoreMaxTxt, card, {0, 204}, {560, 40}, "", {.size = 28, .color = kGold});
     text::Localize(view->m_scoreMaxTxt.get(), text::T::FailHighestScore, {"0"});
+    view->m_newBest = newBestRibbon(card);
+    zel::Text* counter = Label("Counter", card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
+    counter->game_object()->set_active(false);
+    view->m_newBest->m_counter = counter;
 
     // The selected ball on a darker disc, and beside it the player level
     // over its experience bar.

@@ -120,6 +120,21 @@ constexpr Row kRows[] = {
      {"TEST AD  \xC2\xB7  not a real advert", "TESTANZEIGE  \xC2\xB7  keine echte Werbung",
       "ANUNCIO DE PRUEBA  \xC2\xB7  no es publicidad real", "测试广告  \xC2\xB7  并非真实广告"}},
     {T::AdBadge, {"Ad", "Anz.", "Pub.", "广告"}},
+
+    {T::MenuRecords, {"Records", "Rekorde", "Récords", "记录"}},
+    {T::FailNewBest, {"New best!", "Neuer Rekord!", "¡Récord!", "新纪录！"}},
+    {T::SettingsMusic, {"Music", "Musik", "Música", "音乐"}},
+    {T::SettingsEffects, {"Effects", "Effekte", "Efectos", "音效"}},
+    {T::SettingsSteering, {"Steering", "Lenkung", "Dirección", "操控灵敏度"}},
+    {T::SettingsTextSize, {"Text size", "Textgröße", "Tamaño texto", "文字大小"}},
+    {T::SettingsReducedMotion, {"Reduced motion", "Weniger Bewegung", "Menos movimiento", "减少动态效果"}},
+    {T::SettingsPalette, {"Colour-blind traps", "Fallen für Farbenblinde", "Trampas para daltónicos", "色盲友好陷阱"}},
+    {T::SettingsGhost, {"Ghost of your best run", "Geist deines besten Laufs", "Fantasma de tu mejor partida",
+                        "最佳跑局的幽灵"}},
+    {T::SettingsKeys, {"Keys", "Tasten", "Teclas", "按键"}},
+    {T::ToastNotEnoughGems, {"Not enough gems", "Zu wenig Edelsteine", "No tienes gemas suficientes", "宝石不足"}},
+    {T::ToastVideoSkipped,
+     {"Video skipped: no reward", "Video übersprungen: keine Belohnung", "Vídeo saltado: sin premio", "已跳过视频：无奖励"}},
 };
 
 static_assert(std::size(kRows) == kTextCount, "every key has one row");

@@ -89,6 +89,19 @@ enum class T : std::uint16_t {
     // The stand-in advert
     AdTestBanner,
     AdBadge,
+    // Added with the records page and the settings' options
+    MenuRecords,
+    FailNewBest,
+    SettingsMusic,
+    SettingsEffects,
+    SettingsSteering,
+    SettingsTextSize,
+    SettingsReducedMotion,
+    SettingsPalette,
+    SettingsGhost,
+    SettingsKeys,
+    ToastNotEnoughGems,
+    ToastVideoSkipped,
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(T::Count);

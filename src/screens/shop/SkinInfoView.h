@@ -6,6 +6,7 @@
 
 #include "platform/object.h"
 #include "platform/ui/image.h"
+#include "engine/text/Texts.h"
 #include "platform/ui/text.h"
 
 class ShopView;
@@ -13,6 +14,8 @@ class ShopView;
 class SkinInfoView : public zel::Component {
 public:
     static constexpr int32_t kPrice = 500;
+    // What a tap on the grey button says (the panel's only words of its own).
+    static constexpr ::text::T kNotEnoughGems = ::text::T::ToastNotEnoughGems;
 
     zel::Ref<zel::Image> m_buyImage;
     zel::Ref<zel::Image> m_skinView;
@@ -21,6 +24,7 @@ public:
     zel::Ref<ShopView> m_shopView;
 
     void showView();
-    // Buys tube m_ballInd; with too few gems nothing changes and the panel stays.
+    // Buys tube m_ballInd; with too few gems nothing changes, the panel stays
+    // and a toast by the button says "Not enough gems".
     void clickBuy();
 };

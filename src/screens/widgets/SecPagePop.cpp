@@ -2,6 +2,7 @@
 
 #include "platform/tween.h"
 #include "platform/ui/image.h"
+#include "progress/Options.h"
 #include "screens/widgets/PageFx.h"
 
 void SecPagePop::awake() { prepare(); }
@@ -19,9 +20,15 @@ void SecPagePop::start() {
     zel::GameObject* page = SecPage.get();
     if (!page) return;
     auto& tw = zel::tweens(world());
-    tw.sequence(page)
-        .append(tw.scale(page->transform(), zel::Vec3(1.1f), 0.17f))
-        .append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.1f));
+    if (Options::ReducedMotion()) {
+        // A short settle in place of the bounce.
+        page->transform().set_local_scale(zel::Vec3(kReducedStartScale));
+        tw.sequence(page).append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.15f).ease(zel::Ease::OutQuad));
+    } else {
+        tw.sequence(page)
+            .append(tw.scale(page->transform(), zel::Vec3(1.1f), 0.17f))
+            .append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.1f));
+    }
     if (zel::Image* mask = PageFx::ParentImage(*page)) tw.sequence(mask).append(tw.fade(*mask, 0.7f, 0.23f));
 }
 
