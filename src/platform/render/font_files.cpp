@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #if ZELVRIN_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -43,6 +44,29 @@ int int_of(FcPattern* p, const char* object, int fallback) {
     return v;
 }
 
+// A scalable, upright face stb_truetype reads (TrueType and CFF outlines,
+// not Type 1 or bitmaps) that has every character needed.
+bool readable_upright(FcPattern* p, FcCharSet* needed) {
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) return false;
+    const std::string format = string_of(p, FC_FONTFORMAT);
+    if (format != "TrueType" && format != "CFF") return false;
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed, has)) return false;
+    return int_of(p, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+}
+
+// The face's file, unless it is a named instance of a variable font, which
+// needs its variations applied (stb_truetype cannot; the default instance is
+// fine).
+std::optional<FontFile> file_of(FcPattern* p) {
+    const int index = int_of(p, FC_INDEX, 0);
+    if (index >> 16) return std::nullopt;
+    FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
+    if (f.path.empty()) return std::nullopt;
+    return f;
+}
+
 // Faces of config that cover the text, best first: families in the order
 // asked, at the weight asked (bold: semi-bold or heavier only), upright.
 std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::string>& families, bool bold) {
@@ -66,25 +90,12 @@ std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::stri
     if (!sorted) return out;
     for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
         FcPattern* p = sorted->fonts[i];
-        FcBool scalable = FcFalse;
-        if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
-        // stb_truetype reads TrueType and CFF outlines, not Type 1 or bitmaps.
-        const std::string format = string_of(p, FC_FONTFORMAT);
-        if (format != "TrueType" && format != "CFF") continue;
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed.get(), has))
-            continue;
-        if (int_of(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN) continue;
+        if (!readable_upright(p, needed.get())) continue;
         const int width = int_of(p, FC_WIDTH, FC_WIDTH_NORMAL);
         if (width < FC_WIDTH_SEMICONDENSED || width > FC_WIDTH_SEMIEXPANDED) continue;
         const int weight = int_of(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
         if (bold ? weight < FC_WEIGHT_DEMIBOLD : (weight < FC_WEIGHT_BOOK || weight > FC_WEIGHT_MEDIUM)) continue;
-        // A named instance of a variable font needs its variations applied,
-        // which stb_truetype cannot; its default instance is fine.
-        const int index = int_of(p, FC_INDEX, 0);
-        if (index >> 16) continue;
-        FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
-        if (!f.path.empty()) out.push_back(std::move(f));
+        if (auto f = file_of(p)) out.push_back(std::move(*f));
     }
     return out;
 }
@@ -111,18 +122,8 @@ std::vector<FontFile> chinese_faces(FcConfig* config) {
     if (!sorted) return out;
     for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
         FcPattern* p = sorted->fonts[i];
-        FcBool scalable = FcFalse;
-        if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
-        const std::string format = string_of(p, FC_FONTFORMAT);
-        if (format != "TrueType" && format != "CFF") continue;
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed.get(), has))
-            continue;
-        if (int_of(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN) continue;
-        const int index = int_of(p, FC_INDEX, 0);
-        if (index >> 16) continue;
-        FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
-        if (!f.path.empty()) out.push_back(std::move(f));
+        if (!readable_upright(p, needed.get())) continue;
+        if (auto f = file_of(p)) out.push_back(std::move(*f));
     }
     return out;
 }
