@@ -28,6 +28,8 @@
 #include "platform/tween.h"
 #include "platform/ui/ui_system.h"
 #include "engine/base/Singleton.h"
+#include "screens/settings/LanguageSetting.h"
+#include "engine/text/Texts.h"
 
 namespace app {
 
@@ -55,6 +57,13 @@ bool App::start() {
     // A replay reads and writes nothing of the player's: its profile lives
     // in memory and goes with it.
     zel::install_prefs(replay_ ? zel::Prefs() : zel::Prefs(zel::data_dir()));
+    if (options_.language)
+        text::SetCurrent(text::FromCode(*options_.language).value_or(text::Lang::En));
+    else if (options_.system_locales)
+        LanguageSetting::ApplyAtStart(*options_.system_locales);
+    else
+        LanguageSetting::ApplyAtStart(options_.headless ? std::vector<std::string>{}
+                                                        : LanguageSetting::EnvironmentLocales());
     RegisterContent();
     world_ = std::make_unique<zel::World>();
     if (replay_) {

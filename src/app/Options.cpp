@@ -69,6 +69,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     script->excludes(cli.get_option("--validate-levels"));
     cli.add_option("--font-dir", o.font_dir,
                    "Folder of font files to draw the texts with, before the system's fonts (or $ZELVRIN_FONT_DIR)");
+    cli.add_option("--language", o.language, "Speak en, de, es or zh this session (default: the setting, else the system's)")
+        ->check(CLI::IsMember({"en", "de", "es", "zh"}));
     cli.add_flag("--verbose", o.verbose, "Show every log line here, not only warnings and errors (all go to zelvrin.log)");
     // The test switches (Options.h) stay out of the help: no player needs them.
     auto* at_menu = cli.add_flag("--test-start-at-menu", o.test_start_at_menu)->group("");

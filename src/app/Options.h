@@ -32,6 +32,14 @@ struct Options {
     std::string shot_dir = ".";           // where the scenario's shots go
     std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
     std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
+    // The language for this session only ("en", "de", "es", "zh"), before the
+    // stored choice and the system's; not stored.
+    std::optional<std::string> language;
+    // The system's preferred locales, best first; unset reads the environment
+    // (the browser fills it from navigator.languages). Headless runs use
+    // neither: they speak English unless told, so tests read the same words
+    // on every machine.
+    std::optional<std::vector<std::string>> system_locales;
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
     // For the tests that drive a live window, never listed in --help: the
     // menu at once, without the loading screen's ten seconds (the boot has

@@ -16,6 +16,9 @@ namespace EventKeys {
 inline constexpr std::string_view Coin_Reflush = "Coin_Reflush";
 // The ball reached the finish; segments show their effect. Argument: none.
 inline constexpr std::string_view TunnelEf_Show = "TunnelEf_Show";
+// The player's language changed; labels re-apply their catalogue entries.
+// Argument: none.
+inline constexpr std::string_view Language_Changed = "Language_Changed";
 }  // namespace EventKeys
 
 // Generic interface events; a key of this family is the enumerator's name.

@@ -9,6 +9,7 @@
 #include "progress/Profile.h"
 #include "progress/SaveDataManager.h"
 #include "progress/UserInfo.h"
+#include "engine/text/Texts.h"
 
 namespace {
 
@@ -79,26 +80,32 @@ void AchieveManager::addAchieveInfo(int tp) {
     }
 }
 
-std::string AchieveManager::GetBallReLockStr(int ind) {
+std::optional<AchieveManager::ReLockWords> AchieveManager::GetBallReLockWords(int ind) {
     const AchieveData* c = row(ind);
-    if (!c) return {};
+    if (!c) return std::nullopt;
     const std::string nval = std::to_string(c->m_nval);
     const std::string num = std::to_string(c->m_num);
+    using text::T;
     switch (c->m_condInd) {
-        case 1: return "Get" + nval + "Score";
-        case 2: return "Complete" + num + "Mission";
-        case 3: return "Watch a video";
-        case 4: return "Get " + nval + "Gemstone";
-        case 5: return "Get Max Score" + num;
-        case 6: return "Get On" + nval + "Score Die";
-        case 7: return "Get " + nval + "Score After Save";
-        case 8: return "Cost" + nval + "Gemstone";
-        case 9: return "Roll" + num + "Reward";
-        case 10: return "Win Have None" + nval + "Score";
-        case 11: return "Complete" + num + "Mission In One Game";
-        case 12: return "Play" + num + "Mission";
-        default: return {};
+        case 1: return ReLockWords{T::UnlockGetScore, nval};
+        case 2: return ReLockWords{T::UnlockCompleteMissions, num};
+        case 3: return ReLockWords{T::UnlockWatchVideo, {}};
+        case 4: return ReLockWords{T::UnlockGetGems, nval};
+        case 5: return ReLockWords{T::UnlockBreakBest, num};
+        case 6: return ReLockWords{T::UnlockDieOnScore, nval};
+        case 7: return ReLockWords{T::UnlockScoreAfterSave, nval};
+        case 8: return ReLockWords{T::UnlockSpendGems, nval};
+        case 9: return ReLockWords{T::UnlockSpinWheel, num};
+        case 10: return ReLockWords{T::UnlockScoreNoGems, nval};
+        case 11: return ReLockWords{T::UnlockMissionsOneGame, num};
+        case 12: return ReLockWords{T::UnlockPlayMissions, num};
+        default: return std::nullopt;
     }
+}
+
+std::string AchieveManager::GetBallReLockStr(int ind) {
+    const auto words = GetBallReLockWords(ind);
+    return words ? text::Format(words->key, {words->number}) : std::string();
 }
 
 std::string AchieveManager::GetBallReLockJinduStr(int ind) { return GetBallReLockJinduStr(user(), ind); }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/base/Singleton.h"
+#include "engine/text/Texts.h"
+#include <optional>
 
 class UserInfo;
 
@@ -39,6 +41,13 @@ public:
     // The shop's condition text of ball skin ind, e.g. "Get10Score"; empty
     // for skins without a condition and for numbers outside the table.
     [[nodiscard]] static std::string GetBallReLockStr(int ind);
+    // The same as a catalogue entry and its number (empty for a text-less
+    // kind), so a label can follow the language.
+    struct ReLockWords {
+        text::T key;
+        std::string number;
+    };
+    [[nodiscard]] static std::optional<ReLockWords> GetBallReLockWords(int ind);
     // The shop's progress text of ball skin ind against the live profile,
     // e.g. "37 / 100"; empty where GetBallReLockStr is.
     [[nodiscard]] static std::string GetBallReLockJinduStr(int ind);

@@ -17,6 +17,7 @@
 #include "screens/widgets/PopRewardEff.h"
 #include "screens/widgets/PanelActions.h"
 #include "screens/widgets/ToastView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ void FailView::show() {
     GameManager& gm = GameManager::Instance();
     const UserInfo& u = gm.user();
     if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
-    if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
+    text::Localize(m_scoreMaxTxt.get(), text::T::FailHighestScore, {std::to_string(u.BestScore)});
     if (BestCelebration* best = m_newBest.get()) {
         const bool beaten = Records::Instance().isNewBest();
         best->game_object()->set_active(beaten);
         if (beaten) best->Play(m_scoreTxt.get(), gm.m_gamePoints);
     }
-    if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
+    text::Localize(m_lvTxtWords.get(), text::T::FailLevel);
     setButtonSprite(m_saveBtn.get(), "ui/en/saveme");
     setButtonSprite(m_backBtn.get(), "ui/en/restart");
     if (m_lvTxt) m_lvTxt->set_text(std::to_string(u.Lv));
@@ -169,10 +170,10 @@ void FailView::clickShare() {
                                                    : nullptr);
     zel::share_text(ShareText(gm.m_gamePoints, gm.user().BestScore), [button](zel::Handed how) {
         if (how == zel::Handed::Copied) {
-            ToastView::Show("Copied", button.get());
+            ToastView::Show(text::T::ToastCopied, button.get());
         } else if (how == zel::Handed::Refused) {
             zel::log::warning("FailView: the clipboard refused the share text");
-            ToastView::Show("Could not copy", button.get());
+            ToastView::Show(text::T::ToastCopyFailed, button.get());
         }
     });
 }

@@ -4,13 +4,14 @@
 #include "engine/AudioManager.h"
 #include "platform/time.h"
 #include "engine/base/SceneManager.h"
+#include "engine/text/LocalizedText.h"
 
 void LoadView::start() {
     // Loads the run music once, in silence, so the first run starts without a stall.
     AudioManager::PlayBGM("10114");
     AudioManager::SetBGMVolume(0);
     AudioManager::StopBGM();
-    if (zel::Text* t = titleText.get()) t->set_text("Zelvrin");
+    text::Localize(titleText.get(), text::T::GameTitle);
 }
 
 void LoadView::update() {

@@ -22,6 +22,7 @@
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/settings/HelpView.h"
 #include "screens/widgets/PanelActions.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ void MainMenuView::start() {
     setRunEfColor(user.BallInd());
     if (m_showPage == 1) clickMisson();
     AudioManager::m_isStop = !user.SoundState;
-    if (zel::Text* t = titleText.get()) t->set_text("Zelvrin");
-    if (zel::Text* t = clickText.get()) t->set_text("Click To Start");
+    text::Localize(titleText.get(), text::T::GameTitle);
+    text::Localize(clickText.get(), text::T::MenuClickToStart);
 }
 
 bool MainMenuView::covered() const {

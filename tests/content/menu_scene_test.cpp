@@ -24,6 +24,7 @@
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
 #include "support/fresh_process.h"
+#include "engine/text/Texts.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(MenuScene, TheQuitQuestionAnswersOnceAndNoWhenItGoesAwayUnanswered) {
     frames(20);
     zel::GameObject* dialog = under(m->m_secPage.get(), names::kTipsDialog);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(under(dialog, "Content")->get_component<zel::Text>()->text(), names::kQuitQuestion);
+    EXPECT_EQ(under(dialog, "Content")->get_component<zel::Text>()->text(), text::Get(text::T::QuitQuestion));
     tap(under(dialog, "close"));
     tap(under(dialog, "sure"));  // the closing dialog answers nothing more
     frames(30);

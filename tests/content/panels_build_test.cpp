@@ -8,6 +8,7 @@
 #include "content/procedural/Icons.h"
 #include "game/screens/fail_panel_fixture.h"
 #include "screens/widgets/PopRewardEff.h"
+#include "support/label_audit.h"
 
 namespace {
 
@@ -266,4 +267,27 @@ TEST_F(BuiltPanelTest, AVideoThatBringsNothingShakesItsButtonForASecond) {
         EXPECT_EQ(image->material(), nullptr);
     }
     EXPECT_TRUE(failPanel_->active_in_hierarchy());
+}
+
+TEST_F(BuiltPanelTest, TheFailPanelAndTheWheelSpeakEveryLanguageAndFit) {
+    for (int l = 0; l < text::kLangCount; ++l) {
+        const auto lang = static_cast<text::Lang>(l);
+        SCOPED_TRACE(std::string(text::Code(lang)));
+        text::SetCurrent(lang);
+        user().BestScore = 1234;
+        crash(20, 9);
+        seconds(1);
+        ASSERT_TRUE(failPanel_->active_in_hierarchy());
+        ASSERT_TRUE(failPart(kLvTxtWords)->active_in_hierarchy());
+        for (const std::string& f : label_audit::Faults(*world_)) ADD_FAILURE() << "fail panel: " << f;
+        EXPECT_EQ(fail().m_scoreMaxTxt->text(), text::Format(text::T::FailHighestScore, {"1234"}));
+        ASSERT_TRUE(tap(failPart(kZhuanPanBtn)));
+        seconds(1);
+        ASSERT_TRUE(winPanel_->active_in_hierarchy());
+        for (const std::string& f : label_audit::Faults(*world_)) ADD_FAILURE() << "wheel: " << f;
+        // Back to a fresh fail panel for the next language.
+        winPanel_->set_active(false);
+        failPanel_->set_active(false);
+    }
+    text::SetCurrent(text::Lang::En);
 }

@@ -7,6 +7,7 @@
 #include "engine/util/UiSetters.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ void AdStageView::buildCard(zel::Transform* overlay) {
     zel::Transform* card = &makeImage("Paper", &border->transform(), Box::fill(6), kPaper)->transform();
 
     auto* header = makeImage("Header", card, {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, kAmber);
-    makeText("Label", &header->transform(), Box::fill(), 26, kInk, true)
-        ->set_text("TEST AD  \xC2\xB7  not a real advert");
+    text::Localize(makeText("Label", &header->transform(), Box::fill(), 26, kInk, true), text::T::AdTestBanner);
 
     m_networkTxt.reset(makeText("Network", card, Box::at({0.5f, 0.5f}, {0, 70}, {620, 80}), 64, kInk, true));
     m_placementTxt.reset(makeText("Placement", card, Box::at({0.5f, 0.5f}, {0, 8}, {620, 36}), 26, kMuted));
@@ -200,7 +200,7 @@ void AdStageView::buildBanner(zel::Transform* canvas) {
     back->game_object()->add_component<zel::RectMask>();
 
     auto* badge = makeImage("Badge", back, {{0, 0.5f}, {0, 0.5f}, {24, 0}, {34, 22}}, kAmber);
-    makeText("Text", &badge->transform(), Box::fill(), 14, kInk, true)->set_text("Ad");
+    text::Localize(makeText("Text", &badge->transform(), Box::fill(), 14, kInk, true), text::T::AdBadge);
     // The labels start past the badge and take the rest of the strip.
     m_bannerNameTxt.reset(makeText("Name", back, {{0, 0.5f}, {1, 1}, {24, 0}, {-56, 0}}, 18, Color::white(), true,
                                    zel::TextAnchor::MiddleLeft));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ void zelvrin_web_watch_context();
 void zelvrin_web_share(const char* text, int n);
 int zelvrin_web_vibrate(const int32_t* pattern, int count);
 void zelvrin_web_status(const char* what);
+char* zelvrin_web_languages();
 void glClearDepthf(float depth);
 }
 
@@ -672,6 +674,22 @@ void run_web(Options options) {
 }
 
 std::string options_data_dir() { return "/zelvrin"; }
+
+std::vector<std::string> browser_languages() {
+    std::vector<std::string> out;
+    char* list = zelvrin_web_languages();
+    if (!list) return out;
+    std::string all(list);
+    free(list);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) out.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
 
 }  // namespace app::web
 

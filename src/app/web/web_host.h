@@ -5,6 +5,7 @@
 // navigation as the back key; the saves in IndexedDB; Web Audio from the
 // first tap or key.
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -16,5 +17,7 @@ void run_web(Options options);
 
 // Where the saves live in the page's file system (IndexedDB behind it).
 std::string options_data_dir();
+// The browser's preferred languages (navigator.languages), best first.
+std::vector<std::string> browser_languages();
 
 }  // namespace app::web

@@ -6,6 +6,7 @@ int main() {
     app::Options options;
     options.ads = app::AdsMode::Local;
     options.data_dir = app::web::options_data_dir();
+    options.system_locales = app::web::browser_languages();
     app::web::run_web(options);
     // The page keeps the program alive; its frames come from the browser.
     return 0;

@@ -338,4 +338,12 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(what);
     if (Module.onZelvrinStatus) Module.onZelvrinStatus(text);
   },
+
+  // The browser's preferred languages, best first, one a line; the game
+  // frees the copy.
+  zelvrin_web_languages__deps: ['$stringToNewUTF8'],
+  zelvrin_web_languages: function () {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(Array.prototype.join.call(list, '\n'));
+  },
 });

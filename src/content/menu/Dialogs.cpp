@@ -12,6 +12,7 @@
 #include "screens/dialogs/TipsDialogView.h"
 #include "screens/dialogs/UiUtil.h"
 #include "screens/widgets/SecPageClose.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ zel::GameObject* buildDialogueBox(zel::Transform* parent) {
     Page page = MakePage(names::kDialogueBox, parent, kDialogCard, PopIn::Once);
     zel::Transform* root = &page.panel->transform();
     message(root, "tip");
-    PillButton("button", root, {-140, -110}, {240, 88}, kGreen, "OK");
-    PillButton("button1", root, {140, -110}, {240, 88}, kGrey, "Cancel");
+    PillButton("button", root, {-140, -110}, {240, 88}, kGreen, text::T::DialogOk);
+    PillButton("button1", root, {140, -110}, {240, 88}, kGrey, text::T::DialogCancel);
     zel::Button* close = RoundButton("close", root, {kDialogCard.x / 2 - 24, kDialogCard.y / 2 - 24}, 76,
                                      Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
     close->game_object()->add_component<SecPageClose>()->SecPage.reset(page.card);
@@ -46,10 +47,10 @@ zel::GameObject* buildTipsDialog(zel::Transform* parent) {
     zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<TipsDialogView>();
     view->m_Content.reset(message(root, "Content"));
-    zel::Button* sure = PillButton("sure", root, {140, -100}, {240, 92}, kGreen, "Yes");
+    zel::Button* sure = PillButton("sure", root, {140, -100}, {240, 92}, kGreen, text::T::DialogYes);
     view->m_SureImg.reset(sure->game_object()->get_component<zel::Image>());
     // "close" takes the dialog away as it answers; "sure" is left to its caller.
-    zel::Button* close = PillButton("close", root, {-140, -100}, {240, 92}, kGrey, "No");
+    zel::Button* close = PillButton("close", root, {-140, -100}, {240, 92}, kGrey, text::T::DialogNo);
     close->game_object()->add_component<SecPageClose>()->SecPage.reset(page.card);
     return page.root;
 }
@@ -63,8 +64,9 @@ zel::GameObject* buildLoading(zel::Transform* parent) {
     zel::Image* spinner = panel_kit::Picture("Spinner", &root->transform(), {0, 20}, {120, 120}, menu_art::kSpinner);
     spinner->raycast_target = false;
     spinner->game_object()->add_component<Roata1AnimationZ2>()->m_duration = 0.9f;
-    Label("Text", &root->transform(), {0, -80}, {400, 50}, "Loading", {.size = 32, .bold = true})->raycast_target =
-        false;
+    text::Localize(Label("Text", &root->transform(), {0, -80}, {400, 50}, "", {.size = 32, .bold = true}),
+                   text::T::DialogLoading)
+        ->raycast_target = false;
     return root;
 }
 

@@ -11,6 +11,7 @@
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/SecPagePop.h"
+#include "engine/text/LocalizedText.h"
 
 namespace menu_kit {
 
@@ -141,7 +142,7 @@ zel::Button* CornerClose(const std::string& name, zel::Transform* card) {
 }
 
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 pos, Vec2 size, Color tint,
-                        const std::string& label, const std::string& icon) {
+                        text::T label, const std::string& icon) {
     panel_art::Register();
     menu_art::Register();
     zel::Button* b = panel_kit::ImageButton(name, parent, pos, size, menu_art::kPill, tint);
@@ -152,9 +153,19 @@ zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 po
             ->raycast_target = false;
         textX = s * 0.45f;
     }
-    panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, label,
-                     {.size = static_cast<int>(size.y * 0.36f), .bold = true});
+    text::Localize(panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, "",
+                                    {.size = static_cast<int>(size.y * 0.36f), .bold = true}),
+                   label);
     Pressable(b);
+    return b;
+}
+
+zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 pos, Vec2 size, Color tint,
+                        const std::string& label, const std::string& icon) {
+    zel::Button* b = PillButton(name, parent, pos, size, tint, text::T::GameTitle, icon);
+    // Not the catalogue's words: the label lets them be.
+    if (zel::Transform* t = b->transform().find("Text"))
+        if (auto* words = t->game_object()->get_component<zel::Text>()) words->set_text(label);
     return b;
 }
 

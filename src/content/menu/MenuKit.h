@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "engine/text/Texts.h"
 
 namespace menu_kit {
 
@@ -97,6 +98,9 @@ zel::Button* RoundButton(const std::string& name, zel::Transform* parent, zel::V
 zel::Button* CornerClose(const std::string& name, zel::Transform* card);
 // A wide button face, tinted, with a bold label (and an icon on its left
 // when one is given).
+zel::Button* PillButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
+                        zel::Color tint, text::T label, const std::string& icon = {});
+// The same with words that are not the catalogue's (a number, a key's name).
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,
                         zel::Color tint, const std::string& label, const std::string& icon = {});
 // A label with a soft dark copy under it, for text over the tube.

@@ -45,6 +45,7 @@ inline constexpr const char* kGhost = "Ghost";  // the best endless run's ball, 
 inline constexpr const char* kKeys = "Keys";          // opens the keys page
 inline constexpr const char* kKeysPage = "KeyMap";    // its rows' buttons "SteerLeft", "SteerRight", "Pause", "Back"
 inline constexpr const char* kHelpButton = "Help";
+inline constexpr const char* kLanguage = "Language";  // a button: the next language
 inline constexpr const char* kBack = "Back";
 
 inline constexpr const char* kRecords = "Records";
@@ -65,7 +66,4 @@ inline constexpr const char* kTipsDialog = "TipsDialog";
 inline constexpr const char* kDialogueBox = "DialogueBox";
 inline constexpr const char* kLoading = "loading";
 inline constexpr const char* kShowText = "ShowText";
-
-// What the desktop asks before the game closes from the menu.
-inline constexpr const char* kQuitQuestion = "Quit Zelvrin?";
 }  // namespace menu_names

@@ -46,7 +46,7 @@ bool AskQuitInGame(std::function<void(bool)>& answer) {
     reply->answer = std::move(answer);
     answer = nullptr;
     zel::GameObject* dialog = PopDialogControl::Instance().popTipsDialog(
-        menu_names::kQuitQuestion, [reply] { (*reply)(true); }, [reply] { (*reply)(false); });
+        text::T::QuitQuestion, [reply] { (*reply)(true); }, [reply] { (*reply)(false); });
     if (!dialog) {
         answer = std::move(reply->answer);
         return false;

@@ -21,6 +21,7 @@
 #include "screens/settings/HelpView.h"
 #include "screens/settings/KeysView.h"
 #include "screens/settings/SysSetView.h"
+#include "engine/text/LocalizedText.h"
 #include "screens/widgets/SecPageClose.h"
 
 namespace {
@@ -37,31 +38,31 @@ constexpr Vec2 kHelpCard{640, 600};
 
 struct HelpPageText {
     const char* picture;
-    const char* title;
-    const char* body;
+    text::T title;
+    text::T body;
 };
 
 constexpr HelpPageText kHelpPages[names::kHelpPages] = {
-    {menu_art::kHelpSteer, "Steer", "Hold and drag left or right to turn the ball round the tube."},
-    {menu_art::kHelpTraps, "Traps", "Slip past the traps: touching one ends the run."},
-    {menu_art::kHelpPickups, "Points and gems",
-     "Every gate you pass is a point. Gems add to your balance: spend them on tubes in the shop."},
-    {menu_art::kHelpRevive, "Revives", "Crashed? Watch a video to ride on from where you fell, up to four times a run."},
-    {menu_art::kHelpWheel, "The wheel", "Spin the prize wheel after a run to win more gems."},
+    {menu_art::kHelpSteer, text::T::HelpSteerTitle, text::T::HelpSteerBody},
+    {menu_art::kHelpTraps, text::T::HelpTrapsTitle, text::T::HelpTrapsBody},
+    {menu_art::kHelpPickups, text::T::HelpPickupsTitle, text::T::HelpPickupsBody},
+    {menu_art::kHelpRevive, text::T::HelpRevivesTitle, text::T::HelpRevivesBody},
+    {menu_art::kHelpWheel, text::T::HelpWheelTitle, text::T::HelpWheelBody},
 };
 
 constexpr float kRowHeight = 124;
 constexpr float kLabelLeft = 150;  // where a row's word starts, right of its control
 
-zel::Text* rowLabel(const std::string& name, zel::GameObject* row, const char* text, zel::Vec2 size = {330, 84}) {
-    zel::Text* label = Label(name, &row->transform(), {0, 0}, size, text,
-                             {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+zel::Text* rowLabel(const std::string& name, zel::GameObject* row, text::T words, zel::Vec2 size = {330, 84}) {
+    zel::Text* label = text::Localize(
+        Label(name, &row->transform(), {0, 0}, size, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+        words);
     label->wrap = true;
     PinTo(label->game_object(), {0, 0.5f}, {kLabelLeft, 0});
     return label;
 }
 
-void switchRow(zel::GameObject* list, const char* name, const char* sprite, const char* label, SysSetView* view,
+void switchRow(zel::GameObject* list, const char* name, const char* sprite, text::T label, SysSetView* view,
                void (SysSetView::*fn)(), zel::Ref<zel::Image>& icon) {
     zel::GameObject* row = ListRow(std::string(name) + "Row", list);
     zel::Button* b = panel_kit::ImageButton(name, &row->transform(), {0, 0}, {112, 112}, sprite);
@@ -74,7 +75,7 @@ void switchRow(zel::GameObject* list, const char* name, const char* sprite, cons
 
 // A box with a check, its state read when the row is built and written at
 // each flip by set.
-zel::Toggle* toggleRow(zel::GameObject* list, const char* name, const char* label, bool on,
+zel::Toggle* toggleRow(zel::GameObject* list, const char* name, text::T label, bool on,
                        std::function<void(bool)> set, zel::Component* owner) {
     constexpr float kBox = 64;
     zel::GameObject* row = ListRow(std::string(name) + "Row", list);
@@ -93,11 +94,12 @@ zel::Toggle* toggleRow(zel::GameObject* list, const char* name, const char* labe
 
 // A word over a slider from 0 to 1 that takes presses and drags; set hears
 // each value it moves to.
-zel::Slider* sliderRow(zel::GameObject* list, const char* name, const char* label, std::function<void(float)> set,
+zel::Slider* sliderRow(zel::GameObject* list, const char* name, text::T label, std::function<void(float)> set,
                        zel::Component* owner) {
     zel::GameObject* row = ListRow(std::string(name) + "Row", list);
-    zel::Text* word = Label(std::string(name) + "Label", &row->transform(), {0, 0}, {240, 84}, label,
-                            {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+    zel::Text* word = text::Localize(Label(std::string(name) + "Label", &row->transform(), {0, 0}, {240, 84}, "",
+                                           {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                     label);
     word->wrap = true;
     PinTo(word->game_object(), {0, 0.5f}, {30, 0});
     zel::Slider* slider = panel_kit::ProgressBar(name, &row->transform(), {0, 0}, {260, 30}, Color::rgb255(20, 24, 40),
@@ -169,11 +171,12 @@ zel::GameObject* buildHelpPage(zel::Transform* parent) {
     pager->m_help.reset(help);
 
     for (int i = 0; i < names::kHelpPages; ++i) {
-        const HelpPageText& text = kHelpPages[i];
+        const HelpPageText& words = kHelpPages[i];
         zel::GameObject* p = panel_kit::Element("Page" + std::to_string(i), root, {0, 0}, kHelpCard);
-        Picture("Picture", &p->transform(), {0, 110}, {360, 240}, text.picture)->raycast_target = false;
-        Label("Title", &p->transform(), {0, -50}, {560, 56}, text.title, {.size = 40, .color = kGold, .bold = true});
-        zel::Text* body = Label("Body", &p->transform(), {0, -140}, {540, 110}, text.body, {.size = 28});
+        Picture("Picture", &p->transform(), {0, 110}, {360, 240}, words.picture)->raycast_target = false;
+        text::Localize(Label("Title", &p->transform(), {0, -50}, {560, 56}, "", {.size = 40, .color = kGold, .bold = true}),
+                       words.title);
+        zel::Text* body = text::Localize(Label("Body", &p->transform(), {0, -140}, {540, 110}, "", {.size = 28}), words.body);
         body->wrap = true;
         pager->m_pages.emplace_back(p);
     }
@@ -224,8 +227,8 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     zel::Transform* root = &page.panel->transform();
     auto* view = page.root->add_component<SysSetView>();
 
-    zel::Text* title = Label("Title", root, {0, 0}, {400, 64}, SettingsText::kTitle,
-                             {.size = 48, .color = kGold, .bold = true});
+    zel::Text* title = text::Localize(Label("Title", root, {0, 0}, {400, 64}, "", {.size = 48, .color = kGold, .bold = true}),
+                                      text::T::SettingsTitle);
     title->rect_transform()->set_anchors({0.5f, 1}, {0.5f, 1});
     title->rect_transform()->set_anchored_position({0, -54});
 
@@ -233,15 +236,15 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     // way to the help, which stays at the card's foot.
     zel::GameObject* list = MakeList(names::kSettingsList, root, kRowHeight,
                                      {.left = 20, .right = 20, .top = 110, .bottom = 120});
-    switchRow(list, names::kSound, SysSetView::kSoundOn, SettingsText::kSound, view, &SysSetView::clickSound,
+    switchRow(list, names::kSound, SysSetView::kSoundOn, text::T::SettingsSound, view, &SysSetView::clickSound,
               view->m_soundSp);
-    switchRow(list, names::kVibration, SysSetView::kShockOn, SettingsText::kVibration, view, &SysSetView::clickYao,
+    switchRow(list, names::kVibration, SysSetView::kShockOn, text::T::SettingsVibration, view, &SysSetView::clickYao,
               view->m_yaoSp);
-    view->m_music.reset(sliderRow(list, names::kMusic, SettingsText::kMusic,
+    view->m_music.reset(sliderRow(list, names::kMusic, text::T::SettingsMusic,
                                   [view](float v) { view->setMusic(v); }, view));
-    view->m_effects.reset(sliderRow(list, names::kEffects, SettingsText::kEffects,
+    view->m_effects.reset(sliderRow(list, names::kEffects, text::T::SettingsEffects,
                                     [view](float v) { view->setEffects(v); }, view));
-    view->m_sensitivity.reset(sliderRow(list, names::kSensitivity, SettingsText::kSensitivity,
+    view->m_sensitivity.reset(sliderRow(list, names::kSensitivity, text::T::SettingsSteering,
                                         [view](float v) { view->setSensitivity(v); }, view));
 
     zel::GameObject* sizeRow = ListRow(std::string(names::kTextSize) + "Row", list);
@@ -250,30 +253,43 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     PinTo(size->game_object(), {1, 0.5f}, {-40, 0});
     Bind(size, view, &SysSetView::clickTextSize);
     if (zel::Transform* t = size->transform().find("Text")) view->m_textSize.reset(t->game_object()->get_component<zel::Text>());
-    zel::Text* sizeWord = Label(std::string(names::kTextSize) + "Label", &sizeRow->transform(), {0, 0}, {240, 84},
-                                SettingsText::kTextSize,
-                                {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+    zel::Text* sizeWord = text::Localize(Label(std::string(names::kTextSize) + "Label", &sizeRow->transform(), {0, 0},
+                                               {240, 84}, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                         text::T::SettingsTextSize);
     PinTo(sizeWord->game_object(), {0, 0.5f}, {30, 0});
 
-    view->m_reducedMotion.reset(toggleRow(list, names::kReducedMotion, SettingsText::kReducedMotion, false,
+    view->m_reducedMotion.reset(toggleRow(list, names::kReducedMotion, text::T::SettingsReducedMotion, false,
                                           [view](bool on) { view->setReducedMotion(on); }, view));
-    view->m_palette.reset(toggleRow(list, names::kPalette, SettingsText::kPalette, false,
+    view->m_palette.reset(toggleRow(list, names::kPalette, text::T::SettingsPalette, false,
                                     [view](bool on) { view->setPalette(on); }, view));
-    toggleRow(list, names::kGhost, SettingsText::kGhost, GhostBall::Enabled(),
+    toggleRow(list, names::kGhost, text::T::SettingsGhost, GhostBall::Enabled(),
               [](bool on) {
                   GhostBall::SetEnabled(on);
                   AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
               },
               view);
-    toggleRow(list, names::kPauseOnFocus, SettingsText::kPauseOnFocus, PauseView::PauseOnFocus(),
+    toggleRow(list, names::kPauseOnFocus, text::T::SettingsPauseOnFocus, PauseView::PauseOnFocus(),
               [](bool on) {
                   PauseView::SetPauseOnFocus(on);
                   AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
               },
               view);
 
+    // The language: its word, and a button naming the language spoken in
+    // its own words; each press moves to the next one, at once.
+    zel::GameObject* languageRow = ListRow(std::string(names::kLanguage) + "Row", list);
+    zel::Text* languageWord = text::Localize(Label(std::string(names::kLanguage) + "Label", &languageRow->transform(),
+                                                   {0, 0}, {240, 84}, "",
+                                                   {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                             text::T::SettingsLanguage);
+    PinTo(languageWord->game_object(), {0, 0.5f}, {30, 0});
+    zel::Button* language =
+        PillButton(names::kLanguage, &languageRow->transform(), {0, 0}, {250, 76}, kPurple, text::T::LanguageName);
+    PinTo(language->game_object(), {1, 0.5f}, {-40, 0});
+    Bind(language, view, &SysSetView::clickLanguage);
+
     zel::GameObject* keysRow = ListRow(std::string(names::kKeys) + "Row", list);
-    zel::Button* keys = PillButton(names::kKeys, &keysRow->transform(), {0, 0}, {380, 86}, kPurple, SettingsText::kKeys);
+    zel::Button* keys = PillButton(names::kKeys, &keysRow->transform(), {0, 0}, {380, 86}, kPurple, text::T::SettingsKeys);
     buildKeysPage(&page.root->transform());
     zel::Transform* keysPage = page.root->transform().find(names::kKeysPage);
     keys->on_click.add_listener(
@@ -283,7 +299,7 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
         },
         keys);
 
-    zel::Button* help = PillButton(names::kHelpButton, root, {0, 0}, {380, 86}, kBlue, SettingsText::kHelp,
+    zel::Button* help = PillButton(names::kHelpButton, root, {0, 0}, {380, 86}, kBlue, text::T::SettingsHowToPlay,
                                    menu_art::kHelpIcon);
     zel::RectTransform* helpRt = zel::ensure_rect_transform(help->game_object());
     helpRt->set_anchors({0.5f, 0}, {0.5f, 0});

@@ -77,9 +77,12 @@ std::shared_ptr<zel::Sprite> tab(Color base, Color light, bool on) {
     return p.sprite();
 }
 
-std::shared_ptr<zel::Sprite> label(std::string_view text, bool on) {
+// The plate under a tab's word (the word itself is a label drawn with the
+// font, so it can be translated): a soft glow behind the chosen tab's word,
+// nothing behind the others.
+std::shared_ptr<zel::Sprite> label(bool on) {
     Painter p(256, 64);
-    word(p, text, {128, 32}, 34, 9, on ? kWhite : Color::rgb255(168, 180, 216), on);
+    if (on) p.fill(rounded_box({128, 32}, {118, 26}, 24), Color{1, 1, 1, 0.14f});
     return p.sprite();
 }
 
@@ -190,7 +193,7 @@ std::shared_ptr<zel::Sprite> back() {
     const Vec2 tip{40, 52};
     p.fill(join(capsule(tip, tip + Vec2(18, 18), 6), capsule(tip, tip + Vec2(18, -18), 6)), kWhite);
     p.fill(capsule(tip, tip + Vec2(36, 0), 6), kWhite);
-    word(p, "BACK", {168, 52}, 34, 9, kWhite);
+    // The word is a label over the face (ShopPages), drawn with the font.
     return p.sprite();
 }
 
@@ -206,7 +209,6 @@ std::shared_ptr<zel::Sprite> close() {
 std::shared_ptr<zel::Sprite> ok() {
     Painter p(256, 96);
     face(p, {128, 50}, {124, 42}, 40, Color::rgb255(38, 150, 60), Color::rgb255(76, 200, 92));
-    word(p, "OK", {128, 52}, 40, 11, kWhite);
     return p.sprite();
 }
 
@@ -235,14 +237,10 @@ void Register() {
     add_sprite(kShopTabOff, [] { return tab(kNavy, kNavyLight, false); });
     add_sprite(kLevelTabOn, [=] { return tab(levelOn, levelOnLight, true); });
     add_sprite(kLevelTabOff, [] { return tab(kNavy, kNavyLight, false); });
-    add_sprite(kBallsLabelOn, [] { return label("BALLS", true); });
-    add_sprite(kBallsLabelOff, [] { return label("BALLS", false); });
-    add_sprite(kTubesLabelOn, [] { return label("TUBES", true); });
-    add_sprite(kTubesLabelOff, [] { return label("TUBES", false); });
-    add_sprite(kLevelsLabelOn, [] { return label("LEVELS", true); });
-    add_sprite(kLevelsLabelOff, [] { return label("LEVELS", false); });
-    add_sprite(kTrialsLabelOn, [] { return label("TRIALS", true); });
-    add_sprite(kTrialsLabelOff, [] { return label("TRIALS", false); });
+    for (const char* on : {kBallsLabelOn, kTubesLabelOn, kLevelsLabelOn, kTrialsLabelOn})
+        add_sprite(on, [] { return label(true); });
+    for (const char* off : {kBallsLabelOff, kTubesLabelOff, kLevelsLabelOff, kTrialsLabelOff})
+        add_sprite(off, [] { return label(false); });
     add_sprite(kWonFrame, won_frame);
     add_sprite(kBuyButton, [] { return buy(true); });
     add_sprite(kBuyButtonShort, [] { return buy(false); });

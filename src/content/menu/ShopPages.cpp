@@ -29,6 +29,7 @@
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/CoinView.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -113,14 +114,44 @@ struct Tab {
     zel::Image* label;
 };
 
-// A tab button with its word label (both swapped by the view) and, when
-// given, a small picture of what it holds at its left.
+// A tab's word, lit while the view shows its plate as the chosen one.
+class TabWord : public zel::Component {
+public:
+    zel::Ref<zel::Image> plate;
+    zel::Ref<zel::Text> word;
+
+    void late_update() override {
+        zel::Image* p = plate.get();
+        zel::Text* w = word.get();
+        if (!p || !w) return;
+        const bool on = p->sprite() && IsOnPlate(p->sprite()->name);
+        const Color c = on ? Color::white() : Color::rgb255(168, 180, 216);
+        if (w->get_color() != c) w->set_color(c);
+    }
+
+    static bool IsOnPlate(const std::string& sprite) {
+        for (const char* on : {shop_art::kBallsLabelOn, shop_art::kTubesLabelOn, shop_art::kLevelsLabelOn,
+                               shop_art::kTrialsLabelOn})
+            if (sprite == on) return true;
+        return false;
+    }
+};
+
+// A tab button with its word on a plate (both swapped by the view) and,
+// when given, a small picture of what it holds at its left.
 Tab tab(const char* name, zel::Transform* card, float x, const char* offSprite, const char* labelSprite,
-        const std::string& icon) {
+        const std::string& icon, text::T word) {
     zel::Button* button = artButton(name, card, {0, 0}, {196, 78}, offSprite);
     pinned(button, {0.5f, 1}, {x, kTopRow});
     const float labelX = icon.empty() ? 0 : 16;
     zel::Image* label = artPicture(names::kTabLabel, &button->transform(), {labelX, 2}, {156, 39}, labelSprite);
+    zel::Text* words = text::Localize(
+        Label(names::kTabWord, &label->transform(), {0, 0}, {icon.empty() ? 176.0f : 136.0f, 39},
+              "", {.size = 24, .color = Color::rgb255(168, 180, 216), .bold = true, .rim = 2}),
+        word);
+    auto* tint = label->game_object()->add_component<TabWord>();
+    tint->plate.reset(label);
+    tint->word.reset(words);
     if (!icon.empty()) {
         zel::Image* picture = Picture("Icon", &button->transform(), {-60, 3}, {38, 38}, icon);
         picture->raycast_target = false;
@@ -169,8 +200,16 @@ void gemBalance(zel::Transform* card) {
     row->add_component<CoinView>()->m_Txt = label;
 }
 
+// A word on a painted button face, drawn with the font so it translates.
+void buttonWord(zel::Button* button, Vec2 at, Vec2 size, text::T word) {
+    text::Localize(Label(names::kButtonWord, &button->transform(), at, size, "", {.size = 30, .bold = true, .rim = 2}),
+                   word);
+}
+
 zel::Button* backButton(zel::Transform* card) {
     zel::Button* back = artButton(names::kBack, card, {0, 0}, {224, 84}, shop_art::kBackButton);
+    // Right of the painted arrow.
+    buttonWord(back, {32, 3}, {150, 60}, text::T::ShopBack);
     return pinned(back, {0.5f, 0}, {0, kBackRow});
 }
 
@@ -199,7 +238,8 @@ zel::GameObject* ballInfoPanel(zel::Transform* parent, zel::Canvas* canvas, Shop
     zel::Transform* card = &p.card->transform();
     auto* view = p.root->add_component<BallInfoView>();
     view->m_Canvas = canvas;
-    Label("Title", card, {0, 250}, {500, 50}, "How to unlock", {.size = 34, .color = kGold, .bold = true});
+    text::Localize(Label("Title", card, {0, 250}, {500, 50}, "", {.size = 34, .color = kGold, .bold = true}),
+                   text::T::UnlockTitle);
     zel::Image* stage = artPicture(names::kStage, card, {0, 66}, {280, 280}, shop_art::kModelStage);
     // Ball models are a world unit across; the holder makes one fill the
     // disc, and stands back from it by as much as the view sets the model
@@ -213,6 +253,7 @@ zel::GameObject* ballInfoPanel(zel::Transform* parent, zel::Canvas* canvas, Shop
     view->m_tiaojianTxt = Label(names::kCondition, card, {0, -122}, {520, 50}, "", {.size = 34, .bold = true});
     view->m_jinduTxt = Label(names::kConditionProgress, card, {0, -172}, {520, 44}, "", {.size = 30, .color = kGold});
     zel::Button* sure = artButton(names::kSure, card, {0, -246}, {224, 84}, shop_art::kOkButton);
+    buttonWord(sure, {0, 3}, {200, 60}, text::T::ShopOk);
     bind(sure, shop, &ShopView::clickSure);
     return p.root;
 }
@@ -251,9 +292,9 @@ zel::GameObject* BuildShopPage(zel::GameObject& canvas, MainMenuView& menu) {
     const std::string ball = icons::kShopBallPrefix + "1";
     const std::string goldBall = icons::kShopBallPrefix + std::to_string(icons::kGroupBOffset + 1);
     const std::string tube = icons::kShopTubePrefix + "1";
-    Tab a = tab(names::kTabA, card, -210, shop_art::kShopTabOff, shop_art::kBallsLabelOff, ball);
-    Tab b = tab(names::kTabB, card, 0, shop_art::kShopTabOff, shop_art::kBallsLabelOff, goldBall);
-    Tab c = tab(names::kTabC, card, 210, shop_art::kShopTabOff, shop_art::kTubesLabelOff, tube);
+    Tab a = tab(names::kTabA, card, -210, shop_art::kShopTabOff, shop_art::kBallsLabelOff, ball, text::T::ShopTabBalls);
+    Tab b = tab(names::kTabB, card, 0, shop_art::kShopTabOff, shop_art::kBallsLabelOff, goldBall, text::T::ShopTabBalls);
+    Tab c = tab(names::kTabC, card, 210, shop_art::kShopTabOff, shop_art::kTubesLabelOff, tube, text::T::ShopTabTubes);
     view->m_topBtnA = a.button;
     view->m_topBtnB = b.button;
     view->m_topBtnC = c.button;
@@ -274,8 +315,8 @@ zel::GameObject* BuildLevelsPage(zel::GameObject& canvas) {
     Page p = page(names::kLevels, &canvas.transform(), kMaxCard, true);
     zel::Transform* card = &p.card->transform();
     auto* view = p.root->add_component<MissonView>();
-    Tab one = tab(names::kTab1, card, -112, shop_art::kLevelTabOff, shop_art::kLevelsLabelOff, "");
-    Tab two = tab(names::kTab2, card, 112, shop_art::kLevelTabOff, shop_art::kTrialsLabelOff, "");
+    Tab one = tab(names::kTab1, card, -112, shop_art::kLevelTabOff, shop_art::kLevelsLabelOff, "", text::T::ShopTabLevels);
+    Tab two = tab(names::kTab2, card, 112, shop_art::kLevelTabOff, shop_art::kTrialsLabelOff, "", text::T::ShopTabTrials);
     view->m_topBtnA = one.button;
     view->m_topBtnB = two.button;
     view->m_topBtnTxtA = one.label;

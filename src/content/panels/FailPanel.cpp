@@ -4,6 +4,7 @@
 #include "run/motion/Roata1AnimationZ2.h"
 #include "effects/Noise_UI.h"
 #include "screens/FailView.h"
+#include "engine/text/LocalizedText.h"
 #include "screens/widgets/BestCelebration.h"
 
 namespace {
@@ -18,7 +19,6 @@ const Color kMaskColor{0, 0, 0, 0.7f};
 const Color kGold = Color::rgb255(255, 214, 90);
 
 // What the panel says beyond what the panel's own parts set.
-constexpr const char* kNewBestText = "New best!";
 
 template <class Fn>
 void bind(zel::Button* button, FailView* view, Fn fn) {
@@ -89,8 +89,9 @@ BestCelebration* newBestRibbon(zel::Transform* card) {
         piece->game_object()->set_active(false);
         celebration->m_confetti.emplace_back(piece);
     }
-    Label("Text", &ribbon->transform(), {0, 0}, {230, 44}, kNewBestText,
-          {.size = 30, .color = Color::rgb255(60, 36, 8), .bold = true});
+    text::Localize(Label("Text", &ribbon->transform(), {0, 0}, {230, 44}, "",
+                         {.size = 30, .color = Color::rgb255(60, 36, 8), .bold = true}),
+                   text::T::FailNewBest);
     ribbon->game_object()->set_active(false);
     return celebration;
 }
@@ -110,7 +111,8 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     auto* view = root->add_component<FailView>();
     view->m_scoreTxt = Label(kScoreTxt, card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
     view->m_scoreMaxTxt =
-        Label(kScoreMaxTxt, card, {0, 204}, {560, 40}, "Highest Score:0", {.size = 28, .color = kGold});
+        Label(kScoreMaxTxt, card, {0, 204}, {560, 40}, "", {.size = 28, .color = kGold});
+    text::Localize(view->m_scoreMaxTxt.get(), text::T::FailHighestScore, {"0"});
     view->m_newBest = newBestRibbon(card);
     zel::Text* counter = Label("Counter", card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
     counter->game_object()->set_active(false);
@@ -133,8 +135,9 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     burst->add_component<Roata1AnimationZ2>()->m_duration = 8;
     burst->set_active(false);
     view->m_lvEf = burst;
-    view->m_lvTxtWords = Label(kLvTxtWords, card, {join - gap / 2 - 100, rowY}, {200, 60}, "Level",
+    view->m_lvTxtWords = Label(kLvTxtWords, card, {join - gap / 2 - 100, rowY}, {200, 60}, "",
                                {.size = 32, .alignment = zel::TextAnchor::LowerRight});
+    text::Localize(view->m_lvTxtWords.get(), text::T::FailLevel);
     view->m_lvTxt = Label(kLvTxt, card, {join + gap / 2 + 60, rowY}, {120, 60}, "1",
                           {.size = 48, .color = kGold, .bold = true, .alignment = zel::TextAnchor::LowerLeft});
     view->m_lvSlider = ProgressBar(kLvSlider, card, {levelX, 78}, {300, 26}, Color::rgb255(20, 24, 40),

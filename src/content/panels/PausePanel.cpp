@@ -4,6 +4,7 @@
 #include "content/panels/PanelKit.h"
 #include "content/panels/Panels.h"
 #include "screens/PauseView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ const Color kCardColor = Color::rgb255(36, 44, 72);
 const Color kMaskColor{0, 0, 0, 0.6f};
 constexpr float kCardWidth = 480, kCardHeight = 400;
 
-zel::Button* WordButton(const char* name, zel::Transform* card, float y, const char* word, Color color) {
+zel::Button* WordButton(const char* name, zel::Transform* card, float y, text::T word, Color color) {
     zel::Button* b = ImageButton(name, card, {0, y}, {300, 88}, panel_art::kBar, color);
-    Label("Text", &b->transform(), {0, 0}, {300, 88}, word, {.size = 38, .bold = true});
+    text::Localize(Label("Text", &b->transform(), {0, 0}, {300, 88}, "", {.size = 38, .bold = true}), word);
     return b;
 }
 
@@ -29,11 +30,11 @@ zel::GameObject* BuildPausePanel(zel::Transform* canvas, PauseView* view) {
     const PanelFrame frame = MakePanelFrame(kPausePanel, canvas, {kCardWidth, kCardHeight}, kCardColor, kMaskColor);
     frame.pop->unscaled = true;
     zel::Transform* card = &frame.card->transform();
-    Label(kPauseTitle, card, {0, 120}, {400, 90}, "Paused", {.size = 64, .bold = true});
+    text::Localize(Label(kPauseTitle, card, {0, 120}, {400, 90}, "", {.size = 64, .bold = true}), text::T::PausedTitle);
 
-    zel::Button* resume = WordButton(kResumeBtn, card, -10, "Resume", Color::rgb255(34, 120, 60));
+    zel::Button* resume = WordButton(kResumeBtn, card, -10, text::T::PauseResume, Color::rgb255(34, 120, 60));
     resume->on_click.add_listener([view] { view->clickResume(); }, view);
-    zel::Button* home = WordButton(kPauseHomeBtn, card, -120, "Home", Color::rgb255(40, 90, 180));
+    zel::Button* home = WordButton(kPauseHomeBtn, card, -120, text::T::PauseHome, Color::rgb255(40, 90, 180));
     home->on_click.add_listener([view] { view->clickHome(); }, view);
     return frame.root;
 }

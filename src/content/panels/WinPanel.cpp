@@ -7,6 +7,7 @@
 #include "content/panels/Panels.h"
 #include "screens/FailView.h"
 #include "screens/WinView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     // The cap stays on the wheel's middle once the spin button has gone.
     Picture("HubCap", card, kWheelAt, {96, 96}, panel_art::kHub)->raycast_target = false;
     zel::Button* spin = ImageButton(kZhuanBtn, card, kWheelAt, {136, 136}, panel_art::kHub);
-    Label("Label", &spin->transform(), {0, 4}, {120, 60}, "GO", {.size = 44, .bold = true, .rim = 3});
+    text::Localize(Label("Label", &spin->transform(), {0, 4}, {120, 60}, "", {.size = 44, .bold = true, .rim = 3}),
+                   text::T::WheelGo);
     bind(spin, view, &WinView::clickZhuan);
     view->m_zhuanBtn = spin;
 
@@ -73,7 +75,8 @@ zel::GameObject* BuildWinPanel(zel::Transform* canvas) {
     view->m_addBg = prize->game_object();
 
     zel::Button* dbl = ImageButton(kDblBtn, card, {-142, -262}, {250, 94}, panel_art::kDoubleButton);
-    Label("Label", &dbl->transform(), {58, 4}, {90, 60}, "x2", {.size = 36, .bold = true, .rim = 3});
+    text::Localize(Label("Label", &dbl->transform(), {58, 4}, {90, 60}, "", {.size = 36, .bold = true, .rim = 3}),
+                   text::T::WheelDouble);
     bind(dbl, view, &WinView::clickDblGet);
     view->m_dblBtn = dbl;
     zel::Button* home = ImageButton(kHomeBtn, card, {142, -262}, {250, 94}, panel_art::kHomeButton);

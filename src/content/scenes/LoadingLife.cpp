@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/time.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ void LoadingLife::update() {
         b->transform().set_local_euler_angles({0, 0, -glm::degrees(sway)});
     }
     if (zel::Text* t = tip.get()) {
-        const std::string_view line = kTips[TipAt(m_time)];
-        if (t->text() != line) t->set_text(std::string(line));
+        const text::T line = kTips[TipAt(m_time)];
+        if (t->text() != text::Get(line)) text::Localize(t, line);
         t->set_color(t->get_color().with_alpha(TipAlpha(m_time)));
     }
 }

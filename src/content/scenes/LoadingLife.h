@@ -11,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "engine/text/Texts.h"
 
 class LoadingLife : public zel::Component {
 public:
@@ -22,12 +23,8 @@ public:
     // The tube's middle on the canvas, and the ball's distance from it.
     static constexpr zel::Vec2 kTubeCentre{0, 20};
     static constexpr float kBallPath = 130;
-    static constexpr std::array<std::string_view, 5> kTips = {
-        "Drag, or hold \xE2\x86\x90 \xE2\x86\x92, to slip past the traps",
-        "Gems from your runs buy new tubes in the shop",
-        "Lost a run? A video lets you ride on from the crash",
-        "Fifty levels wait in the level select",
-        "Spin the prize wheel after a run for more gems",
+    static constexpr std::array<text::T, 5> kTips = {
+        text::T::LoadTip1, text::T::LoadTip2, text::T::LoadTip3, text::T::LoadTip4, text::T::LoadTip5,
     };
 
     std::array<zel::Ref<zel::Image>, kRings> rings;

@@ -26,6 +26,7 @@
 #include "screens/MainMenuView.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/CoinView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr float kFlowSpeed = 8;
 constexpr float kTopBarHeight = 120;
 constexpr float kBottomBarHeight = 190;
 // The words under the bottom bar's buttons, left to right.
-constexpr const char* kBarLabels[] = {"Levels", "Shop", "Records", "Settings"};
+constexpr text::T kBarLabels[] = {text::T::MenuLevels, text::T::MenuShop, text::T::MenuRecords, text::T::MenuSettings};
 
 void buildPreview(zel::Transform* root, MainMenuView& view) {
     auto& tw = zel::tweens();
@@ -91,9 +92,9 @@ void buildPreview(zel::Transform* root, MainMenuView& view) {
 }
 
 zel::Button* barButton(const char* name, zel::Transform* bar, float x, Color tint, const char* icon,
-                       const char* label) {
+                       text::T label) {
     zel::Button* b = menu_kit::RoundButton(name, bar, {x, 42}, 112, tint, icon);
-    panel_kit::Label("Label", &b->transform(), {0, -70}, {200, 36}, label, {.size = 26, .bold = true});
+    text::Localize(panel_kit::Label("Label", &b->transform(), {0, -70}, {200, 36}, "", {.size = 26, .bold = true}), label);
     return b;
 }
 

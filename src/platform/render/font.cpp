@@ -115,6 +115,11 @@ int FontFace::glyph_index(uint32_t cp) {
     return d_ ? stbtt_FindGlyphIndex(&d_->info, static_cast<int>(cp)) : 0;
 }
 
+FontFace& FontFace::owner_of(uint32_t cp) {
+    if (!fallback_ || !d_ || glyph_index(cp) != 0 || fallback_->glyph_index(cp) == 0) return *this;
+    return *fallback_;
+}
+
 float FontFace::advance_em(uint32_t cp) {
     if (!d_ || is_control(cp)) return 0;
     float* cached = nullptr;
@@ -129,9 +134,14 @@ float FontFace::advance_em(uint32_t cp) {
     } else if (auto it = far_advances_.find(cp); it != far_advances_.end()) {
         return it->second;
     }
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&d_->info, glyph_index(cp), &advance, &bearing);
-    float em = static_cast<float>(advance) * d_->em_scale;
+    float em = 0;
+    if (FontFace& owner = owner_of(cp); &owner != this) {
+        em = owner.advance_em(cp);
+    } else {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&d_->info, glyph_index(cp), &advance, &bearing);
+        em = static_cast<float>(advance) * d_->em_scale;
+    }
     if (cached)
         *cached = em;
     else
@@ -167,6 +177,13 @@ bool FontSet::load(const FontFiles& files) {
     if (!first_that_reads(regular_, files.regular)) return false;
     if (!first_that_reads(bold_, files.bold)) log::info("render: no bold face; bold text draws with the regular one");
     log::info("render: texts draw with " + regular_.path() + (bold_.loaded() ? " and " + bold_.path() : ""));
+    if (first_that_reads(fallback_, files.fallback)) {
+        regular_.set_fallback(&fallback_);
+        bold_.set_fallback(&fallback_);
+        log::info("render: characters those lack draw with " + fallback_.path());
+    } else {
+        log::info("render: no face for Chinese; its characters draw as boxes");
+    }
     return true;
 }
 
@@ -219,9 +236,10 @@ const GlyphSlot* GlyphAtlas::glyph(FontFace& face, int face_id, int pixel_size, 
     if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
     if (full_) return nullptr;
 
-    const int glyph = face.glyph_index(cp);
+    FontFace& owner = face.owner_of(cp);
+    const int glyph = owner.glyph_index(cp);
     int box[4];
-    face.glyph_box(glyph, static_cast<float>(pixel_size), box);
+    owner.glyph_box(glyph, static_cast<float>(pixel_size), box);
     GlyphSlot slot;
     slot.x0 = box[0];
     slot.y0 = box[1];
@@ -244,7 +262,7 @@ const GlyphSlot* GlyphAtlas::glyph(FontFace& face, int face_id, int pixel_size, 
         slot.y = shelf_y_ + kPad;
         slot.w = w;
         slot.h = h;
-        face.bake(glyph, static_cast<float>(pixel_size), &pixels_[static_cast<size_t>(slot.y) * size_ + slot.x], w,
+        owner.bake(glyph, static_cast<float>(pixel_size), &pixels_[static_cast<size_t>(slot.y) * size_ + slot.x], w,
                   h, size_);
         shelf_x_ += w + 2 * kPad;
         shelf_h_ = std::max(shelf_h_, h + 2 * kPad);

@@ -42,6 +42,12 @@ public:
     float descent_em() const { return descent_em_; }
 
     int glyph_index(uint32_t cp);
+    // A face to draw the characters this one lacks (CJK beside a Latin
+    // face); not owned. Advances and glyphs of those characters come from it.
+    void set_fallback(FontFace* fallback) { fallback_ = fallback; }
+    // The face that draws the character: this one, or its fallback when only
+    // that has it.
+    FontFace& owner_of(uint32_t cp);
     // Bakes the glyph at an em size of pixel_size into dst (stride bytes a
     // row). box gives x0, y0, x1, y1 from the pen on the baseline, y down.
     void glyph_box(int glyph, float pixel_size, int box[4]) const;
@@ -57,6 +63,7 @@ private:
     // page are first met; negative means not yet looked up.
     std::vector<std::unique_ptr<float[]>> advances_;
     std::unordered_map<uint32_t, float> far_advances_;
+    FontFace* fallback_ = nullptr;
 };
 
 // The regular and bold faces of one family. Bold falls back to regular when
@@ -72,6 +79,7 @@ public:
 private:
     FontFace regular_;
     FontFace bold_;
+    FontFace fallback_;  // for the scripts the family lacks (Chinese)
 };
 
 // The interface's fonts, read once per process and shared by the text

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #if ZELVRIN_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -43,6 +44,29 @@ int int_of(FcPattern* p, const char* object, int fallback) {
     return v;
 }
 
+// A scalable, upright face stb_truetype reads (TrueType and CFF outlines,
+// not Type 1 or bitmaps) that has every character needed.
+bool readable_upright(FcPattern* p, FcCharSet* needed) {
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) return false;
+    const std::string format = string_of(p, FC_FONTFORMAT);
+    if (format != "TrueType" && format != "CFF") return false;
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed, has)) return false;
+    return int_of(p, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+}
+
+// The face's file, unless it is a named instance of a variable font, which
+// needs its variations applied (stb_truetype cannot; the default instance is
+// fine).
+std::optional<FontFile> file_of(FcPattern* p) {
+    const int index = int_of(p, FC_INDEX, 0);
+    if (index >> 16) return std::nullopt;
+    FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
+    if (f.path.empty()) return std::nullopt;
+    return f;
+}
+
 // Faces of config that cover the text, best first: families in the order
 // asked, at the weight asked (bold: semi-bold or heavier only), upright.
 std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::string>& families, bool bold) {
@@ -66,25 +90,40 @@ std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::stri
     if (!sorted) return out;
     for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
         FcPattern* p = sorted->fonts[i];
-        FcBool scalable = FcFalse;
-        if (FcPatternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
-        // stb_truetype reads TrueType and CFF outlines, not Type 1 or bitmaps.
-        const std::string format = string_of(p, FC_FONTFORMAT);
-        if (format != "TrueType" && format != "CFF") continue;
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(needed.get(), has))
-            continue;
-        if (int_of(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN) continue;
+        if (!readable_upright(p, needed.get())) continue;
         const int width = int_of(p, FC_WIDTH, FC_WIDTH_NORMAL);
         if (width < FC_WIDTH_SEMICONDENSED || width > FC_WIDTH_SEMIEXPANDED) continue;
         const int weight = int_of(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
         if (bold ? weight < FC_WEIGHT_DEMIBOLD : (weight < FC_WEIGHT_BOOK || weight > FC_WEIGHT_MEDIUM)) continue;
-        // A named instance of a variable font needs its variations applied,
-        // which stb_truetype cannot; its default instance is fine.
-        const int index = int_of(p, FC_INDEX, 0);
-        if (index >> 16) continue;
-        FontFile f{string_of(p, FC_FILE), index & 0xFFFF, string_of(p, FC_FAMILY)};
-        if (!f.path.empty()) out.push_back(std::move(f));
+        if (auto f = file_of(p)) out.push_back(std::move(*f));
+    }
+    return out;
+}
+
+// Faces for Simplified Chinese, best first: what the system ranks for the
+// language among those that draw a sample of everyday characters.
+std::vector<FontFile> chinese_faces(FcConfig* config) {
+    // 的 一 是 不 了 人 设 置 语 言 开 始 关 卡 宝 石: common, and ours.
+    static constexpr FcChar32 kSample[] = {0x7684, 0x4E00, 0x662F, 0x4E0D, 0x4E86, 0x4EBA, 0x8BBE, 0x7F6E,
+                                           0x8BED, 0x8A00, 0x5F00, 0x59CB, 0x5173, 0x5361, 0x5B9D, 0x77F3};
+    FcPtr<FcCharSet> needed(FcCharSetCreate());
+    for (FcChar32 c : kSample) FcCharSetAddChar(needed.get(), c);
+    FcPtr<FcPattern> want(FcPatternCreate());
+    FcPatternAddString(want.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(want.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddInteger(want.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddBool(want.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddCharSet(want.get(), FC_CHARSET, needed.get());
+    FcConfigSubstitute(config, want.get(), FcMatchPattern);
+    FcDefaultSubstitute(want.get());
+    FcResult result = FcResultNoMatch;
+    FcPtr<FcFontSet> sorted(FcFontSort(config, want.get(), FcFalse, nullptr, &result));
+    std::vector<FontFile> out;
+    if (!sorted) return out;
+    for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
+        FcPattern* p = sorted->fonts[i];
+        if (!readable_upright(p, needed.get())) continue;
+        if (auto f = file_of(p)) out.push_back(std::move(*f));
     }
     return out;
 }
@@ -132,6 +171,7 @@ FontFiles find_font_files(const std::string& dir) {
     // A bold face of another family than the regular one would look odd
     // beside it; the regular face drawn for bold looks less so.
     std::erase_if(files.bold, [&](const FontFile& f) { return f.family != files.regular.front().family; });
+    files.fallback = chinese_faces(config.get());
     return files;
 }
 
@@ -142,6 +182,7 @@ FontFiles find_font_files(const std::string& dir) {
     FontFiles files;
     files.regular.push_back({folder + "/DejaVuSans.ttf", 0, kFontFamily});
     files.bold.push_back({folder + "/DejaVuSans-Bold.ttf", 0, kFontFamily});
+    files.fallback.push_back({folder + "/" + kChineseSubsetFile, 0, "Chinese subset"});
     return files;
 }
 

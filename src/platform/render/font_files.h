@@ -14,6 +14,9 @@ namespace zel::render {
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 // Where Debian keeps that family; the browser build packs its faces here.
 inline constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+// The browser build's Chinese face: the glyphs the game's texts use, cut
+// from a Debian CJK face at build time and packed beside the others.
+inline constexpr const char* kChineseSubsetFile = "ZelvrinChinese.ttf";
 // A folder of font files searched before the system's fonts (the command
 // line's --font-dir wins over it).
 inline constexpr const char* kFontDirEnv = "ZELVRIN_FONT_DIR";
@@ -29,6 +32,9 @@ struct FontFile {
 struct FontFiles {
     std::vector<FontFile> regular;
     std::vector<FontFile> bold;  // may be empty: bold then draws with the regular face
+    // A face for the characters the family lacks: Simplified Chinese. May
+    // be empty: those characters then draw as the missing-glyph box.
+    std::vector<FontFile> fallback;
     bool empty() const { return regular.empty(); }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "screens/dialogs/TipsDialogView.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ zel::GameObject* PopDialogControl::popSecPageDialog(const std::string& path, con
 }
 
 zel::GameObject* PopDialogControl::popDialogueBox() { return popSecPageDialog(kDialogueBox); }
+
+zel::GameObject* PopDialogControl::popTipsDialog(text::T question, Callback func, Callback closeFunc) {
+    zel::GameObject* dialog = popTipsDialog(text::Get(question), std::move(func), std::move(closeFunc));
+    if (dialog)
+        if (auto* view = dialog->get_component_in_children<TipsDialogView>())
+            text::Localize(view->m_Content.get(), question);
+    return dialog;
+}
 
 zel::GameObject* PopDialogControl::popTipsDialog(const std::string& data, Callback func, Callback closeFunc) {
     zel::GameObject* layer = FindActive(kDialogLayer);

@@ -14,6 +14,7 @@
 
 #include "engine/base/Singleton.h"
 #include "platform/object.h"
+#include "engine/text/Texts.h"
 
 class PopDialogControl : public ControlsBase<PopDialogControl> {
 public:
@@ -39,6 +40,8 @@ public:
     // runs closeFunc, and nothing is wired without func. Returns the dialog
     // (the design's form returns nothing; callers may ignore it).
     zel::GameObject* popTipsDialog(const std::string& data, Callback func, Callback closeFunc);
+    // The same with a question from the catalogue, which follows the language.
+    zel::GameObject* popTipsDialog(text::T question, Callback func, Callback closeFunc);
 
     void OpenLoading();
     // Takes one overlay away, if there is one.

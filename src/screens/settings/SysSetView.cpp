@@ -11,6 +11,7 @@
 #include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "screens/settings/HelpView.h"
+#include "screens/settings/LanguageSetting.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ void SysSetView::clickSound() {
 void SysSetView::clickYao() {
     Profile::setVibration(!user().YaoState);
     setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
+}
+
+void SysSetView::clickLanguage() {
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+    LanguageSetting::Choose(LanguageSetting::Next(text::Current()));
 }
 
 void SysSetView::clickBack() {

@@ -57,6 +57,8 @@ public:
     void clickSound();
     void clickYao();
     void clickBack();
+    // The next language, applied at once and stored.
+    void clickLanguage();
 
     // The options; each stores and applies its value at once.
     void setMusic(float v);

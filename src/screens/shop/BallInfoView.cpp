@@ -7,6 +7,8 @@
 #include "platform/scene/camera.h"
 #include "run/GameManager.h"
 #include "run/motion/Roata1AnimationY.h"
+#include "engine/text/LocalizedText.h"
+#include "progress/AchieveManager.h"
 
 namespace {
 
@@ -39,7 +41,10 @@ void BallInfoView::on_disable() {
 
 void BallInfoView::showView() {
     GameManager& gm = GameManager::Instance();
-    if (m_tiaojianTxt) m_tiaojianTxt->set_text(gm.GetBallReLockStr(m_ballInd));
+    if (const auto words = AchieveManager::GetBallReLockWords(m_ballInd))
+        text::Localize(m_tiaojianTxt.get(), words->key, {words->number});
+    else if (m_tiaojianTxt)
+        m_tiaojianTxt->set_text("");
     if (m_jinduTxt) m_jinduTxt->set_text(gm.GetBallReLockJinduStr(m_ballInd));
 
     if (zel::GameObject* old = m_ballObj.get()) {

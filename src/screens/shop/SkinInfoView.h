@@ -6,6 +6,7 @@
 
 #include "platform/object.h"
 #include "platform/ui/image.h"
+#include "engine/text/Texts.h"
 #include "platform/ui/text.h"
 
 class ShopView;
@@ -14,7 +15,7 @@ class SkinInfoView : public zel::Component {
 public:
     static constexpr int32_t kPrice = 500;
     // What a tap on the grey button says (the panel's only words of its own).
-    static constexpr const char* kNotEnoughGems = "Not enough gems";
+    static constexpr ::text::T kNotEnoughGems = ::text::T::ToastNotEnoughGems;
 
     zel::Ref<zel::Image> m_buyImage;
     zel::Ref<zel::Image> m_skinView;

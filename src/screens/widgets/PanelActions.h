@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ads/IAds.h"
+#include "engine/text/Texts.h"
 
 namespace PanelActions {
 
@@ -15,7 +16,7 @@ void LogClick(std::string_view name);
 // as when no network can serve it: callback(false).
 // With a toast saying kVideoSkipped when the video is skipped before its end.
 void PlayRewardAd(RewardCallback callback);
-inline constexpr const char* kVideoSkipped = "Video skipped: no reward";
+inline constexpr text::T kVideoSkipped = text::T::ToastVideoSkipped;
 
 // The way home from a run: an endless run's gems go into the balance and are
 // reported to the achievements (kind 4); a level pays nothing.

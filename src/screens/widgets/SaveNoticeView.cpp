@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "progress/SaveDataManager.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ SaveNoticeView* SaveNoticeView::Create() {
 }
 
 std::string SaveNoticeView::NoticeText(const std::string& reason) {
-    return "Progress could not be saved: " + reason;
+    return ::text::Format(::text::T::NoticeSaveFailed, {reason});
 }
 
 void SaveNoticeView::awake() {
@@ -76,7 +77,7 @@ void SaveNoticeView::late_update() {
 }
 
 void SaveNoticeView::show(const std::string& reason) {
-    if (zel::Text* t = m_text.get()) t->set_text(NoticeText(reason));
+    ::text::Localize(m_text.get(), ::text::T::NoticeSaveFailed, {reason});
     if (zel::GameObject* s = m_strip.get()) s->set_active(true);
     m_hideAt = world().clock().unscaled_time + kShowSeconds;
 }

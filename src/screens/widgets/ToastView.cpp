@@ -11,6 +11,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -27,17 +28,17 @@ zel::Ref<ToastView>& current() {
 
 }  // namespace
 
-ToastView* ToastView::Show(const std::string& text, const zel::RectTransform* near) {
+ToastView* ToastView::Show(::text::T words, const zel::RectTransform* near) {
     ToastView* view = current().get();
     if (!view) {
         if (!zel::World::current()) {
-            zel::log::error("ToastView: no world to show '" + text + "' in");
+            zel::log::error("ToastView: no world to show '" + ::text::Get(words) + "' in");
             return nullptr;
         }
         view = CreateSurvivingOverlay<ToastView>(kObjectName);
         current().reset(view);
     }
-    view->show(text, near);
+    view->show(words, near);
     return view;
 }
 
@@ -144,13 +145,12 @@ void ToastView::place(const zel::RectTransform* near) {
     rt->set_anchored_position(chosen);
 }
 
-void ToastView::show(const std::string& text, const zel::RectTransform* near) {
+void ToastView::show(::text::T words, const zel::RectTransform* near) {
     // The pill grows round a longer word ("Video skipped: no reward").
-    if (zel::Text* t = m_text.get()) {
-        t->set_text(text);
+    if (zel::Text* t = ::text::Localize(m_text.get(), words)) {
         if (zel::GameObject* p = m_pill.get())
             p->get_component<zel::RectTransform>()->size_delta.x =
-                std::max(kPillSize.x, zel::Text::measure(text, t->font_size) * 1.1f + 40.0f);
+                std::max(kPillSize.x, zel::Text::measure(t->text(), t->font_size) * 1.1f + 40.0f);
     }
     place(near);
     if (zel::GameObject* p = m_pill.get()) p->set_active(true);

@@ -11,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "engine/text/Texts.h"
 
 class ToastView : public zel::Component {
 public:
@@ -19,7 +20,7 @@ public:
 
     // Shows text, making the toast's object on first use; null when no world
     // is current.
-    static ToastView* Show(const std::string& text, const zel::RectTransform* near = nullptr);
+    static ToastView* Show(::text::T words, const zel::RectTransform* near = nullptr);
 
     void awake() override;
     void late_update() override;
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] zel::Text* text() const { return m_text.get(); }
 
 private:
-    void show(const std::string& text, const zel::RectTransform* near);
+    void show(::text::T words, const zel::RectTransform* near);
     void place(const zel::RectTransform* near);
 
     zel::Ref<zel::GameObject> m_pill;

@@ -1,0 +1,60 @@
+#include "engine/text/LocalizedText.h"
+
+#include "engine/EventsMgr.h"
+#include "platform/ui/text.h"
+
+namespace text {
+
+void LocalizedText::Set(T key, std::vector<std::string> args) {
+    m_key = key;
+    m_args = std::move(args);
+    m_applied.clear();
+    if (zel::Text* t = game_object()->get_component<zel::Text>()) {
+        m_applied = Expected();
+        t->set_text(m_applied);
+    }
+}
+
+std::string LocalizedText::Expected() const { return FormatWith(Get(m_key), m_args); }
+
+bool LocalizedText::Owns() const {
+    const zel::Text* t = game_object()->get_component<zel::Text>();
+    return t && t->text() == m_applied;
+}
+
+void LocalizedText::Apply() {
+    zel::Text* t = game_object()->get_component<zel::Text>();
+    if (!t || t->text() != m_applied) return;
+    m_applied = Expected();
+    t->set_text(m_applied);
+}
+
+void LocalizedText::Listen(bool on) {
+    if (on == m_listening) return;
+    m_listening = on;
+    const CommonEvent handler(this, &LocalizedText::OnLanguage);
+    if (on)
+        EventsMgr::Instance().AttachEvent(EventKeys::Language_Changed, handler);
+    else
+        EventsMgr::Instance().DetachEvent(EventKeys::Language_Changed, handler);
+}
+
+void LocalizedText::on_enable() {
+    Apply();
+    Listen(true);
+}
+void LocalizedText::on_disable() { Listen(false); }
+void LocalizedText::on_destroy() { Listen(false); }
+void LocalizedText::OnLanguage(const std::any&) { Apply(); }
+
+zel::Text* Localize(zel::Text* label, T key, std::vector<std::string> args) {
+    if (!label) return nullptr;
+    auto* lt = label->game_object()->get_component<LocalizedText>();
+    if (!lt) lt = label->game_object()->add_component<LocalizedText>();
+    // Taking the label over: whatever it showed, it now shows this entry.
+    label->set_text(FormatWith(Get(key), args));
+    lt->Set(key, std::move(args));
+    return label;
+}
+
+}  // namespace text

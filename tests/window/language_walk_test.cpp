@@ -1,0 +1,123 @@
+// Every menu screen in every language, laid out with the real font: each
+// label with words must show its catalogue entry in the language spoken and
+// fit its box; a change of language on a page shown reaches its labels at
+// once. The frames are written as PNGs for a look.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/window/screenshot.h"
+
+#include "content/menu/MenuNames.h"
+#include "content/menu/QuitQuestion.h"
+#include "content/menu/ShopNames.h"
+#include "content_shots.h"
+#include "engine/text/Texts.h"
+#include "screens/settings/LanguageSetting.h"
+#include "support/label_audit.h"
+
+using namespace render_test;
+
+namespace {
+
+struct Case {
+    text::Lang lang;
+    int w, h;
+};
+
+std::string Tag(const Case& c) {
+    return std::string(text::Code(c.lang)) + (c.w > c.h ? "_Landscape" : "_Portrait");
+}
+
+class LanguageWalk : public ContentShots<::testing::TestWithParam<Case>> {
+protected:
+    void SetUp() override {
+        if (!GlContext::get()) GTEST_SKIP() << GlContext::why_not();
+        const Case c = GetParam();
+        start_world(AdsMode::Offline, c.w, c.h);
+        open_shots(c.w, c.h);
+        text::SetCurrent(c.lang);
+    }
+    void TearDown() override {
+        text::SetCurrent(text::Lang::En);
+        ContentShots::TearDown();
+    }
+    // Draws the frame (which lays the labels out with the font) and checks it.
+    void check(const std::string& screen) {
+        const Case c = GetParam();
+        renderer.draw(*world, c.w, c.h);
+        std::string file = Tag(c) + "_" + screen + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        EXPECT_TRUE(app::window::write_png(out / file, c.w, c.h, renderer.read_pixels(c.w, c.h)));
+        for (const std::string& f : label_audit::Faults(*world)) ADD_FAILURE() << screen << ": " << f;
+    }
+};
+
+TEST_P(LanguageWalk, EveryMenuScreenSpeaksTheLanguageAndFits) {
+    world->load_scene(menu_names::kScene);
+    frames(60);
+    check("menu");
+
+    tap(menu_names::kShopButton);
+    frames(40);
+    check("shop");
+    tap(std::string(shop_names::kShop) + "/Item_4");
+    frames(40);
+    check("condition");
+    tap("BallInfo/Sure");
+    frames(30);
+    tap(std::string(shop_names::kShop) + "/" + shop_names::kTabC);
+    frames(20);
+    check("shop tubes");
+    tap(std::string(shop_names::kShop) + "/" + shop_names::kBack);
+    frames(30);
+
+    tap(menu_names::kLevelButton);
+    frames(40);
+    check("levels");
+    tap(std::string(shop_names::kLevels) + "/" + shop_names::kTab2);
+    frames(20);
+    check("trials");
+    tap(std::string(shop_names::kLevels) + "/" + shop_names::kBack);
+    frames(30);
+
+    tap(menu_names::kSettingsButton);
+    frames(40);
+    check("settings");
+    tap("Settings/Help");
+    frames(30);
+    for (int page = 0; page < menu_names::kHelpPages; ++page) {
+        check("help page " + std::to_string(page));
+        tap("Help/Next");
+        frames(20);
+    }
+    tap("Help/Close");
+    frames(10);
+
+    // The picker moves through every language; the page follows each at once.
+    for (int i = 0; i < text::kLangCount; ++i) {
+        tap("Settings/Language");
+        frames(1);
+        check(std::string("settings after a press, in ") + std::string(text::Code(text::Current())));
+    }
+    EXPECT_EQ(text::Current(), GetParam().lang) << "four presses come round";
+    tap("Settings/Back");
+    frames(30);
+
+    std::function<void(bool)> answer = [](bool) {};
+    ASSERT_TRUE(content::AskQuitInGame(answer));
+    frames(30);
+    check("quit question");
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (int l = 0; l < text::kLangCount; ++l)
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) out.push_back({static_cast<text::Lang>(l), w, h});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return Tag(info.param); });
+
+}  // namespace
