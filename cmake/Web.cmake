@@ -48,6 +48,26 @@ function(zelvrin_web_program)
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${web}/zelvrin_web.js)
+  # The Chinese texts' face, cut down to the characters the catalogue uses
+  # (the whole face is 5 MB): packed beside DejaVu, where the renderer looks
+  # for it. Without the tool or the face the page draws no Chinese.
+  find_program(ZELVRIN_PYFTSUBSET pyftsubset)
+  set(cjk_face /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  set(catalogue ${CMAKE_SOURCE_DIR}/src/engine/text/TextCatalogue.cpp)
+  if(ZELVRIN_PYFTSUBSET AND EXISTS ${cjk_face} AND EXISTS ${catalogue})
+    set(cjk_subset ${CMAKE_BINARY_DIR}/ZelvrinChinese.ttf)
+    add_custom_command(OUTPUT ${cjk_subset}
+      COMMAND ${ZELVRIN_PYFTSUBSET} ${cjk_face} --font-number=0 --text-file=${catalogue}
+              --output-file=${cjk_subset} --no-hinting --desubroutinize
+      DEPENDS ${catalogue} ${cjk_face}
+      COMMENT "Cutting the Chinese face down to the catalogue's characters")
+    add_custom_target(zelvrin_cjk_subset DEPENDS ${cjk_subset})
+    add_dependencies(zelvrin zelvrin_cjk_subset)
+    target_link_options(zelvrin PRIVATE "SHELL:--preload-file ${cjk_subset}@${fonts}/ZelvrinChinese.ttf")
+    set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${cjk_subset})
+  else()
+    message(WARNING "pyftsubset or ${cjk_face} is missing: the page will draw no Chinese (scripts/install-deps installs both)")
+  endif()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
     DEPENDS ${web}/index.html)
