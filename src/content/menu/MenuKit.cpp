@@ -8,6 +8,7 @@
 #include "platform/tween.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "screens/widgets/PageHide.h"
 #include "screens/widgets/SecPagePop.h"
 
 namespace menu_kit {
@@ -26,6 +27,7 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
     if (pop == PopIn::EachShow) {
         page.root->add_component<PopOnEachShow>()->panel.reset(page.panel);
+        page.root->add_component<PageHide>()->panel.reset(page.panel);
     } else {
         page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
     }

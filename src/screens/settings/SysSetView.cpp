@@ -7,6 +7,7 @@
 #include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "screens/settings/HelpView.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ const UserInfo& user() { return GameManager::Instance().user(); }
 }  // namespace
 
 void SysSetView::start() {
+    // The menu's scene shows through the page as it shrinks away.
+    if (auto* hide = game_object()->get_component<PageHide>())
+        hide->on_close.add_listener(
+            [] {
+                if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+            },
+            this);
     setIcon(m_soundSp, user().SoundState ? kSoundOn : kSoundOff, false);
     setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
 }
@@ -57,6 +65,6 @@ void SysSetView::clickYao() {
 }
 
 void SysSetView::clickBack() {
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }

@@ -6,6 +6,7 @@
 #include "engine/ResourcesLoad.h"
 #include "run/GameManager.h"
 #include "screens/shop/ShopView.h"
+#include "screens/widgets/PageHide.h"
 
 void SkinInfoView::showView() {
     const int64_t gold = GameManager::Instance().user().Gold;
@@ -21,7 +22,7 @@ void SkinInfoView::clickBuy() {
     // On disk once the call returns, so a game killed now neither loses the
     // tube nor gets the gems back.
     if (!gm.buyRoadSkin(m_ballInd)) return;
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     if (ShopView* shop = m_shopView.get()) shop->reflushItemBuyTp(3, m_ballInd);
     AdControl::Instance().ShowAd("4", [] {}, [] {});
 }

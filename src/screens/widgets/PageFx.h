@@ -6,6 +6,14 @@
 
 namespace PageFx {
 
+// How long the page transitions take, in seconds of game time: every close
+// (of a page made for one use or of one shown again) plays these.
+inline constexpr float kPieceFadeSeconds = 0.17f;  // the panel's images, labels and skeletons
+inline constexpr float kShrinkSeconds = 0.17f;     // the panel, to kClosedScale
+inline constexpr float kMaskFadeSeconds = 0.23f;   // the mask, once the panel has shrunk
+inline constexpr float kClosedAfter = 0.4f;        // the page is gone (or hidden)
+inline constexpr zel::Vec3 kClosedScale{0.5f, 0.5f, 0};
+
 // The image on the parent of the panel (the page's mask), or null.
 zel::Image* ParentImage(const zel::GameObject& panel);
 
