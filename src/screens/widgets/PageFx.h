@@ -6,8 +6,15 @@
 
 namespace PageFx {
 
-// How long the page transitions take, in seconds of game time: every close
-// (of a page made for one use or of one shown again) plays these.
+// How long the page transitions take, in seconds of game time: every pop-in
+// and every close (of a page made for one use or of one shown again) plays
+// these.
+inline constexpr float kPopGrowSeconds = 0.17f;    // the panel, from nothing to kPopOvershoot
+inline constexpr float kPopSettleSeconds = 0.1f;   // and back to its size
+inline constexpr float kPopOvershoot = 1.1f;
+inline constexpr float kMaskDarkenSeconds = 0.23f;  // the mask, to kMaskAlpha, as the panel grows
+inline constexpr float kMaskPopSeconds = 0.27f;     // a mask that pops in on its own
+inline constexpr float kMaskAlpha = 0.7f;
 inline constexpr float kPieceFadeSeconds = 0.17f;  // the panel's images, labels and skeletons
 inline constexpr float kShrinkSeconds = 0.17f;     // the panel, to kClosedScale
 inline constexpr float kMaskFadeSeconds = 0.23f;   // the mask, once the panel has shrunk

@@ -20,9 +20,10 @@ void SecPagePop::start() {
     if (!page) return;
     auto& tw = zel::tweens(world());
     tw.sequence(page)
-        .append(tw.scale(page->transform(), zel::Vec3(1.1f), 0.17f))
-        .append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.1f));
-    if (zel::Image* mask = PageFx::ParentImage(*page)) tw.sequence(mask).append(tw.fade(*mask, 0.7f, 0.23f));
+        .append(tw.scale(page->transform(), zel::Vec3(PageFx::kPopOvershoot), PageFx::kPopGrowSeconds))
+        .append(tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kPopSettleSeconds));
+    if (zel::Image* mask = PageFx::ParentImage(*page))
+        tw.sequence(mask).append(tw.fade(*mask, PageFx::kMaskAlpha, PageFx::kMaskDarkenSeconds));
 }
 
 void SecPageMaskPop::awake() {
@@ -32,5 +33,5 @@ void SecPageMaskPop::awake() {
 void SecPageMaskPop::start() {
     auto* image = game_object()->get_component<zel::Image>();
     if (!image) return;
-    zel::tweens(world()).color(*image, {0, 0, 0, 0.7f}, 0.27f);
+    zel::tweens(world()).color(*image, {0, 0, 0, PageFx::kMaskAlpha}, PageFx::kMaskPopSeconds);
 }
