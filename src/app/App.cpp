@@ -10,6 +10,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/HostLog.h"
 #include "app/StopSignals.h"
+#include "app/version.h"
 #include "content/Content.h"
 #include "engine/EventsMgr.h"
 #include "engine/TimeTaskManager.h"
@@ -19,6 +20,7 @@
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/MoveAnimation.h"
+#include "run/replay/RunTape.h"
 #include "screens/widgets/SaveNoticeView.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -50,10 +52,14 @@ bool App::start() {
     if (lock_->state() == zel::FolderLock::State::Unavailable)
         zel::log::warning("The data folder cannot be locked (" + lock_->why() +
                           "); another game started on it would not be refused");
-    zel::install_prefs(zel::Prefs(zel::data_dir()));
+    // A replay reads and writes nothing of the player's: its profile lives
+    // in memory and goes with it.
+    zel::install_prefs(replay_ ? zel::Prefs() : zel::Prefs(zel::data_dir()));
     RegisterContent();
     world_ = std::make_unique<zel::World>();
-    if (options_.seed) {
+    if (replay_) {
+        // The run's own draws come from the tape.
+    } else if (options_.seed) {
         world_->random().reseed(*options_.seed);
     } else if (!options_.headless && !options_.validate_levels && !options_.screenshot) {
         // A player's launches differ (trap colours, chunks, the wheel); tests,
@@ -65,13 +71,14 @@ bool App::start() {
     zel::UiSystem::install(*world_);
     zel::physics(*world_);
     zel::tweens(*world_);
-    switch (effective_ads_mode(options_)) {
+    RunTape::install(*world_);
+    switch (replay_ ? AdsMode::Offline : effective_ads_mode(options_)) {
         case AdsMode::Offline: ::SetAdsMode(::AdsMode::Offline); break;
         case AdsMode::Instant: ::SetAdsMode(::AdsMode::Instant); break;
         case AdsMode::Local: ::SetAdsMode(::AdsMode::Local); break;
     }
     if (options_.seed) SetAdsSeed(*options_.seed);
-    OpenAnalyticsLog(zel::data_dir());
+    if (!replay_) OpenAnalyticsLog(zel::data_dir());
     // The orchestrator lives from the first scene on, for the life of the app.
     CreateAdsManager();
     SaveNoticeView::Create();
@@ -80,6 +87,21 @@ bool App::start() {
     // Random skin picks draw from the world's source, so a seeded run repeats.
     UserInfo::SetRandomSource(&world_->random());
     started_ = true;
+    if (replay_) {
+        start_replay();
+        return world_->pending_scene() == "MainView";
+    }
+    store_ = std::make_unique<ReplayStore>(zel::data_dir() / "replays");
+    store_->load_best(kVersion);
+    auto showGhost = [this] {
+        const auto& best = store_->best();
+        RunTape::get().set_ghost(best ? best->line : nullptr, best ? best->ball : 1);
+    };
+    showGhost();
+    RunTape::get().record(kVersion, [this, showGhost](replay::Replay&& r) {
+        if (store_->keep(r)) ++replays_written_;
+        showGhost();
+    });
     if (options_.autoplay) {
         // Without --play the bot starts from the menu, run after run.
         BotOptions bot;
@@ -98,6 +120,16 @@ bool App::start() {
         return world_->load_scene(kMenuScene);
     }
     return world_->load_scene(kLoadScene);
+}
+
+void App::start_replay() {
+    const replay::Start& s = replay_->start;
+    // The profile as the run read it: the skins it drew, the numbers its
+    // panels show and book against.
+    GameManager::Instance();  // reads the (empty, in-memory) store first
+    RunTape::GiveProfile(s, SaveDataManager::Instance().getUserInfo());
+    RunTape::get().play(*replay_, dispatch_replay_note);
+    GameManager::Instance().initGame(s.game_tp);
 }
 
 Bot& App::use_bot(const BotOptions& options) {
@@ -144,6 +176,9 @@ void App::watch_run() {
 
 void App::save_progress() {
     if (GameManager::Exists()) GameManager::Instance().OnPause();
+    // The run up now, as far as it went, in case the game is never back.
+    if (store_)
+        if (auto r = RunTape::get().snapshot(); r && store_->keep(*r)) ++replays_written_;
 }
 
 void App::stopped_by(int sig) {
@@ -154,7 +189,10 @@ void App::stopped_by(int sig) {
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
+    // A run still up is kept as far as it went.
+    RunTape::get().closing();
     world_->shutdown();
+    RunTape::get().off();
     // The switch-off saves have just run; this is the session's last word.
     progress_saved_ = !(SaveDataManager::Exists() && SaveDataManager::Instance().unsaved());
     watched_.reset();

@@ -8,6 +8,7 @@
 
 #include "app/Bot.h"
 #include "app/Options.h"
+#include "app/Replays.h"
 #include "app/Scenario.h"
 #include "platform/folder_lock.h"
 #include "platform/world.h"
@@ -65,6 +66,17 @@ public:
     // of the one --autoplay brought, if any.
     Bot& use_bot(const BotOptions& options);
 
+    // Before start(): the game plays this replay's run (see Replays.h)
+    // instead of recording the player's.
+    void use_replay(replay::Replay r) { replay_ = std::move(r); }
+    [[nodiscard]] const replay::Replay& replay() const { return *replay_; }
+    [[nodiscard]] bool replaying() const { return replay_.has_value(); }
+    // Where the runs are kept (null while replaying), and how many replay
+    // files have been written this session (a host that syncs its storage
+    // looks at it).
+    [[nodiscard]] ReplayStore* replays() { return store_.get(); }
+    [[nodiscard]] uint64_t replays_written() const { return replays_written_; }
+
     // The closing line of a headless run.
     nlohmann::ordered_json report() const;
     // After shutdown: false when the last save of the session could not
@@ -73,6 +85,7 @@ public:
 
 private:
     void watch_run();
+    void start_replay();
 
     Options options_;
     std::shared_ptr<zel::FolderLock> lock_;  // held from the store's load to the last save
@@ -81,6 +94,9 @@ private:
     RunRecord record_;
     zel::Ref<zel::Component> watched_;  // the run screen the record belongs to
     uint64_t frames_ = 0;
+    std::optional<replay::Replay> replay_;
+    std::unique_ptr<ReplayStore> store_;
+    uint64_t replays_written_ = 0;
     int stop_signal_ = 0;
     bool started_ = false;
     bool progress_saved_ = true;

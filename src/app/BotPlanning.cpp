@@ -46,7 +46,7 @@ bool Bot::plan_now(zel::World& w, MainView& view, float dt) {
     req.speed_limit = MainView::kSpeedRaiseLimit;
     req.advance_length = static_cast<float>(MainView::kTunnelLength);
     req.turn_bins = static_cast<int>(
-        std::floor(MainView::kTurnPerPixel * std::floor(options_.drag_pixels_per_second * dt)));
+        std::floor(MainView::TurnPerPixel() * std::floor(options_.drag_pixels_per_second * dt)));
     if (step_ < no_turn_until_step_) req.first_turn_frame = 1 + static_cast<int>(no_turn_until_step_ - step_);
     if (invincible_until_ > now)
         req.first_checked_frame = 2 + static_cast<int>(std::floor((invincible_until_ - now) / dt));

@@ -65,7 +65,7 @@ void Bot::steer(zel::World& w, MainView& view, float dt) {
 
     if (!options_.steer) return;
     const int reach = static_cast<int>(std::floor(options_.drag_pixels_per_second * dt));
-    int px = static_cast<int>(std::lround(wrap180(static_cast<float>(target) - now_ball) / MainView::kTurnPerPixel));
+    int px = static_cast<int>(std::lround(wrap180(static_cast<float>(target) - now_ball) / MainView::TurnPerPixel()));
     px = std::clamp(px, -reach, reach);
     if (step_ < no_turn_until_step_) px = 0;
 

@@ -62,6 +62,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     auto* script = cli.add_option("--script", o.script, "Run the scenario in FILE, then exit (see the README)");
     cli.add_option("--shot-dir", o.shot_dir, "Folder for the scenario's shots (default: the current one)")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--replay", o.replay,
+                   "Play back a recorded run (replays/last.zrp or best.zrp in the data folder), then exit");
     script->excludes(shot);
     script->excludes(cli.get_option("--seconds"));
     script->excludes(cli.get_option("--validate-levels"));
@@ -90,6 +92,16 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return r;
     }
     o.seconds_given = cli.count("--seconds") > 0;
+    // A replay brings its own game, seed, ads and hand.
+    if (o.replay) {
+        for (const char* other : {"--script", "--play", "--autoplay", "--seed", "--validate-levels", "--ads"}) {
+            if (cli.count(other) == 0) continue;
+            std::cerr << "zelvrin: --replay cannot be combined with " << other
+                      << "\nTry 'zelvrin --help' for more information.\n";
+            r.exit_code = 2;
+            return r;
+        }
+    }
     // Shots are drawn by the window; a headless run has none to write.
     if (o.screenshot && (o.headless || o.validate_levels)) {
         std::cerr << "zelvrin: --screenshot needs the window; it cannot be combined with --headless\n";

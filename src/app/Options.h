@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> script;    // a scenario to run (Scenario.h)
     std::string shot_dir = ".";           // where the scenario's shots go
+    std::optional<std::string> replay;    // a recorded run to play back (Replays.h)
     std::string font_dir;        // fonts to use before the system's (else $ZELVRIN_FONT_DIR)
     bool verbose = false;        // every log line on the terminal, not only warnings and errors
     // For the tests that drive a live window, never listed in --help: the

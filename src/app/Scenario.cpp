@@ -262,8 +262,8 @@ bool Parser::command(Command& c, const std::vector<Word>& w, std::string& why) {
         c.op = Op::Wait;
         return takes(1, "a number of seconds") && seconds(w[1]);
     }
-    if (verb == "tap" || verb == "dump") {
-        c.op = verb == "tap" ? Op::Tap : Op::Dump;
+    if (verb == "tap" || verb == "dump" || verb == "scroll") {
+        c.op = verb == "tap" ? Op::Tap : verb == "dump" ? Op::Dump : Op::Scroll;
         if (!takes(1, "one object path")) return false;
         c.name = w[1].text;
         return object(w[1]);

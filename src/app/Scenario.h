@@ -42,14 +42,14 @@ inline constexpr double kMaxPixel = 16384;      // the largest window the host o
 inline constexpr size_t kMaxShotName = 128;
 inline constexpr size_t kMaxDumpBytes = 64 << 20;  // all the dumps of one run
 
-enum class Op { Wait, Tap, Press, Move, Release, Key, Hold, ExpectActive, ExpectInactive, ExpectText, ExpectProfile,
-                Dump, Shot };
+enum class Op { Wait, Tap, Scroll, Press, Move, Release, Key, Hold, ExpectActive, ExpectInactive, ExpectText,
+                ExpectProfile, Dump, Shot };
 
 struct Command {
     Op op = Op::Wait;
     int line = 0;
     std::string source;  // the line as written, without its comment, for messages
-    std::string name;    // tap, expect, dump: the object path; expect profile: the member
+    std::string name;    // tap, scroll, expect, dump: the object path; expect profile: the member
     std::optional<size_t> index;  // expect profile FIELD[i]
     double seconds = 0;  // wait, hold
     float x = 0, y = 0;  // press, move

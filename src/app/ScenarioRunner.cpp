@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -261,6 +262,7 @@ bool ScenarioRunner::run_command(App& app, const Command& c) {
             if (const uint64_t n = frames_for(c.seconds); n > 0) steps_.push_back({nullptr, n});
             return true;
         case Op::Tap: return tap(app, c);
+        case Op::Scroll: return scroll(app, c);
         case Op::Press:
         case Op::Move:
         case Op::Release: return pointer(app, c);
@@ -285,16 +287,37 @@ bool ScenarioRunner::run_command(App& app, const Command& c) {
     return fail(c, "unknown command");
 }
 
-bool ScenarioRunner::tap(App& app, const Command& c) {
-    if (pointer_down_)
-        return fail(c, "the pointer is still pressed (line " + std::to_string(press_line_) + "); release it first");
-    zel::World& w = app.world();
-    const NameLookup found = find_by_name(w, c.name);
+// The one shown object the command names, else the command's failure.
+bool ScenarioRunner::shown_one(zel::World& w, const Command& c, NameLookup& found) {
+    found = find_by_name(w, c.name);
     if (found.active.size() > 1) return fail(c, "'" + c.name + "' fits several objects: " + list_paths(found.active));
     if (found.active.empty()) {
         if (!found.inactive.empty()) return fail(c, "it is inactive (" + list_paths(found.inactive) + ")");
         return fail(c, "no object is called '" + c.name + "' in the scene " + w.scene_name());
     }
+    return true;
+}
+
+// What a player's wheel over a list does: every scroll view above the
+// control moves the least that brings it into view. One frame.
+bool ScenarioRunner::scroll(App& app, const Command& c) {
+    NameLookup found;
+    if (!shown_one(app.world(), c, found)) return false;
+    const zel::RectTransform* target = found.object->get_component<zel::RectTransform>();
+    bool any = false;
+    for (zel::Transform* t = found.object->transform().parent(); t && target; t = t->parent())
+        if (auto* view = t->game_object()->get_component<zel::ScrollView>(); view && view->reveal(target, 8)) any = true;
+    if (!any) return fail(c, "no list above it scrolls");
+    steps_.push_back({nullptr, 1});
+    return true;
+}
+
+bool ScenarioRunner::tap(App& app, const Command& c) {
+    if (pointer_down_)
+        return fail(c, "the pointer is still pressed (line " + std::to_string(press_line_) + "); release it first");
+    zel::World& w = app.world();
+    NameLookup found;
+    if (!shown_one(w, c, found)) return false;
     std::string why;
     const auto centre = reachable_centre(w, found.object, &why);
     if (!centre) return fail(c, why);

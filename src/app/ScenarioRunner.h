@@ -59,6 +59,14 @@ struct ScenarioHost {
     std::ostream* err = nullptr;  // failures and notes; std::cerr when null
 };
 
+// The object a scenario NAME stands for (see ScenarioRunner below), for the
+// runner and for anything else that looks controls up by their names.
+struct NameLookup {
+    zel::GameObject* object = nullptr;   // the one match, active or not
+    std::vector<std::string> active;     // paths of the active matches
+    std::vector<std::string> inactive;   // paths of the inactive matches
+};
+
 class ScenarioRunner {
 public:
     ScenarioRunner(scenario::Scenario script, ScenarioHost host, int fps);
@@ -92,6 +100,8 @@ private:
     std::ostream& err();
 
     bool tap(App& app, const scenario::Command& c);
+    bool scroll(App& app, const scenario::Command& c);
+    bool shown_one(zel::World& w, const scenario::Command& c, NameLookup& found);
     bool pointer(App& app, const scenario::Command& c);
     bool expect_object(App& app, const scenario::Command& c);
     bool expect_profile(const scenario::Command& c);
@@ -117,13 +127,6 @@ private:
     std::vector<std::string> shots_, skipped_shots_;
 };
 
-// The object a scenario NAME stands for (see ScenarioRunner above), for the
-// runner and for anything else that looks controls up by their names.
-struct NameLookup {
-    zel::GameObject* object = nullptr;   // the one match, active or not
-    std::vector<std::string> active;     // paths of the active matches
-    std::vector<std::string> inactive;   // paths of the inactive matches
-};
 NameLookup find_by_name(zel::World& w, std::string_view name);
 // Where a press on the control lands as a finger's would: its centre, in
 // engine screen coordinates, when the topmost interface graphic there is the

@@ -1,5 +1,8 @@
 #include "engine/AudioManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/AudioController.h"
 #include "engine/base/Singleton.h"
 
@@ -22,9 +25,23 @@ AudioObject* AudioManager::BGMAudio() {
     return bgm;
 }
 
+float AudioManager::MusicVolume() {
+    // The fixed level is handed on as it stands at the player's full level
+    // (the output clamps it); below that the player's level scales what is heard.
+    return m_musicLevel >= 1 ? GameSet::m_gameMusicVolume : std::min(1.0f, GameSet::m_gameMusicVolume) * m_musicLevel;
+}
+
+float AudioManager::EffectsVolume() { return GameSet::m_toggleMusicEffect * m_effectsLevel; }
+
+void AudioManager::SetPlayerLevels(float music, float effects) {
+    m_musicLevel = std::isfinite(music) ? std::clamp(music, 0.0f, 1.0f) : 1.0f;
+    m_effectsLevel = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 1.0f;
+    if (AudioObject* bgm = BGMAudio(); bgm && bgm->IsPlaying()) bgm->SetVolume(MusicVolume());
+}
+
 AudioObject* AudioManager::PlayBGM(std::string_view name) {
     if (m_isStop) return nullptr;
-    const float volume = GameSet::m_gameMusicVolume;
+    const float volume = MusicVolume();
     if (AudioObject* bgm = BGMAudio()) {
         if (bgm->game_object()->name() == name) {
             if (!bgm->IsPlaying()) bgm->Play(volume, 0);
@@ -53,13 +70,15 @@ void AudioManager::SetBGMVolume(float volume) {
 }
 
 AudioObject* AudioManager::PlayEffectAudio(std::string_view name, bool loop, bool isSignle) {
-    if (GameSet::m_toggleMusicEffect <= 0 || m_isStop) return nullptr;
-    return AudioController::Instance().Play(std::string(name), std::string(SoundIds::AudioPath), AUDIOTYPE::COM, GameSet::m_toggleMusicEffect,
-                                            loop, isSignle);
+    if (EffectsVolume() <= 0 || m_isStop) return nullptr;
+    return AudioController::Instance().Play(std::string(name), std::string(SoundIds::AudioPath), AUDIOTYPE::COM,
+                                            EffectsVolume(), loop, isSignle);
 }
 
 void AudioManager::ResetForTests() {
     m_bgmAudio.reset();
     m_isStop.m_stop = false;
     m_isStop.m_resetRegistered = false;
+    m_musicLevel = 1;
+    m_effectsLevel = 1;
 }

@@ -40,6 +40,12 @@ public:
     // are silenced (GameSet::m_toggleMusicEffect <= 0).
     static AudioObject* PlayEffectAudio(std::string_view name, bool loop, bool isSignle);
 
+    // The player's own levels, 0 to 1, over the fixed ones: music and
+    // effects. The music playing now follows at once. 1 and 1 at start.
+    static void SetPlayerLevels(float music, float effects);
+    [[nodiscard]] static float MusicVolume();
+    [[nodiscard]] static float EffectsVolume();
+
     // The music player, while it exists.
     static AudioObject* BGMAudio();
 
@@ -51,4 +57,8 @@ public:
     // already playing alone. Off at start.
     static inline SoundSwitch m_isStop;
     static inline zel::Ref<AudioObject> m_bgmAudio;
+
+private:
+    static inline float m_musicLevel = 1;
+    static inline float m_effectsLevel = 1;
 };

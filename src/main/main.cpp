@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/Replays.h"
 #if ZELVRIN_HAS_WINDOW
 #include "app/window/icon.h"
 #include "app/window/window_host.h"
@@ -53,9 +54,13 @@ int main(int argc, char** argv) {
     // A script is read whole before anything starts: one with a fault does nothing.
     const auto script = app::load_script(o);
     if (o.script && !script) return 2;
+    // So is a replay: one that cannot be played is refused before anything opens.
+    const auto replay = app::load_replay(o);
+    if (o.replay && !replay) return 2;
+    if (replay && o.headless) return app::run_replay_headless(o, *replay);
     if (o.headless || o.validate_levels) return app::run_headless(o, script ? &*script : nullptr);
 #if ZELVRIN_HAS_WINDOW
-    return app::window::run_window(o, script ? &*script : nullptr);
+    return app::window::run_window(o, script ? &*script : nullptr, replay ? &*replay : nullptr);
 #else
     std::cerr << "zelvrin: this build has no window (SDL2 or OpenGL was missing when it was built); "
                  "run it with --headless\n";

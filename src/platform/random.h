@@ -11,6 +11,19 @@ public:
     void reseed(uint64_t seed);
     uint64_t seed() const { return seed_; }
 
+    // The whole state, so a recorded run can start its draws exactly where
+    // the original's started.
+    struct State {
+        uint64_t seed = 0;
+        uint64_t s0 = 0, s1 = 0;
+    };
+    [[nodiscard]] State state() const { return {seed_, state_[0], state_[1]}; }
+    void set_state(const State& s) {
+        seed_ = s.seed;
+        state_[0] = s.s0;
+        state_[1] = s.s1;
+    }
+
     uint32_t next_u32();
     // Uniform over [0, 1], 1 included.
     float value();

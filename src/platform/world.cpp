@@ -217,6 +217,7 @@ void World::frame(float dt) {
     if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = std::min<double>(fixed_accumulator_, Time::kFixedStep);
     time_.fixed_fraction = static_cast<float>(std::clamp(fixed_accumulator_ / Time::kFixedStep, 0.0, 1.0));
 
+    for_each_system(&System::before_update);
     step_live(Component::kIdleUpdate, true, &Component::update);
 
     // Objects made during update start now, so they are set up before this

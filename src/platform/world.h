@@ -4,8 +4,8 @@
 // drawing) that plug into the frame. One frame runs, in order:
 //
 //   input -> start() of new components -> fixed steps (fixed_update, then
-//   triggers) -> update -> delayed calls, routines, tweens -> late_update ->
-//   draw -> deferred destruction and scene switch.
+//   triggers) -> systems' before_update -> update -> delayed calls, routines,
+//   tweens -> late_update -> draw -> deferred destruction and scene switch.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +30,7 @@ public:
     virtual void before_frame(World&) {}       // after input, before start()
     virtual void before_fixed_step(World&) {}  // before each step's fixed_update
     virtual void after_fixed_step(World&) {}   // triggers
+    virtual void before_update(World&) {}      // after the fixed steps, before every update
     virtual void after_update(World&) {}       // tweens and other animation
     virtual void draw(World&) {}
     virtual void after_scene_switch(World&) {}
@@ -157,6 +158,11 @@ public:
         auto it = system_index_.find(typeid(T));
         return it == system_index_.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    // Game seconds not yet taken by a fixed step; a recorded run starts
+    // from the original's.
+    double fixed_accumulator() const { return fixed_accumulator_; }
+    void set_fixed_accumulator(double seconds) { fixed_accumulator_ = seconds; }
 
     // Walks the whole tree: for reports and tests, not for every frame.
     ObjectCounts counts() const;

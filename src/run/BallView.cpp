@@ -62,10 +62,13 @@ void BallView::onColl(zel::Collider& other) {
     } else if (tag == "Point") {
         switchOff<zel::BoxCollider>(other, "point");
         gm.addPoin(1);
+        AudioManager::PlayEffectAudio(SoundIds::PointPickup, false, false);
         if (gm.m_gameTp != 0 && vibrationOn) AndroidControl::Instance().PlayShock();
     } else if (tag == "Score") {
         other.game_object()->set_active(false);
+        if (RunScreen* view = gm.m_MainView.get()) view->gemTaken(other.transform().position());
         gm.addScore(1);
+        AudioManager::PlayEffectAudio(SoundIds::GemPickup, false, false);
         if (vibrationOn) AndroidControl::Instance().PlayShock();
     } else {
         zel::log::error("error OnTriggerEnter:" + tag);

@@ -2,7 +2,10 @@
 
 #include "engine/AudioManager.h"
 #include "platform/world.h"
+#include "platform/time.h"
 #include "progress/AchieveManager.h"
+#include "progress/Options.h"
+#include "progress/Records.h"
 #include "progress/SaveDataManager.h"
 #include "run/LevelScript.h"
 #include "engine/base/SceneManager.h"
@@ -13,6 +16,7 @@ constexpr const char* kRunMusic = "10114";
 
 void GameManager::Init() {
     SaveDataManager::Instance().ReadData();
+    Options::Apply();
     LoadData();
     LevelScript::parseAllScripts();
 }
@@ -28,18 +32,23 @@ void GameManager::initGame(int tp) {
     m_isWudi = false;
     m_isGameReStart = false;
     m_restartCount = 0;
+    Records::Instance().beginRun(tp, user().BestScore);
     m_queue.prepare(tp);  // also rewinds the read position
     SceneManager::Instance().LoadSceneAsync("MainView");
 }
 
 void GameManager::startGame(int) {
     m_isGameStart = true;
+    Records::Instance().startClock(zel::time().time);
     AudioManager::PlayBGM(kRunMusic);
 }
 
 void GameManager::reStartGame() {
     m_isGameStart = true;
     m_isGameReStart = true;
+    Records& records = Records::Instance();
+    records.addRevive();
+    records.startClock(zel::time().time);
     if (RunScreen* view = m_MainView.get()) {
         view->wudi(2);
         view->reStartGame();
@@ -56,6 +65,8 @@ void GameManager::endGame(bool isWin) {
     // level-up the panel books as it opens.
     Profile::Batch booking;
     Profile::bookRun(runResult(isWin));
+    // Before the run screen shows the fail panel, which asks whether the run beat the best.
+    Records::Instance().bookRun(m_gamePoints, m_gameScore, isWin, zel::time().time);
     if (RunScreen* view = m_MainView.get()) view->endGame(isWin);
 }
 
@@ -65,6 +76,7 @@ void GameManager::quitGame() {
     m_isGameStart = false;
     // Leaving is never a win, even on a level's last stretch.
     Profile::bookRun(runResult(false));
+    Records::Instance().bookRun(m_gamePoints, m_gameScore, false, zel::time().time);
 }
 
 Profile::RunResult GameManager::runResult(bool isWin) const {

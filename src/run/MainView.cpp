@@ -11,18 +11,26 @@
 #include "platform/check.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/scene/camera.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/trail_renderer.h"
 #include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "progress/KeyBindings.h"
+#include "progress/Options.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
 #include "run/FailPanel.h"
 #include "run/GameManager.h"
 #include "run/MoveAnimation.h"
 #include "run/SkinShow.h"
+#include "run/GhostBall.h"
+#include "run/replay/RunTape.h"
 #include "engine/base/SceneManager.h"
 
 namespace {
@@ -36,11 +44,22 @@ int levelQueueLength() { return static_cast<int>(gm().missionDatas().size()); }
 // ---------------------------------------------------------------------------
 // Life of the component
 
+float MainView::TurnPerPixel() { return Options::DegreesPerPixel(Options::Sensitivity()); }
+
 void MainView::start() {
+    m_turnPerPixel = TurnPerPixel();
     GameManager& g = gm();
     g.m_MainView.reset(this);
     if (zel::GameObject* rig = m_ballBgObj.get()) m_ballAni.reset(rig->get_component<MoveAnimation>());
     ZEL_CHECK(m_ballAni, "MainView: the rig has no MoveAnimation; the ball cannot move");
+
+    const UserInfo& user = g.user();
+    // A "random" skin is drawn first, so a recorded run's track draws start
+    // from the random source as the tape took it.
+    const int tunnelInd = user.TunnelInd();
+    const int startBall = user.BallInd();
+    RunTape& tape = RunTape::get();
+    tape.run_started(*this, startBall, tunnelInd);
 
     for (int i = 0; i < static_cast<int>(kWindowSize); ++i) {
         if (i < 5 || i % 2 == 1)
@@ -48,10 +67,8 @@ void MainView::start() {
         else
             addMission();
     }
-    const UserInfo& user = g.user();
-    const int tunnelInd = user.TunnelInd();
     changeTunnel(tunnelInd);
-    changeBallObj(user.BallInd());
+    changeBallObj(startBall);
 
     if (g.m_gameTp != 0) {
         if (zel::GameObject* finger = m_finger.get()) {
@@ -82,7 +99,7 @@ void MainView::start() {
     flushScore();
     pickTrapColor();
 
-    const int ballInd = user.BallInd();
+    const int ballInd = startBall;
     if (zel::GameObject* trail = m_ballRunEf.get(); trail && ballInd >= 0 &&
                                                   static_cast<size_t>(ballInd) < AppConst::m_runEfColors.size()) {
         const zel::Color c = AppConst::m_runEfColors[static_cast<size_t>(ballInd)];
@@ -92,9 +109,17 @@ void MainView::start() {
             tr->end_color = c.with_alpha(0);
         }
     }
+    // The best endless run's ball rides beside this one; a replay shows its own run only.
+    if (g.m_gameTp == 0 && !tape.playing() && tape.ghost_line() && GhostBall::Enabled())
+        GhostBall::Create(*this, tape.ghost_line(), tape.ghost_ball());
 }
 
 void MainView::update() {
+    steerAndAdvance();
+    RunTape::get().after_run_update();
+}
+
+void MainView::steerAndAdvance() {
     if (zel::time().time_scale <= 0) {
         // A stopped clock is a paused run: nothing starts or turns, a drag
         // held through it starts afresh, and one let go of meanwhile ends.
@@ -102,21 +127,35 @@ void MainView::update() {
         if (!world().input().pointer_down()) m_isMouseDown = false;
         return;
     }
+    // A replay turns the rig as the recorded hand did, whatever the pointer does.
+    RunTape& tape = RunTape::get();
+    const bool replaying = tape.playing();
+    const replay::FrameInput recorded = replaying ? tape.input() : replay::FrameInput{};
     if (!gm().m_isGameStart) {
         // A desktop player without a pointer starts a level from the keys
         // or the stick, as the first touch would.
-        if (startOverlayShown() && startKeyPressed()) clickStartGame();
+        if (startOverlayShown() && (replaying ? recorded.start_key : startKeyPressed())) {
+            tape.note_start_key();
+            clickStartGame();
+        }
         if (!gm().m_isGameStart) return;
     }
-    if (m_isMouseDown) {
+    zel::GameObject* rig = m_ballBgObj.get();
+    float drag = recorded.drag;
+    if (!replaying && m_isMouseDown) {
         const zel::Vec2 p = world().input().pointer_position();
-        onTouchMove({p.x, p.y, 0});
+        drag = dragDegrees({p.x, p.y, 0});
     }
-    if (zel::GameObject* rig = m_ballBgObj.get()) {
-        const float keyTurn = keySteerDegrees(zel::time().delta_time);
-        if (keyTurn != 0) rig->transform().rotate(zel::Vec3{0, 0, keyTurn}, zel::Space::Self);
-        if (rig->transform().local_position().z >= static_cast<float>(m_tunnelStartNewZ)) advance();
-    }
+    if (rig && drag != 0) rig->transform().rotate(zel::Vec3{0, 0, drag}, zel::Space::Self);
+    if (!rig) return;
+    const float keyTurn = replaying ? recorded.keys : keySteerDegrees(zel::time().delta_time);
+    if (keyTurn != 0) rig->transform().rotate(zel::Vec3{0, 0, keyTurn}, zel::Space::Self);
+    tape.note_turn(drag, keyTurn);
+    if (rig->transform().local_position().z >= static_cast<float>(m_tunnelStartNewZ)) advance();
+}
+
+int MainView::segmentsPassed() const {
+    return std::max(0, (m_tunnelStartNewZ - 45) / kTunnelLength);
 }
 
 void MainView::on_disable() {
@@ -124,6 +163,7 @@ void MainView::on_disable() {
 }
 
 void MainView::on_destroy() {
+    RunTape::get().run_ended(*this);
     if (GameManager::Exists() && gm().m_MainView.get() == this) gm().m_MainView.reset();
 }
 
@@ -146,29 +186,40 @@ bool MainView::startOverlayShown() const {
 
 bool MainView::startKeyPressed() const {
     const zel::Input& in = world().input();
-    for (zel::Key k : {zel::Key::Space, zel::Key::Enter, zel::Key::Left, zel::Key::Right, zel::Key::A, zel::Key::D})
+    for (zel::Key k : {zel::Key::Space, zel::Key::Enter})
         if (in.key_pressed(k)) return true;
+    if (KeyBindings::Pressed(in, KeyBindings::Action::SteerLeft) ||
+        KeyBindings::Pressed(in, KeyBindings::Action::SteerRight))
+        return true;
     return std::abs(in.axis()) >= 0.5f;
 }
 
 void MainView::onTouchEnter() {
-    if (startOverlayShown()) clickStartGame();
+    if (startOverlayShown() && !RunTape::get().playing()) {
+        RunTape::get().note(replay::Event::StartTouch);
+        clickStartGame();
+    }
     m_isMouseDown = true;
     m_touchPos = {0, 0};
 }
 
 void MainView::onTouchMove(const zel::Vec3& pos) {
     if (!gm().m_isGameStart) return;
+    const float turn = dragDegrees(pos);
+    if (zel::GameObject* rig = m_ballBgObj.get(); rig && turn != 0)
+        rig->transform().rotate(zel::Vec3{0, 0, turn}, zel::Space::Self);
+}
+
+float MainView::dragDegrees(const zel::Vec3& pos) {
     if (m_touchPos == zel::Vec2{0, 0}) {
         m_touchPos = {pos.x, pos.y};
-        return;
+        return 0;
     }
     const float dx = pos.x - m_touchPos.x;
     // Stored on every sample, so slow drags are dropped rather than summed.
     m_touchPos = {pos.x, pos.y};
-    if (dx > -1 && dx < 1) return;
-    if (zel::GameObject* rig = m_ballBgObj.get())
-        rig->transform().rotate(zel::Vec3{0, 0, kTurnPerPixel * dx}, zel::Space::Self);
+    if (dx > -1 && dx < 1) return 0;
+    return m_turnPerPixel * dx;
 }
 
 void MainView::onTouchExit() {
@@ -180,11 +231,11 @@ void MainView::onTouchExit() {
 float MainView::keySteerDegrees(float dt) const {
     const zel::Input& in = world().input();
     float axis = 0;
-    if (in.key_held(zel::Key::Right) || in.key_held(zel::Key::D)) axis += 1;
-    if (in.key_held(zel::Key::Left) || in.key_held(zel::Key::A)) axis -= 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerRight)) axis += 1;
+    if (KeyBindings::Held(in, KeyBindings::Action::SteerLeft)) axis -= 1;
     // A host may also feed the keys into the axis; the clamp keeps that from doubling.
     axis = zel::clampf(axis + in.axis(), -1, 1);
-    return kTurnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
+    return m_turnPerPixel * kKeyDragPixelsPerSecond * axis * dt;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,11 +355,13 @@ void MainView::saveEf() {
 void MainView::endGame(bool isWin) {
     if (MoveAnimation* mover = m_ballAni.get()) mover->m_isStart = false;
     if (isWin) {
+        RunTape::get().note_won();
         cancel_invoke("backHome");
         invoke("backHome", 3.0f, [this] { backHome(); });
         AdControl::Instance().ShowAd("3", [] {}, [] {});
         return;
     }
+    RunTape::get().note_crash();
     // A crash in the last fifth of a revive's blink must not show the ball
     // again over its own shatter.
     m_blinkSeq.kill();
@@ -340,6 +393,75 @@ void MainView::endGame(bool isWin) {
 }
 
 void MainView::backHome() { SceneManager::Instance().LoadSceneAsync("MainMenuView"); }
+
+namespace {
+
+// The gem counter's pill grows and settles back.
+void bump(zel::Transform& t) {
+    auto& tw = zel::tweens();
+    tw.kill(t.game_object());
+    t.set_local_scale(zel::Vec3(1));
+    tw.sequence(t.game_object())
+        .append(tw.scale(t, 1.25f, 0.08f).ease(zel::Ease::OutQuad))
+        .append(tw.scale(t, 1.0f, 0.14f).ease(zel::Ease::OutQuad));
+}
+
+zel::Image* flyer(const char* name, zel::Transform* parent, const char* sprite, zel::Vec2 at, float size) {
+    auto* obj = zel::GameObject::create(name, parent);
+    zel::RectTransform* rt = zel::ensure_rect_transform(obj);
+    rt->set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->size_delta = {size, size};
+    rt->set_anchored_position(at);
+    auto* image = obj->add_component<zel::Image>();
+    image->set_sprite(ResourcesLoad::Load<zel::Sprite>(sprite));
+    image->raycast_target = false;
+    return image;
+}
+
+}  // namespace
+
+void MainView::gemTaken(const zel::Vec3& at) {
+    zel::Text* coin = m_coinTxt.get();
+    if (!coin) return;
+    zel::Transform* pill = coin->transform().parent() ? coin->transform().parent() : &coin->transform();
+    zel::Canvas* canvas = coin->rect_transform()->root_canvas();
+    zel::Camera* cam = zel::Camera::main();
+    if (Options::ReducedMotion() || !canvas || !cam) {
+        bump(*pill);
+        return;
+    }
+    zel::RectTransform* area = zel::ensure_rect_transform(canvas->game_object());
+    const zel::Vec3 screen = cam->world_to_screen_point(at, world().input().screen_size());
+    const auto from = area->screen_to_local(zel::Vec2(screen.x, screen.y));
+    const auto to = area->screen_to_local(coin->rect_transform()->screen_center());
+    if (screen.z <= 0 || !from || !to) {
+        bump(*pill);
+        return;
+    }
+    // Local points are from the area's pivot; the flyers sit by its centre.
+    const zel::Vec2 centre = (zel::Vec2(0.5f) - area->pivot) * area->rect().size();
+    const zel::Vec2 a = *from - centre, b = *to - centre;
+    auto& tw = zel::tweens(world());
+    zel::Image* spark = flyer("GemSparkle", &canvas->transform(), kSparkleSprite, a, 60);
+    tw.scale(spark->transform(), 2.2f, 0.3f).ease(zel::Ease::OutQuad);
+    zel::Ref<zel::GameObject> sparkObj(spark->game_object());
+    tw.fade(*spark, 0, 0.3f).on_complete([sparkObj] {
+        if (zel::GameObject* o = sparkObj.get()) zel::destroy(o);
+    });
+    zel::Image* gem = flyer("GemFly", &canvas->transform(), kGemSprite, a, 56);
+    zel::Ref<zel::RectTransform> place(gem->rect_transform());
+    zel::Ref<zel::GameObject> gemObj(gem->game_object());
+    zel::Ref<zel::GameObject> pillRef(pill->game_object());
+    tw.from_to(gem->game_object(), 0, 1, kGemFlySeconds,
+               [place, a, b](float k) {
+                   if (zel::RectTransform* r = place.get()) r->set_anchored_position(a + (b - a) * k);
+               })
+        .ease(zel::Ease::InQuad)
+        .on_complete([gemObj, pillRef] {
+            if (zel::GameObject* o = gemObj.get()) zel::destroy(o);
+            if (zel::GameObject* p = pillRef.get()) bump(p->transform());
+        });
+}
 
 void MainView::flushScore() { setText(m_coinTxt, std::to_string(gm().m_gameScore)); }
 

@@ -33,8 +33,10 @@ public:
     static constexpr int kTunnelLength = TrackWindow::kTunnelLength;
     static constexpr size_t kWindowSize = TrackWindow::kWindowSize;
     static constexpr size_t kRevealIndex = TrackWindow::kRevealIndex;
-    // Steering: degrees of turn per pixel of horizontal drag.
+    // Steering: degrees of turn per pixel of horizontal drag at the middle
+    // sensitivity; TurnPerPixel() is the player's (the settings' scale).
     static constexpr float kTurnPerPixel = 0.35f;
+    [[nodiscard]] static float TurnPerPixel();
     // Keys and a stick steer like a drag of this many pixels per second.
     static constexpr float kKeyDragPixelsPerSecond = 420.0f;
     static constexpr float kSpeedStep = 3.0f;
@@ -114,6 +116,12 @@ public:
     void reStartGame() override;
     void endGame(bool isWin) override;
     void flushScore() override;
+    // A sparkle where the gem was, the gem flying to the counter, the
+    // counter bumping when it lands (the bump alone with reduced motion).
+    void gemTaken(const zel::Vec3& at) override;
+    static constexpr float kGemFlySeconds = 0.45f;
+    static constexpr const char* kGemSprite = "Texture/Ui/panels/gem";
+    static constexpr const char* kSparkleSprite = "Texture/Ui/panels/level_burst";
     void flushPoint() override;
     void randColor() override;
     void saveEf();
@@ -124,8 +132,15 @@ public:
     void advance();
     // Degrees the keys and the stick turn the rig this frame.
     float keySteerDegrees(float dt) const;
+    // Degrees a drag sample at pos turns the rig (0 for the first sample and
+    // for slow drags); the sample is kept for the next one.
+    float dragDegrees(const zel::Vec3& pos);
+    // Segment lengths the ball has passed.
+    [[nodiscard]] int segmentsPassed() const;
 
 private:
+    float m_turnPerPixel = kTurnPerPixel;  // the player's, read as the run starts
+    void steerAndAdvance();
     bool startOverlayShown() const;
     bool startKeyPressed() const;
     void appendTunnel(zel::GameObject* obj);

@@ -15,4 +15,7 @@ public:
     virtual void flushPoint() = 0;
     // A new trap colour for the next endless chunk.
     virtual void randColor() = 0;
+    // A gem was taken at this world point (before flushScore counts it):
+    // what the player sees of it. Nothing by default.
+    virtual void gemTaken(const zel::Vec3& /*at*/) {}
 };

@@ -2,9 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/colour_vision.h"
+#include "progress/Options.h"
+
 namespace TrapPalette {
 
 bool IsSecondPalette(int tunnelInd) { return tunnelInd == 2 || (tunnelInd >= 17 && tunnelInd <= 20); }
+
+namespace {
+std::array<Color, 21>& tubes() {
+    static std::array<Color, 21> t = [] {
+        std::array<Color, 21> a{};
+        a.fill(Color(0.5f, 0.5f, 0.5f));
+        return a;
+    }();
+    return t;
+}
+}  // namespace
+
+void SetTubeColours(std::array<Color, 21> colours) { tubes() = colours; }
+
+Color TubeColour(int tunnelInd) { return tubes()[static_cast<size_t>(std::clamp(tunnelInd, 0, 20))]; }
+
+Color ForColourBlind(Color c, int tunnelInd) {
+    return zel::colour_vision::readable_against(c, TubeColour(tunnelInd), kReadable + 0.05f);
+}
 
 Color Pick(int tunnelInd, float r) {
     auto pick = [r](const auto& table) {
@@ -12,7 +34,8 @@ Color Pick(int tunnelInd, float r) {
         const int i = std::clamp(static_cast<int>(r * static_cast<float>(n)), 0, n - 1);
         return table[static_cast<size_t>(i)];
     };
-    return IsSecondPalette(tunnelInd) ? pick(kSecond) : pick(kFirst);
+    const Color c = IsSecondPalette(tunnelInd) ? pick(kSecond) : pick(kFirst);
+    return Options::ColourBlindPalette() ? ForColourBlind(c, tunnelInd) : c;
 }
 
 }  // namespace TrapPalette

@@ -29,7 +29,20 @@ inline Color current = Color::rgb255(255, 235, 4);
 
 // Tube skins whose traps take the second palette.
 bool IsSecondPalette(int tunnelInd);
-// A colour of the palette of that tube skin, drawn with r from [0, 1].
+// A colour of the palette of that tube skin, drawn with r from [0, 1]; with
+// the player's colour-blind palette on, moved as far towards black or white
+// as it takes to stand kReadable apart from the tube under normal sight and
+// each colour deficiency (zel::colour_vision).
 Color Pick(int tunnelInd, float r);
+
+// The least contrast a trap keeps with its tube under the colour-blind palette.
+inline constexpr float kReadable = 3.0f;
+// What a trap looks like on that tube with the colour-blind palette: c, or
+// c moved until it is readable there.
+Color ForColourBlind(Color c, int tunnelInd);
+// The tube skins' own colours (the mean of each texture), which the content
+// knows: handed in once as it registers the tube skins. Unset: mid grey.
+void SetTubeColours(std::array<Color, 21> colours);
+Color TubeColour(int tunnelInd);
 
 }  // namespace TrapPalette

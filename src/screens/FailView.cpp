@@ -9,7 +9,9 @@
 #include "platform/clipboard.h"
 #include "platform/log.h"
 #include "progress/Profile.h"
+#include "progress/Records.h"
 #include "run/GameManager.h"
+#include "run/replay/RunTape.h"
 #include "engine/base/SceneManager.h"
 #include "effects/Noise_UI.h"
 #include "screens/widgets/PopRewardEff.h"
@@ -45,6 +47,11 @@ void FailView::show() {
     const UserInfo& u = gm.user();
     if (m_scoreTxt) m_scoreTxt->set_text(std::to_string(gm.m_gamePoints));
     if (m_scoreMaxTxt) m_scoreMaxTxt->set_text("Highest Score:" + std::to_string(u.BestScore));
+    if (BestCelebration* best = m_newBest.get()) {
+        const bool beaten = Records::Instance().isNewBest();
+        best->game_object()->set_active(beaten);
+        if (beaten) best->Play(m_scoreTxt.get(), gm.m_gamePoints);
+    }
     if (m_lvTxtWords) m_lvTxtWords->set_text("Level");
     setButtonSprite(m_saveBtn.get(), "ui/en/saveme");
     setButtonSprite(m_backBtn.get(), "ui/en/restart");
@@ -87,6 +94,7 @@ void shakeRefused(zel::Component* button) {
 }  // namespace
 
 void FailView::onReviveResult(bool result) {
+    RunTape::get().note(replay::Event::Revive, result);
     if (!result) {
         shakeRefused(m_saveBtn.get());
         return;
@@ -117,6 +125,7 @@ void FailView::clickLvAds() {
 }
 
 void FailView::onLevelUpResult(bool result) {
+    RunTape::get().note(replay::Event::LevelUp, result);
     if (!result) {
         zel::GameObject* lvAds = m_lvAds.get();
         shakeRefused(lvAds ? lvAds->get_component<zel::Button>() : nullptr);
@@ -129,11 +138,13 @@ void FailView::onLevelUpResult(bool result) {
 }
 
 void FailView::clickZhuanPan() {
+    RunTape::get().note(replay::Event::Wheel);
     game_object()->set_active(false);
     setActive(m_zhuanPan.get(), true);
 }
 
 void FailView::clickHome() {
+    RunTape::get().note(replay::Event::FailHome);
     PanelActions::LogClick("click_Btn_Restart");
     // The scene changes only at the end of the frame: a second tap in the
     // same frame must not pay the run's gems twice.

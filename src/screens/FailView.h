@@ -1,5 +1,6 @@
 #pragma once
-// The fail panel of the run scene: the run's points and the best score, the
+// The fail panel of the run scene: the run's points and the best score (with
+// a celebration when the run beat it), the
 // player level with its experience bar, the selected ball, and the ways on:
 // revive by video (endless runs, at most four times a run), a level by video,
 // the prize wheel, home (paying the run's gems) and share (on the desktop:
@@ -18,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "progress/UserInfo.h"
 #include "run/FailPanel.h"
+#include "screens/widgets/BestCelebration.h"
 
 class FailView : public FailPanel {
 public:
@@ -36,6 +38,9 @@ public:
     zel::Ref<zel::Button> m_backBtn;
     zel::Ref<zel::Button> m_shareBtn;  // where the share's toast shows; may be none
     zel::Ref<zel::GameObject> m_lvAds;
+    // The "New best!" ribbon, shown and played when an endless run beat the
+    // best score that stood when it began; may be none.
+    zel::Ref<BestCelebration> m_newBest;
 
     void on_enable() override;
 

@@ -1,5 +1,8 @@
 #include "screens/MainMenuView.h"
 
+#include "progress/KeyBindings.h"
+#include "screens/settings/KeysView.h"
+
 #include "ads/AndroidControl.h"
 #include "engine/AudioManager.h"
 #include "engine/ResourcesLoad.h"
@@ -117,7 +120,8 @@ void MainMenuView::start() {
 }
 
 bool MainMenuView::covered() const {
-    if (onScreen(m_sysSetView) || onScreen(m_shopView) || onScreen(m_missonView)) return true;
+    for (const zel::Ref<zel::GameObject>* page : {&m_sysSetView, &m_recordsView, &m_shopView, &m_missonView})
+        if (onScreen(*page)) return true;
     if (topDialog(m_secPage.get())) return true;
     HelpView* help = HelpView::Instance();
     return help && help->is_active_and_enabled();
@@ -146,8 +150,8 @@ void MainMenuView::update() {
     if (in.key_pressed(zel::Key::Escape) && !in.key_pressed_anew(zel::Key::Escape)) return;
     // A press and release between two frames still counts for the frame
     // that sees them.
-    const bool pressed = in.key_pressed(zel::Key::Escape);
-    const bool held = in.key_held(zel::Key::Escape) || pressed;
+    const bool pressed = KeyBindings::Pressed(in, KeyBindings::Action::Back);
+    const bool held = KeyBindings::Held(in, KeyBindings::Action::Back) || pressed;
     if (!held) m_backTaken = false;
     // A press that a dialog or the help took is spent until the key is let go.
     if (held && (pressed || !m_backTaken)) onBackKey(pressed);
@@ -162,6 +166,16 @@ void MainMenuView::onBackKey(bool pressed) {
         m_backTaken = true;
         return;
     }
+    // The keys page waits for a key: the back key may be the one chosen.
+    if (KeysView::Capturing()) {
+        m_backTaken = true;
+        return;
+    }
+    if (KeysView::Shown()) {
+        if (pressed) KeysView::Instance()->clickClose();
+        m_backTaken = true;
+        return;
+    }
     if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() && !help->Closing() &&
                                                !help->game_object()->destroy_pending()) {
         if (pressed) help->ClickBack();
@@ -170,12 +184,14 @@ void MainMenuView::onBackKey(bool pressed) {
     }
     // A page that is closing takes the press: it closes once, and the press
     // meant for it does not reach what lies under it.
-    if (closing(m_sysSetView) || closing(m_shopView) || closing(m_missonView)) {
+    if (closing(m_sysSetView) || closing(m_recordsView) || closing(m_shopView) || closing(m_missonView)) {
         m_backTaken = true;
         return;
     }
     if (shown(m_sysSetView)) {
         hide(m_sysSetView);
+    } else if (shown(m_recordsView)) {
+        hide(m_recordsView);
     } else if (shown(m_shopView)) {
         hide(m_shopView);
     } else if (shown(m_missonView)) {
@@ -217,6 +233,11 @@ void MainMenuView::clickSysSet() {
     show(m_sysSetView);
     buttonSound();
     PanelActions::LogClick("click_Btn_Setting");
+}
+
+void MainMenuView::clickRecords() {
+    show(m_recordsView);
+    buttonSound();
 }
 
 void MainMenuView::changeTunnel(int ind) { SkinShow::TubeBackground(ind, "MainMenuView"); }

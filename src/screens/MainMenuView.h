@@ -1,9 +1,9 @@
 #pragma once
 // The main menu screen: the title and start prompt, the preview tube in the
 // selected tube skin with the selected ball in front of it, the swinging
-// finger hint, the bars that slide in and out, and the four ways on (start,
-// level select, shop, settings). The level select, the shop and the settings
-// are pages of this scene shown over it.
+// finger hint, the bars that slide in and out, and the five ways on (start,
+// level select, shop, settings, records). The level select, the shop, the
+// settings and the records are pages of this scene shown over it.
 //
 // The game manager comes into being when the menu is shown, and the profile
 // is saved whenever the menu is switched off.
@@ -35,6 +35,7 @@ public:
     zel::Ref<zel::GameObject> m_missonView;
     zel::Ref<zel::GameObject> m_shopView;
     zel::Ref<zel::GameObject> m_sysSetView;
+    zel::Ref<zel::GameObject> m_recordsView;
     // The dialog layer ("SecPage"): a dialog open on it takes the back key
     // before the pages do.
     zel::Ref<zel::GameObject> m_secPage;
@@ -54,6 +55,7 @@ public:
     void clickMisson();
     void clickShop();
     void clickSysSet();
+    void clickRecords();
 
     // Called by the shop when it closes, so the preview shows the choice at once.
     void changeTunnel(int ind);

@@ -11,22 +11,24 @@
 #include "platform/world.h"
 #include "progress/LocalDataManager.h"
 #include "run/GameManager.h"
+#include "run/replay/RunTape.h"
 #include "screens/widgets/PanelActions.h"
+#include "progress/KeyBindings.h"
 
 namespace {
 
-constexpr zel::Key kPauseKeys[] = {zel::Key::Escape, zel::Key::P, zel::Key::Pause};
-
-// True when one of the keys went down this frame (a held key's repeats do
+// The pause keys and the back keys (the player's, see KeyBindings): true
+// when one of them went down this frame (a held key's repeats do
 // not toggle the pause on and off); the keys are taken, so nothing after the
 // pause acts on the same press.
 bool takePausePress(zel::Input& in) {
     bool pressed = false;
-    for (zel::Key k : kPauseKeys)
-        if (in.key_pressed_anew(k)) {
-            pressed = true;
-            in.take_key(k);
-        }
+    for (KeyBindings::Action a : {KeyBindings::Action::Pause, KeyBindings::Action::Back})
+        for (zel::Key k : KeyBindings::Keys(a))
+            if (in.key_pressed_anew(k)) {
+                pressed = true;
+                in.take_key(k);
+            }
     return pressed;
 }
 
@@ -39,6 +41,8 @@ bool PauseView::PauseOnFocus() { return LocalDataManager::Instance().getBoolValu
 bool PauseView::SetPauseOnFocus(bool on) { return LocalDataManager::Instance().setBoolValue(kPauseOnFocusKey, on); }
 
 void PauseView::update() {
+    // A replay pauses and resumes where the recorded player did, not from the keys.
+    if (RunTape::get().playing()) return;
     zel::Input& in = world().input();
     if (m_paused) {
         if (takePausePress(in)) clickResume();
@@ -64,6 +68,7 @@ bool PauseView::canPause() const {
 
 void PauseView::pauseGame() {
     if (m_paused || !canPause()) return;
+    RunTape::get().note(replay::Event::Pause);
     zel::Time& clock = world().clock();
     m_timeScale = clock.time_scale;
     clock.time_scale = 0;
@@ -82,10 +87,11 @@ void PauseView::giveTimeBack() {
 
 void PauseView::clickResume() {
     if (!m_paused) return;
+    RunTape::get().note(replay::Event::Resume);
     giveTimeBack();
     if (zel::GameObject* panel = m_panel.get()) panel->set_active(false);
     if (GameManager::Exists() && GameManager::Instance().m_isGameStart)
-        AudioManager::SetBGMVolume(GameSet::m_gameMusicVolume);
+        AudioManager::SetBGMVolume(AudioManager::MusicVolume());
     buttonSound();
 }
 
@@ -93,6 +99,7 @@ void PauseView::clickHome() {
     // The scene changes at the end of the frame: a second tap must not book
     // or pay the run again.
     if (m_wentHome) return;
+    RunTape::get().note(replay::Event::PauseHome);
     m_wentHome = true;
     giveTimeBack();
     GameManager::Instance().quitGame();

@@ -9,6 +9,7 @@
 #include "platform/world.h"
 #include "progress/Profile.h"
 #include "run/GameManager.h"
+#include "run/replay/RunTape.h"
 #include "engine/base/SceneManager.h"
 #include "screens/widgets/PopRewardEff.h"
 
@@ -26,6 +27,7 @@ void payPrize(int32_t gems) {
 }  // namespace
 
 void WinView::clickZhuan() {
+    RunTape::get().note(replay::Event::Spin);
     // The button goes at once, but two taps can land in the same frame.
     if (m_spun) return;
     m_spun = true;
@@ -84,6 +86,7 @@ void WinView::startCountUp(zel::Routine routine) {
 }
 
 void WinView::clickDblGet() {
+    RunTape::get().note(replay::Event::Double);
     if (!m_isAddEnd || m_doubled) return;
     m_doubled = true;
     AdControl::Instance().ShowAd("5", [] {}, [] {});
@@ -97,6 +100,7 @@ void WinView::clickDblGet() {
 }
 
 void WinView::clickHome() {
+    RunTape::get().note(replay::Event::WheelHome);
     if (!m_isAddEnd) return;
     m_isAddEnd = false;
     SceneManager::Instance().LoadSceneAsync("MainMenuView");

@@ -365,6 +365,7 @@ TEST_F(MenuScene, EveryPageClosesWithThePageClose) {
         {"Shop", [&] { m->clickShop(); return shop; }, escape},
         {"Levels", [&] { m->clickMisson(); return m->m_missonView.get(); }, escape},
         {"Settings", [&] { m->clickSysSet(); return m->m_sysSetView.get(); }, escape},
+        {"Records", [&] { m->clickRecords(); return m->m_recordsView.get(); }, escape},
         {"BallInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "BallInfo"); PageHide::Show(*p); return p; },
          [&] { shopView->clickSure(); frames(1); }},
         {"SkinInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "SkinInfo"); PageHide::Show(*p); return p; },
@@ -421,7 +422,7 @@ TEST_F(MenuScene, EveryPageClosesWithThePageClose) {
             EXPECT_EQ(face->get_color(), faceColor);
             EXPECT_TRUE(buttonFace->raycast_target);
         }
-        for (zel::GameObject* g : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get(), root})
+        for (zel::GameObject* g : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get(), m->m_recordsView.get(), root})
             g->set_active(false);
         frames(2);
     }

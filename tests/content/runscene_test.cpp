@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
+#include "progress/Options.h"
 #include "run/AppConst.h"
 #include "run/BallView.h"
 #include "run/GameManager.h"
@@ -240,4 +241,29 @@ TEST_F(RunSceneTest, EveryPointTakenFloatsUpAsAPlusOneAndGoes) {
     EXPECT_EQ(floats(), 2);
     frames(static_cast<int>(1.3f / kDt));
     EXPECT_EQ(floats(), 0);
+}
+
+// A gem taken in front of the ball: a sparkle and a gem appear on the
+// interface, the gem lands on the counter, which bumps and settles; with
+// reduced motion only the bump.
+TEST_F(RunSceneTest, ATakenGemSparklesFliesToTheCounterAndBumpsIt) {
+    for (const bool reduced : {false, true}) {
+        Options::SetReducedMotion(reduced);
+        MainView* v = startRun(0);
+        ASSERT_NE(v, nullptr);
+        zel::Transform* pill = v->m_coinTxt->transform().parent();
+        const zel::Vec3 ahead = v->m_ballObjRoot->transform().position() + zel::Vec3(0, 0, 6);
+        v->gemTaken(ahead);
+        frames(1);
+        EXPECT_EQ(world->find("GemFly") != nullptr, !reduced);
+        EXPECT_EQ(world->find("GemSparkle") != nullptr, !reduced);
+        float widest = pill->local_scale().x;
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            widest = std::max(widest, pill->local_scale().x);
+        }
+        EXPECT_GT(widest, 1.1f) << "the counter bumps";
+        EXPECT_FLOAT_EQ(pill->local_scale().x, 1.0f) << "and settles";
+        EXPECT_EQ(world->find("GemFly"), nullptr) << "the gem is gone once it landed";
+    }
 }

@@ -345,7 +345,7 @@ TEST_F(ShopInTheMenu, ClosingTheShopDressesThePreviewInTheChosenTubeAndBall) {
 
 namespace {
 
-TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShopOnlyWhereSomethingDraws) {
+TEST_F(ShopPages, TheShopsPicturesArePaintedAheadWhereSomethingDrawsAndHeldOnlyWhereTheShopCanOpen) {
     std::vector<std::string> paths;
     for (int n = 1; n <= 51; ++n) paths.push_back(icons::kShopBallPrefix + std::to_string(n));
     for (int n = 1001; n <= 1015; ++n) paths.push_back(icons::kShopBallPrefix + std::to_string(n));
@@ -360,13 +360,26 @@ TEST_F(ShopPages, TheLoadingScreenPaintsTheShopsPicturesAheadOfTheShopOnlyWhereS
         world_->load_scene("LoadScene");
         frames(130);
         ASSERT_EQ(world_->scene_name(), "LoadScene");
-        size_t painted = 0;
-        for (const std::string& p : paths) {
-            auto sprite = zel::Resources::load<zel::Sprite>(p);
-            ASSERT_NE(sprite, nullptr) << p;
-            if (sprite->texture()->painted()) ++painted;
-        }
-        EXPECT_EQ(painted, drawn ? paths.size() : 0u);
+        auto painted = [&] {
+            size_t n = 0;
+            for (const std::string& p : paths) {
+                auto sprite = zel::Resources::load<zel::Sprite>(p);
+                EXPECT_NE(sprite, nullptr) << p;
+                if (sprite && sprite->texture()->painted()) ++n;
+            }
+            return n;
+        };
+        EXPECT_EQ(painted(), drawn ? paths.size() : 0u);
+        if (!drawn) continue;
+        // The run never shows the shop: its pictures are let go with the
+        // scene before; back in the menu they are painted again.
+        world_->load_scene("MainView");
+        frames(3);
+        EXPECT_EQ(shop_kit::ShopPicturesHeld(), 0u);
+        EXPECT_LT(painted(), paths.size() / 4) << "the run holds the shop's pictures";
+        world_->load_scene("MainMenuView");
+        frames(130);
+        EXPECT_EQ(painted(), paths.size());
     }
     zel::Texture::set_drawn_here(false);
 }

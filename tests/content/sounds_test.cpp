@@ -29,7 +29,8 @@ struct Expected {
 
 constexpr Expected kSounds[] = {
     {"10114", 16.0, 30.0}, {"ButtonTAp", 0.05, 0.4}, {"button", 0.03, 0.3},
-    {"rewarded", 0.4, 1.6}, {"LevelComplete", 1.0, 3.5},
+    {"rewarded", 0.4, 1.6}, {"LevelComplete", 1.0, 3.5}, {"GemPickup", 0.1, 0.6},
+    {"PointPickup", 0.05, 0.4}, {"NewBest", 0.8, 2.0},
 };
 
 struct Stats {

@@ -119,7 +119,7 @@ TEST_F(MenuScenario, NamedControlsStayUniqueAndDumpsNameTheirComponents) {
                         "key Escape\nwait 0.5\nkey Escape\nwait 0.5\n"
                         "tap ShopButton\nwait 0.5\ndump Shop\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
-    EXPECT_NE(r.out.find("\"CardFit\""), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("\"menu_kit::WindowCard\""), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_EQ(r.out.find("anonymous"), std::string::npos);
 }
 

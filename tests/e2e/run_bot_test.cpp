@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "run/GameManager.h"
+#include "run/GhostBall.h"
 #include "run/MainView.h"
 #include "screens/FailView.h"
 #include "screens/WinView.h"
@@ -234,6 +235,9 @@ TEST_F(RunBot, ALongEndlessRunKeepsItsObjectsTweensAndRoutines) {
     app::BotOptions bot;
     bot.replay = true;  // ten minutes of running, whatever the crashes
     start(0, bot, 3);
+    // From the second run on, the first one's ghost would ride along: a few
+    // objects more that the early counts cannot have.
+    GhostBall::SetEnabled(false);
     struct Peak {
         size_t objects = 0, components = 0, calls = 0, routines = 0, tweens = 0;
         void take(zel::World& w) {

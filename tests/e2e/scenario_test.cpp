@@ -390,13 +390,14 @@ TEST(ScenarioRun, KeysAndThePointerStartALevel) {
 // The menu with the keyboard alone: the arrows frame the start area, then
 // the bar's buttons; Enter opens the settings, whose sound switch takes
 // Enter too and saves at once; Escape closes the page and the focus is back
-// on the button that opened it, one step from the shop.
+// on the button that opened it, two steps from the shop.
 TEST(ScenarioRun, TheMenuByKeysAlone) {
     TempDir dir;
     const ScriptRun r = run_script(dir,
                                    "wait 10.5\n"
                                    "key Down\n"   // shows the frame on the start area
                                    "key Down\n"   // the shop below it
+                                   "key Right\n"  // the records
                                    "key Right\n"  // the settings
                                    "key Enter\n"
                                    "wait 0.6\n"
@@ -408,6 +409,7 @@ TEST(ScenarioRun, TheMenuByKeysAlone) {
                                    "key Escape\n"
                                    "wait 0.6\n"
                                    "expect Settings inactive\n"
+                                   "key Left\n"
                                    "key Left\n"
                                    "key Enter\n"
                                    "wait 0.6\n"
@@ -427,7 +429,12 @@ TEST(ScenarioRun, EveryPublishedControlIsWhereThePlayerReachesIt) {
         return s;
     };
     const std::string script =
-        "wait 10.5\n" + shown({"StartButton", "LevelButton", "ShopButton", "SettingsButton"}) +
+        "wait 10.5\n" + shown({"StartButton", "LevelButton", "ShopButton", "RecordsButton", "SettingsButton"}) +
+        "tap RecordsButton\nwait 0.6\n" +
+        shown({"Records/TabTotals", "Records/TabRuns", "Records/TabAchievements", "Records/Back",
+               "Records/RunsPlayed"}) +
+        "tap Records/TabAchievements\nwait 0.1\n" + shown({"Records/Achievement_2"}) +
+        "tap Records/Back\nwait 0.6\n" +
         "tap ShopButton\nwait 0.6\n" + shown({"Shop/TabA", "Shop/TabB", "Shop/TabC", "Shop/Item_1", "Shop/Back"}) +
         "tap Shop/Item_5\nwait 0.6\n" + shown({"BallInfo/Sure"}) + "tap BallInfo/Sure\nwait 0.6\n" +
         "tap Shop/TabC\nwait 0.3\ntap Shop/Item_5\nwait 0.6\n" + shown({"SkinInfo/Buy", "SkinInfo/Close"}) +

@@ -250,6 +250,41 @@ TEST_F(Ui, TextWrapsAlignsAndTruncates) {
     EXPECT_FALSE(text->layout().empty());
 }
 
+// The player's text size grows a label only as far as its rectangle holds
+// it, and never below its own size.
+TEST_F(Ui, ALargerTextSizeGrowsEachLabelAsFarAsItFits) {
+    struct Case {
+        const char* text;
+        int size;
+        Vec2 box;
+        bool wrap;
+        float scale;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"0", 34, {140, 50}, false, 1.5f, 41},         // 51 would need 61 high: the height stops it
+        {"0", 20, {140, 100}, false, 1.5f, 30},        // room: the whole factor
+        {"abcdefghij", 20, {122, 100}, false, 1.5f, 22},  // 5.5 em wide: 22 needs 121
+        {"ab cd ef", 20, {60, 50}, true, 1.5f, 20},    // already two lines at 20: no growth
+        {"ab", 20, {200, 200}, true, 1.25f, 25},
+        {"too long for its box", 30, {50, 40}, false, 1.5f, 30},  // spilled at 1: left as it was
+        {"x", 20, {200, 200}, false, 1.0f, 20},
+    };
+    auto* go = GameObject::create("label", &canvas->transform());
+    auto* text = go->add_component<Text>();
+    auto* rt = go->get_component<RectTransform>();
+    for (const Case& c : cases) {
+        Text::set_size_scale(c.scale);
+        text->set_text(c.text);
+        text->font_size = c.size;
+        text->wrap = c.wrap;
+        rt->size_delta = c.box;
+        EXPECT_EQ(text->drawn_font_size(), c.drawn) << c.text << " at " << c.scale;
+        EXPECT_FALSE(text->layout().empty()) << c.text;
+    }
+    Text::set_size_scale(1);
+}
+
 // ---- Hit testing through the real pointer path --------------------------------
 
 TEST_F(Ui, TopmostTargetTakesTheClick) {

@@ -11,11 +11,13 @@
 #include "engine/EventsMgr.h"
 #include "engine/base/Singleton.h"
 #include "platform/prefs.h"
+#include "platform/ui/text.h"
 
 inline void fresh_process() {
     Util::SingletonRegistry::resetAll();
     EventsMgr::ResetForTests();
     zel::install_prefs(zel::Prefs{});
+    zel::Text::set_size_scale(1);
 }
 
 // Starts and ends every test in a fresh process; a fixture that owns a world

@@ -178,7 +178,10 @@ TEST(FontLookup, TheMenusTextsAreDrawnWhereverTheSystemKeepsItsFonts) {
         const auto r = run_game(*prefix +  " env FONTCONFIG_FILE='" + config.string() + "' XDG_CACHE_HOME='" +
                                     (sys.root() / "cache").string() + "'",
                                 "--screenshot '" + shot.string() + "' --seconds 12 --fps 4 --window 640x360 " +
-                                    more + " --data-dir '" + (sys.root() / ("data-" + name)).string() + "'");
+                                    more + " --data-dir '" + (sys.root() / ("data-" + name)).string() + "'",
+                                // A bound for a hung game only: with forty busy processes
+                                // beside it, the default minute was seen to run out.
+                                300);
         EXPECT_EQ(r.exit_code, 0) << name << "\n" << r.output;
         return std::make_pair(read_png(shot), r.output);
     };

@@ -90,16 +90,17 @@ TEST_P(MenuShots, TheMenuAndEachOfItsPagesShowWhatTheyMust) {
     px = shot("settings");
     EXPECT_GT(share(px, s, 0.4f, 0.4f, 0.6f, 0.45f, [](Rgba c) { return near(c, kCard, 12); }), 0.3)
         << "the settings card in the middle";
-    EXPECT_GT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.005)
+    // The switches head the settings' list, high on a tall card.
+    EXPECT_GT(share(px, s, 0.05f, 0.08f, 0.95f, 0.92f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.002)
         << "the sound switch on";
 
     tap("Settings/Sound");
     tap("Settings/Vibration");
     frames(5);
     px = shot("settings_off");
-    EXPECT_LT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.001)
+    EXPECT_LT(share(px, s, 0.05f, 0.08f, 0.95f, 0.92f, [](Rgba c) { return near(c, kSoundOn, 20); }), 0.0005)
         << "no green once sound is off";
-    EXPECT_GT(share(px, s, 0.2f, 0.3f, 0.8f, 0.7f, [](Rgba c) { return near(c, kSwitchOff, 10); }), 0.01);
+    EXPECT_GT(share(px, s, 0.05f, 0.08f, 0.95f, 0.92f, [](Rgba c) { return near(c, kSwitchOff, 10); }), 0.004);
     EXPECT_FALSE(GameManager::Instance().user().SoundState);
     EXPECT_FALSE(GameManager::Instance().user().YaoState);
 

@@ -379,9 +379,9 @@ TEST(WindowRun, OneBackKeyPressClosesTheOpenPageOnly) {
     // Both the settings card and the quit question are the dark card colour
     // across the middle of the window.
     auto card = [&] { return live.share(0.35f, 0.3f, 0.65f, 0.4f, 36, 44, 72); };
-    // The settings button, right of the middle on the bottom bar, in canvas
-    // units (230, 137 up) at this window's scale.
-    ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 + 230 * kCanvasScale),
+    // The settings button, last on the bottom bar, in canvas units (258, 137
+    // up) at this window's scale.
+    ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 + 258 * kCanvasScale),
                                static_cast<int>(320 - 137 * kCanvasScale)));
     ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return card() > 0.3; }))
         << "the settings page did not open\n" << live.output();
@@ -399,10 +399,12 @@ TEST(WindowRun, TheWheelScrollsTheShopsGrid) {
     TempDir dir;
     START_LIVE_GAME(live, "--test-start-at-menu", "--window", "480x320", "--data-dir", dir.str());
     ASSERT_TRUE(menu_shown(live)) << live.output();
-    // The shop button, in the middle of the bottom bar, 137 canvas units up.
+    // The shop button, second on the bottom bar: 86 canvas units left of the
+    // middle, 137 up.
     // The shop's card is the dark card colour round its tabs.
     auto card = [&] { return live.share(0.1f, 0.06f, 0.25f, 0.2f, 36, 44, 72); };
-    ASSERT_TRUE(live.x().click(live.win(), 240, static_cast<int>(320 - 137 * kCanvasScale)));
+    ASSERT_TRUE(live.x().click(live.win(), static_cast<int>(240 - 86 * kCanvasScale),
+                               static_cast<int>(320 - 137 * kCanvasScale)));
     ASSERT_TRUE(live.until(LiveGame::kStall, [&] { return card() > 0.3; })) << "the shop did not open\n"
                                                                            << live.output();
     ASSERT_TRUE(live.game_ran(0.8)) << live.output();  // its grid settles

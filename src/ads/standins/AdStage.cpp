@@ -65,6 +65,7 @@ void AdStage::End(ShowOutcome outcome) {
     overlay_ = {};
     // Cleared first: the report may start the next ad at once.
     if (done.onEnd) done.onEnd(outcome, watched);
+    if (outcome == ShowOutcome::Skipped && done.rewarded && onRewardedSkipped) onRewardedSkipped();
 }
 
 bool AdStage::PressClose() {

@@ -58,6 +58,11 @@ public:
         std::function<void(ShowOutcome, double watchedSeconds)> onEnd;
     };
 
+    // Told when a rewarded show ends skipped (so it pays nothing), after the
+    // network has heard of it: the game's word for it. Process-wide; main
+    // thread only; empty by default.
+    static inline std::function<void()> onRewardedSkipped;
+
     // False when another ad is on screen: a network then reports a failed show.
     bool Begin(Show show);
     // Skips the ad on screen; false when there is none.

@@ -162,6 +162,7 @@ private:
     ino_t saved_ino_ = 0;
     time_t saved_mtime_ = 0;
     off_t saved_size_ = -1;
+    uint64_t replays_synced_ = 0;  // the app's replay files, as last synced
 };
 
 WebHost* g_host = nullptr;
@@ -372,6 +373,11 @@ void WebHost::read_gamepads() {
 // Runs in the same task as the write that changed the file, so IndexedDB
 // has it before the page can go; a page closed a moment after a save keeps it.
 void WebHost::sync_if_saved() {
+    // A kept replay reaches the page's storage like a save does.
+    if (app_ && app_->replays_written() != replays_synced_) {
+        replays_synced_ = app_->replays_written();
+        zelvrin_web_sync_storage();
+    }
     struct stat st {};
     const std::string file = (zel::data_dir() / "prefs.json").string();
     if (::stat(file.c_str(), &st) != 0) {

@@ -1,5 +1,7 @@
 #include "app/window/window_activity.h"
 
+#include "progress/Options.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,9 @@ void WindowActivity::update(double now) {
     now_ = now;
     auto due = std::stable_partition(pulses_.begin(), pulses_.end(), [&](const Due& d) { return d.at > now; });
     for (auto it = due; it != pulses_.end(); ++it) {
-        if (!controllers_.rumble(static_cast<uint32_t>(it->length_ms))) shake_.start(now, it->length_ms / 1000.0);
+        // With reduced motion the camera stays still: a controller's rumble is all.
+        if (!controllers_.rumble(static_cast<uint32_t>(it->length_ms)) && !Options::ReducedMotion())
+            shake_.start(now, it->length_ms / 1000.0);
     }
     pulses_.erase(due, pulses_.end());
 }

@@ -17,7 +17,9 @@
 
 #include "ads/AdsSetup.h"
 #include "app/App.h"
+#include "app/Replays.h"
 #include "app/ScenarioRunner.h"
+#include "run/replay/RunTape.h"
 #include "app/HostLog.h"
 #include "app/StopSignals.h"
 #include "app/window/controllers.h"
@@ -39,6 +41,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/texture.h"
+#include "platform/ui/immediate_gui.h"
 
 namespace app::window {
 namespace {
@@ -58,8 +61,11 @@ double seconds_now() {
 
 class WindowHost {
 public:
-    WindowHost(const Options& o, const scenario::Scenario* script)
-        : options_(o), script_(script), activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
+    WindowHost(const Options& o, const scenario::Scenario* script, const replay::Replay* replay)
+        : options_(o),
+          script_(script),
+          replay_(replay),
+          activity_(std::make_shared<WindowActivity>(controllers_, shake_)) {}
     ~WindowHost() { close(); }
 
     // False, with the message printed, when no window with a GL 3.3 context
@@ -82,7 +88,12 @@ private:
     void ask_pending_question();
     void toggle_fullscreen();
     void after_scene_switch();
-    void draw_frame();
+    // Draws the frame; with still set, a frame the same as the last one
+    // made is not drawn (false), and the window keeps showing it.
+    bool draw_frame(bool still = false);
+    // Draws the frame (as draw_frame), saves the F12 screenshots asked for,
+    // and shows it; false when the picture was the same and not drawn.
+    bool present(bool still = false);
     void show_probe();
     bool capture_to(const std::filesystem::path& path, bool offscreen);
     void enter_background(bool background);
@@ -91,9 +102,17 @@ private:
 
     // A run with fixed frames that no player steers: a shot or a script.
     bool scripted() const { return options_.screenshot || script_; }
+    int run_replay();
+    void on_replay_key(SDL_Scancode code);
+    void show_replay_state(bool framed);
 
     Options options_;
     const scenario::Scenario* script_ = nullptr;
+    const replay::Replay* replay_ = nullptr;
+    // The replay's own controls.
+    bool replay_paused_ = false;
+    int replay_speed_ = 1;
+    std::optional<ReplayDriver> driver_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool sdl_up_ = false;
@@ -112,6 +131,9 @@ private:
     zel::Vec2 last_mouse_{0, 0};
     int screenshots_wanted_ = 0;  // F12 presses since the last frame was drawn
     bool reset_clock_ = false;
+    // The window's pixels may be gone (exposed, resized, back on the
+    // screen): the next frame is drawn whatever.
+    bool redraw_ = true;
     // Frames since the scene last changed, for giving memory back after it.
     std::string scene_;
     int frames_in_scene_ = 0;
@@ -290,12 +312,14 @@ Size WindowHost::drawable_size() const {
 int WindowHost::run() {
     zel::Texture::set_drawn_here(true);
     app_ = std::make_unique<App>(options_);
+    if (replay_) app_->use_replay(*replay_);
     if (!app_->start()) {
         std::cerr << "zelvrin: the game could not start (see the lines above)\n";
         return 1;
     }
     SetHostActivity(activity_);
     on_display_lost([this] { app_->save_progress(); });
+    if (replay_) return run_replay();
 
     const bool scripted = this->scripted();
     std::optional<ScenarioRunner> runner;
@@ -346,19 +370,21 @@ int WindowHost::run() {
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
         }
-        draw_frame();
-        // Two taps between frames are two pictures, of the same frame.
-        for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
-            const auto path = next_screenshot_path(zel::data_dir());
-            if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
-        }
-        SDL_GL_SwapWindow(window_);
-        // Once the frame is on the screen, so a test that reads it sees it.
-        if (options_.test_title_probe) show_probe();
+        // A still screen (a paused run, a page at rest) is drawn once: the
+        // game still runs every frame, so input, sound and whatever starts
+        // to move again are never held up; only the same picture is not
+        // drawn again. A screenshot reads the back buffer, so it draws.
+        const bool still = !redraw_ && screenshots_wanted_ == 0;
+        redraw_ = false;
+        const bool drawn = present(still);
 
         if (!scripted && options_.seconds_given && app_->world().clock().unscaled_time >= options_.seconds) break;
-        if (pacer_) {
+        if (pacer_ && drawn) {
             const double pause = pacer_->sleep_after(seconds_now() - frame_start);
+            if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+        } else if (pacer_) {
+            // No swap waited for the display: keep the display's rate.
+            const double pause = pacer_->interval() - (seconds_now() - frame_start);
             if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
         }
     }
@@ -377,12 +403,133 @@ int WindowHost::run() {
     return finish_session(*app_, &*runner);
 }
 
+// A replay at its own pace: each display frame plays the recorded frames its
+// real time (times the speed) covers, so the run moves as it did, only
+// drawn at this display's rate. The player's hand does not reach the game.
+int WindowHost::run_replay() {
+    driver_.emplace(app_->replay());
+    const Size first = screen_size();
+    app_->world().input().set_screen_size({static_cast<float>(first.w), static_cast<float>(first.h)});
+    driver_->step(*app_);  // the run scene comes up
+    int exit_code = 0;
+    double last = seconds_now();
+    double owed = 0;  // recorded seconds due and not yet played
+    constexpr int kMostFramesPerDraw = 64;
+    constexpr double kMostOwed = 0.5;
+    while (running_) {
+        poll_events();
+        if (!running_) break;
+        fit_in_frame();
+        const double now = seconds_now();
+        const double real = std::min(0.25, now - last);
+        last = now;
+        // The pictures follow the window's size; the run does not depend on it.
+        const Size size = screen_size();
+        app_->world().input().set_screen_size({static_cast<float>(size.w), static_cast<float>(size.h)});
+        int played = 0;
+        if (options_.screenshot) {
+            // A picture of the replay at --seconds: as fast as it goes.
+            while (!driver_->done() && driver_->seconds_played() < options_.seconds) {
+                driver_->step(*app_);
+                ++played;
+            }
+            show_replay_state(true);
+            exit_code = capture_to(*options_.screenshot, true) ? 0 : 1;
+            if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
+            break;
+        }
+        if (!replay_paused_ && !driver_->done()) {
+            owed = std::min(kMostOwed, owed + real * replay_speed_);
+            while (!driver_->done() && played < kMostFramesPerDraw && owed >= driver_->next_dt()) {
+                owed -= driver_->next_dt();
+                driver_->step(*app_);
+                ++played;
+            }
+        }
+        after_scene_switch();
+        show_replay_state(played > 0);
+        present();
+        // --seconds: close after that much of the replay, or at its end.
+        if (options_.seconds_given && (driver_->done() || driver_->seconds_played() >= options_.seconds)) break;
+        if (pacer_) {
+            const double pause = pacer_->sleep_after(seconds_now() - now);
+            if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+        }
+    }
+    SetHostActivity(nullptr);
+    const replay::Outcome played = RunTape::get().played_outcome();
+    if (driver_->done())
+        zel::log::info(std::string("window: the replay ") +
+                       (same_outcome(app_->replay().outcome, played) ? "played as recorded"
+                                                                     : "did not play as recorded"));
+    std::cout << replay_report(*options_.replay, app_->replay(), played, driver_->played()).dump() << std::endl;
+    app_->shutdown();
+    return exit_code;
+}
+
+void WindowHost::on_replay_key(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE: replay_paused_ = !replay_paused_; break;
+        case SDL_SCANCODE_1: replay_speed_ = 1; break;
+        case SDL_SCANCODE_2: replay_speed_ = 2; break;
+        case SDL_SCANCODE_4: replay_speed_ = 4; break;
+        case SDL_SCANCODE_ESCAPE: running_ = false; break;
+        case SDL_SCANCODE_F11: toggle_fullscreen(); break;
+        case SDL_SCANCODE_F12: ++screenshots_wanted_; break;
+        default: break;
+    }
+}
+
+void WindowHost::show_replay_state(bool framed) {
+    zel::World& w = app_->world();
+    // Labels last one frame of the world; with none played, this draw's are ours alone.
+    if (!framed) zel::immediate_gui(w).before_frame(w);
+    std::string text = "REPLAY";
+    if (replay_speed_ != 1) text += "  x" + std::to_string(replay_speed_);
+    if (driver_->done()) text += "  - over (Esc closes)";
+    else if (replay_paused_) text += "  - paused (Space resumes)";
+    const int total = static_cast<int>(driver_->seconds_played());
+    text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
+            "   Space pause  1 2 4 speed  Esc close";
+    // Bottom left, over the band the ads would take (a replay shows none);
+    // smaller on a narrow window, so the keys' line fits.
+    const Size screen = screen_size();
+    zel::GuiStyle style;
+    style.font_size = screen.w < 720 ? 14 : 20;
+    style.bold = true;
+    const float tall = 2.6f * static_cast<float>(style.font_size);
+    zel::gui_label(w, {10, static_cast<float>(screen.h) - tall, static_cast<float>(screen.w), tall}, text, style);
+}
+
 void WindowHost::poll_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) on_event(e);
 }
 
 void WindowHost::on_event(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
+            default: break;
+        }
+    }
+    if (replay_) {
+        // The replay's hand is the recorded one; the keys drive the playback.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            running_ = false;
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat)
+            on_replay_key(e.key.keysym.scancode);
+        else if (e.type == SDL_WINDOWEVENT)
+            if (auto went = background_.on_window_event(e.window.event)) replay_paused_ = replay_paused_ || *went;
+        return;
+    }
     if (script_) {
         // The script is the only hand on the game; the window still closes.
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
@@ -496,12 +643,11 @@ void WindowHost::feed_input() {
     zel::Input& in = app_->world().input();
     const Size s = screen_size();
     in.set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    const bool left = focused && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
-    const bool right = focused && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
     if (script_) return;
-    in.set_axis(steer_axis(left, right, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
+    // The keys steer through their events and the player's bindings (the run
+    // reads them); the axis carries the controllers alone, so a key bound
+    // away from steering no longer steers.
+    in.set_axis(steer_axis(false, false, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
 }
 
 void WindowHost::ask_pending_question() {
@@ -553,6 +699,19 @@ void WindowHost::after_scene_switch() {
 #endif
 }
 
+bool WindowHost::present(bool still) {
+    const bool drawn = draw_frame(still);
+    // Two taps between frames are two pictures, of the same frame.
+    for (; screenshots_wanted_ > 0; --screenshots_wanted_) {
+        const auto path = next_screenshot_path(zel::data_dir());
+        if (capture_to(path, false)) zel::log::info("window: screenshot saved to " + path.string());
+    }
+    if (drawn) SDL_GL_SwapWindow(window_);
+    // Once the frame is on the screen, so a test that reads it sees it.
+    if (options_.test_title_probe) show_probe();
+    return drawn;
+}
+
 // The tests' window onto the game: what it has done so far, in the title.
 void WindowHost::show_probe() {
     const zel::World& w = app_->world();
@@ -562,7 +721,7 @@ void WindowHost::show_probe() {
     SDL_SetWindowTitle(window_, title);
 }
 
-void WindowHost::draw_frame() {
+bool WindowHost::draw_frame(bool still) {
     const Size px = drawable_size();
     const zel::DrawPoses drawn(app_->world());
     // The shake moves the camera for the picture only; the game never sees it.
@@ -573,8 +732,13 @@ void WindowHost::draw_frame() {
         saved = camera->transform().local_position();
         camera->transform().set_local_position(saved + shake_.offset(now));
     }
-    renderer_->draw(app_->world(), px.w, px.h);
+    bool made = true;
+    if (still)
+        made = renderer_->draw_if_changed(app_->world(), px.w, px.h);
+    else
+        renderer_->draw(app_->world(), px.w, px.h);
     if (camera) camera->transform().set_local_position(saved);
+    return made;
 }
 
 bool WindowHost::capture_to(const std::filesystem::path& path, bool offscreen) {
@@ -631,7 +795,7 @@ bool driver_shows_a_window(const char* driver) {
     return false;
 }
 
-int run_window(const Options& options, const scenario::Scenario* script) {
+int run_window(const Options& options, const scenario::Scenario* script, const replay::Replay* replay) {
     const std::string missing =
         missing_display_reason(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
     if (!missing.empty()) {
@@ -651,7 +815,7 @@ int run_window(const Options& options, const scenario::Scenario* script) {
         return kExitRunning;
     }
     HostLog log(dir, options.verbose);
-    WindowHost host(options, script);
+    WindowHost host(options, script, replay);
     if (!host.open()) return 1;
     return host.run();
 }

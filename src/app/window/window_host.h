@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "app/Scenario.h"
+#include "run/replay/ReplayFile.h"
 
 namespace app::window {
 
@@ -25,7 +26,10 @@ bool driver_shows_a_window(const char* driver);
 // when no window can be opened (with a message naming --headless) or the
 // screenshot cannot be written. With a script, the window runs its frames at
 // fixed 1/fps steps, ignores the player's own pointer and keys, and exits with
-// the script's code.
-int run_window(const Options& options, const scenario::Scenario* script = nullptr);
+// the script's code. With a replay, the window plays its frames at their own
+// pace (Space or P pauses, 1, 2 and 4 set the speed, Escape closes); with
+// --screenshot, the picture is of the replay at --seconds.
+int run_window(const Options& options, const scenario::Scenario* script = nullptr,
+               const replay::Replay* replay = nullptr);
 
 }  // namespace app::window

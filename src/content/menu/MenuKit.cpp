@@ -6,6 +6,8 @@
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
 #include "screens/widgets/PageHide.h"
@@ -52,6 +54,73 @@ void PopOnEachShow::on_enable() {
     m_pop.reset(pop);
 }
 
+void WindowCard::fit() {
+    zel::Image* c = card.get();
+    if (!c) return;
+    zel::Canvas* canvas = c->rect_transform()->root_canvas();
+    if (!canvas) return;
+    Vec2 size = glm::clamp(canvas->size() - 2.0f * margin, minSize, maxSize);
+    size = glm::floor(size / kStep) * kStep;
+    if (size == size_) return;
+    size_ = size;
+    c->rect_transform()->size_delta = size;
+    c->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
+}
+
+namespace {
+
+// Keeps a one-column list's cells as wide as the list.
+class FullWidthRows : public zel::Component {
+public:
+    zel::Ref<zel::GridLayout> grid;
+
+    // Also when shown, so a list's first frame has its rows at their width.
+    void on_enable() override { fit(); }
+    void late_update() override { fit(); }
+
+private:
+    void fit() {
+        zel::GridLayout* g = grid.get();
+        if (!g) return;
+        const float w = zel::ensure_rect_transform(g->game_object())->size().x - g->padding.left - g->padding.right;
+        if (w <= 0 || w == g->cell_size.x) return;
+        g->cell_size.x = w;
+        g->rebuild();
+    }
+};
+
+}  // namespace
+
+zel::GameObject* MakeList(const std::string& name, zel::Transform* parent, float rowHeight, ListInset inset) {
+    zel::ScrollGridDef def;
+    def.cell_size = {100, rowHeight};
+    def.spacing = {0, 6};
+    def.padding = {4, 4, 4, 4};
+    def.count = 1;
+    zel::ScrollGrid list = zel::make_scroll_grid(name, parent, def);
+    zel::RectTransform* view = list.scroll->game_object()->get_component<zel::RectTransform>();
+    view->stretch_to_parent();
+    view->size_delta = {-(inset.left + inset.right), -(inset.top + inset.bottom)};
+    view->set_anchored_position({(inset.left - inset.right) / 2, (inset.bottom - inset.top) / 2});
+    list.scroll->horizontal = false;
+    zel::GameObject* rows = list.grid->game_object();
+    rows->add_component<FullWidthRows>()->grid.reset(list.grid);
+    return rows;
+}
+
+zel::GameObject* ListRow(const std::string& name, zel::GameObject* list) {
+    zel::GameObject* row = zel::GameObject::create(name, &list->transform());
+    zel::ensure_rect_transform(row);
+    return row;
+}
+
+void PinTo(zel::GameObject* element, Vec2 anchor, Vec2 pos) {
+    zel::RectTransform* rt = zel::ensure_rect_transform(element);
+    rt->set_anchors(anchor, anchor);
+    rt->pivot = anchor;
+    rt->set_anchored_position(pos);
+}
+
 void Pressable(zel::Button* button) { button->game_object()->add_component<OnButtonPressed>(); }
 
 zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 pos, float size, Color tint,
@@ -62,6 +131,14 @@ zel::Button* RoundButton(const std::string& name, zel::Transform* parent, Vec2 p
     if (!icon.empty())
         panel_kit::Picture("Icon", &b->transform(), {0, 0}, {size * 0.58f, size * 0.58f}, icon)->raycast_target = false;
     Pressable(b);
+    return b;
+}
+
+zel::Button* CornerClose(const std::string& name, zel::Transform* card) {
+    zel::Button* b = RoundButton(name, card, {0, 0}, 84, Color::rgb255(236, 72, 84), menu_art::kCloseIcon);
+    zel::RectTransform* rt = zel::ensure_rect_transform(b->game_object());
+    rt->set_anchors({1, 1}, {1, 1});
+    rt->set_anchored_position({-24, -24});
     return b;
 }
 

@@ -49,12 +49,52 @@ private:
     zel::Ref<zel::Component> m_pop;
 };
 
+// Sizes a card to the window (its canvas less margin all round, between
+// minSize and maxSize) in steps of kStep, so a window being resized paints
+// only a few cards; the card's picture is made for each size.
+class WindowCard : public zel::Component {
+public:
+    static constexpr float kStep = 20;
+
+    zel::Ref<zel::Image> card;
+    zel::Vec2 minSize{600, 560};
+    zel::Vec2 maxSize{1100, 1180};
+    zel::Vec2 margin{30, 36};
+
+    void on_enable() override { fit(); }
+    void late_update() override { fit(); }
+
+private:
+    void fit();
+
+    zel::Vec2 size_{0, 0};
+};
+
+// A list that scrolls up and down: one column of rows rowHeight tall, each
+// as wide as the list, under the returned object (its rows are its children,
+// placed from the next layout on). The list's viewport is named name, a
+// child of parent stretched over it less inset (left, right, top, bottom).
+struct ListInset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+zel::GameObject* MakeList(const std::string& name, zel::Transform* parent, float rowHeight, ListInset inset);
+
+// A row of a list: stretched over its cell, so its parts can be pinned to
+// its left and right edges.
+zel::GameObject* ListRow(const std::string& name, zel::GameObject* list);
+// Pins element to a point of its parent given in fractions ({0, 0.5}: the
+// middle of the left edge) with its own pivot there, pos counted from it.
+void PinTo(zel::GameObject* element, zel::Vec2 anchor, zel::Vec2 pos);
+
 // The press feedback of a button: it shrinks while held.
 void Pressable(zel::Button* button);
 
 // A round button: a tinted disc with a white icon.
 zel::Button* RoundButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, float size, zel::Color tint,
                          const std::string& icon);
+// The red close button in the top right corner of a card that fits its
+// window, pinned to that corner.
+zel::Button* CornerClose(const std::string& name, zel::Transform* card);
 // A wide button face, tinted, with a bold label (and an icon on its left
 // when one is given).
 zel::Button* PillButton(const std::string& name, zel::Transform* parent, zel::Vec2 pos, zel::Vec2 size,

@@ -23,6 +23,7 @@ inline constexpr const char* kBestTxt = "BestTxt";  // below TopBg
 inline constexpr const char* kLevelButton = "LevelButton";
 inline constexpr const char* kShopButton = "ShopButton";
 inline constexpr const char* kSettingsButton = "SettingsButton";
+inline constexpr const char* kRecordsButton = "RecordsButton";
 inline constexpr const char* kSecPage = "SecPage";              // the dialog layer
 inline constexpr const char* kSecPageCanvas = "SecPageCanvas";  // the overlay layer, its own canvas
 
@@ -33,8 +34,23 @@ inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kVibration = "Vibration";
 inline constexpr const char* kPauseOnFocus = "PauseOnFocus";  // a toggle, desktop only
+inline constexpr const char* kSettingsList = "List";           // the scrolling list of the rows
+inline constexpr const char* kMusic = "Music";                 // sliders from 0 to 1
+inline constexpr const char* kEffects = "Effects";
+inline constexpr const char* kSensitivity = "Sensitivity";
+inline constexpr const char* kTextSize = "TextSize";            // a button: 100, 125, 150 %
+inline constexpr const char* kReducedMotion = "ReducedMotion";  // toggles
+inline constexpr const char* kPalette = "Palette";
+inline constexpr const char* kGhost = "Ghost";  // the best endless run's ball, raced in the endless run
+inline constexpr const char* kKeys = "Keys";          // opens the keys page
+inline constexpr const char* kKeysPage = "KeyMap";    // its rows' buttons "SteerLeft", "SteerRight", "Pause", "Back"
 inline constexpr const char* kHelpButton = "Help";
 inline constexpr const char* kBack = "Back";
+
+inline constexpr const char* kRecords = "Records";
+inline constexpr const char* kRecordsTabTotals = "TabTotals";
+inline constexpr const char* kRecordsTabRuns = "TabRuns";
+inline constexpr const char* kRecordsTabAchievements = "TabAchievements";
 
 inline constexpr const char* kHelpPage = "Prefab/Ui/HelpPage";
 inline constexpr const char* kHelp = "Help";  // the help page's root; its card carries HelpView

@@ -1,5 +1,6 @@
 // The templates of the shop's and the level select's grid items, and the
 // registration of everything the two pages load by path.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,10 @@ zel::GameObject* buildLevelItem(zel::Transform* parent) {
     return root;
 }
 
-std::vector<std::shared_ptr<zel::Sprite>>& warmed() {
-    static std::vector<std::shared_ptr<zel::Sprite>> sprites;
+// The pictures painted ahead, by path; held only while a scene that can
+// open the shop is up (the loading screen, the menu).
+std::map<std::string, std::shared_ptr<zel::Sprite>>& warmed() {
+    static std::map<std::string, std::shared_ptr<zel::Sprite>> sprites;
     return sprites;
 }
 
@@ -102,7 +105,6 @@ public:
             return;
         }
         RegisterShopContent();
-        warmed().clear();
         for (int n = 1; n <= ShopView::kBallCountA; ++n) paths_.push_back(icons::kShopBallPrefix + std::to_string(n));
         for (int n = 1; n <= icons::kGroupBCount; ++n)
             paths_.push_back(icons::kShopBallPrefix + std::to_string(icons::kGroupBOffset + n));
@@ -110,16 +112,20 @@ public:
         for (const char* p : shop_art::kAllPictures) paths_.push_back(p);
     }
     void update() override {
-        if (next_ < paths_.size()) {
+        // One picture a frame; those still held from the scene before are
+        // skipped, so a warm menu costs nothing here.
+        while (next_ < paths_.size()) {
+            const std::string& path = paths_[next_++];
+            if (warmed().count(path)) continue;
             // Loading alone paints nothing; asking for the pixels does. Kept
             // here, or the scene switch would drop them before the shop opens.
-            if (auto sprite = zel::Resources::load<zel::Sprite>(paths_[next_++]); sprite && sprite->texture()) {
+            if (auto sprite = zel::Resources::load<zel::Sprite>(path); sprite && sprite->texture()) {
                 sprite->texture()->pixels();
-                warmed().push_back(sprite);
+                warmed().emplace(path, std::move(sprite));
             }
-        } else {
-            set_enabled(false);
+            return;
         }
+        set_enabled(false);
     }
 
 private:
@@ -132,6 +138,10 @@ private:
 void AddShopPictureWarmup(zel::GameObject* host) {
     if (host) host->add_component<ShopPictureWarmup>();
 }
+
+void ReleaseShopPictures() { warmed().clear(); }
+
+size_t ShopPicturesHeld() { return warmed().size(); }
 
 void SetUiLayer(zel::GameObject* obj) {
     static const int ui = zel::layer_from_name("UI");

@@ -22,8 +22,13 @@ void SetUiLayer(zel::GameObject* obj);
 void RegisterShopContent();
 
 // Paints the pictures of the shop (every skin's, its own) ahead of time, one
-// a frame, on a component added to host: the loading screen carries it, so
-// the shop opens without a pause the first time.
+// a frame, on a component added to host: the loading screen and the menu
+// carry it, so the shop opens without a pause. They are held until
+// ReleaseShopPictures(): a scene that never shows the shop (the run) lets
+// them go, and the menu paints them again once it is back.
 void AddShopPictureWarmup(zel::GameObject* host);
+void ReleaseShopPictures();
+// How many painted pictures are held, for tests.
+size_t ShopPicturesHeld();
 
 }  // namespace shop_kit

@@ -48,34 +48,6 @@ constexpr float kCountRow = -136;  // the count and its bar
 constexpr float kGridTop = 172, kGridBottom = 118, kGridSide = 20;
 constexpr float kBackRow = 62;  // the back button's middle, from the card's foot
 
-// Sizes the card to the window in steps, so a window being resized paints
-// only a few cards.
-class CardFit : public zel::Component {
-public:
-    static constexpr float kStep = 20;
-
-    zel::Ref<zel::Image> card;
-
-    void on_enable() override { fit(); }
-    void late_update() override { fit(); }
-
-private:
-    void fit() {
-        zel::Image* c = card.get();
-        if (!c) return;
-        zel::Canvas* canvas = c->rect_transform()->root_canvas();
-        if (!canvas) return;
-        Vec2 size = glm::clamp(canvas->size() - 2.0f * kCardMargin, kMinCard, kMaxCard);
-        size = glm::floor(size / kStep) * kStep;
-        if (size == size_) return;
-        size_ = size;
-        c->rect_transform()->size_delta = size;
-        c->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
-    }
-
-    Vec2 size_{0, 0};
-};
-
 // Pins the element to a point of its parent given in fractions (0.5, 1 is
 // the middle of the top edge), pos counted from there.
 template <class T>
@@ -120,7 +92,13 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     AddImage(root, panel_art::kMask, kMaskColor);  // the mask the pop-in darkens
     zel::Image* card = Picture(names::kCard, &root->transform(), {0, 0}, cardSize, "", kCardColor);
     card->set_sprite(panel_art::Card(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y)));
-    if (fitToWindow) root->add_component<CardFit>()->card = card;
+    if (fitToWindow) {
+        auto* fit = root->add_component<menu_kit::WindowCard>();
+        fit->card = card;
+        fit->minSize = kMinCard;
+        fit->maxSize = kMaxCard;
+        fit->margin = kCardMargin;
+    }
     // Every control of the page clicks when pressed.
     root->add_component<AddBtnPressComponent>();
     // The pop-in every page of the menu has: the card grows to 1.1 and

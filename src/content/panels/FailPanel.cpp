@@ -4,6 +4,7 @@
 #include "run/motion/Roata1AnimationZ2.h"
 #include "effects/Noise_UI.h"
 #include "screens/FailView.h"
+#include "screens/widgets/BestCelebration.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ using zel::Vec2;
 const Color kCardColor = Color::rgb255(36, 44, 72);
 const Color kMaskColor{0, 0, 0, 0.7f};
 const Color kGold = Color::rgb255(255, 214, 90);
+
+// What the panel says beyond what the panel's own parts set.
+constexpr const char* kNewBestText = "New best!";
 
 template <class Fn>
 void bind(zel::Button* button, FailView* view, Fn fn) {
@@ -68,6 +72,29 @@ private:
     bool full_ = true;
 };
 
+// The ribbon across the card's top edge that says the run beat the best
+// score, with the confetti it throws.
+BestCelebration* newBestRibbon(zel::Transform* card) {
+    zel::Image* ribbon = Picture(kNewBest, card, {0, kCardHeight / 2 - 23}, {240, 46}, panel_art::kBar, kGold);
+    ribbon->raycast_target = false;
+    auto* celebration = ribbon->game_object()->add_component<BestCelebration>();
+    const Color pieces[] = {Color::rgb255(255, 90, 110), Color::rgb255(90, 200, 255), Color::rgb255(120, 230, 120),
+                            Color::rgb255(255, 255, 255), Color::rgb255(190, 130, 255), Color::rgb255(255, 170, 60)};
+    constexpr int kPieces = 18;
+    for (int i = 0; i < kPieces; ++i) {
+        const float w = 14.0f + 6.0f * static_cast<float>(i % 3);
+        zel::Image* piece = Picture("Confetti" + std::to_string(i), &ribbon->transform(), {0, 0}, {w, w * 0.6f}, "",
+                                    pieces[i % 6]);
+        piece->raycast_target = false;
+        piece->game_object()->set_active(false);
+        celebration->m_confetti.emplace_back(piece);
+    }
+    Label("Text", &ribbon->transform(), {0, 0}, {230, 44}, kNewBestText,
+          {.size = 30, .color = Color::rgb255(60, 36, 8), .bold = true});
+    ribbon->game_object()->set_active(false);
+    return celebration;
+}
+
 }  // namespace
 
 void RegisterPanelContent() { panel_art::Register(); }
@@ -84,6 +111,10 @@ zel::GameObject* BuildFailPanel(zel::Transform* canvas, zel::GameObject* wheelPa
     view->m_scoreTxt = Label(kScoreTxt, card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
     view->m_scoreMaxTxt =
         Label(kScoreMaxTxt, card, {0, 204}, {560, 40}, "Highest Score:0", {.size = 28, .color = kGold});
+    view->m_newBest = newBestRibbon(card);
+    zel::Text* counter = Label("Counter", card, {0, 268}, {560, 100}, "0", {.size = 84, .bold = true});
+    counter->game_object()->set_active(false);
+    view->m_newBest->m_counter = counter;
 
     // The selected ball on a darker disc, and beside it the player level
     // over its experience bar.

@@ -1,5 +1,7 @@
 #include "content/panels/PanelKit.h"
 
+#include "progress/Options.h"
+
 #include <algorithm>
 
 #include "content/panels/PanelArt.h"
@@ -95,8 +97,12 @@ void PanelPop::on_enable() {
     zel::Tweens& tw = zel::tweens();
     if (zel::GameObject* c = card.get()) {
         tw.kill(c);
-        c->transform().set_local_scale(zel::Vec3(kStartScale));
-        tw.scale(c->transform(), 1.0f, kSeconds).ease(zel::Ease::OutBack).unscaled(unscaled);
+        // Reduced motion: a short settle in place, no overshoot.
+        const bool gentle = Options::ReducedMotion();
+        c->transform().set_local_scale(zel::Vec3(gentle ? kReducedStartScale : kStartScale));
+        tw.scale(c->transform(), 1.0f, gentle ? kReducedSeconds : kSeconds)
+            .ease(gentle ? zel::Ease::OutQuad : zel::Ease::OutBack)
+            .unscaled(unscaled);
     }
     if (zel::Image* m = mask.get()) {
         tw.kill(m);

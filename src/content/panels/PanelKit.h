@@ -57,6 +57,8 @@ class PanelPop : public zel::Component {
 public:
     static constexpr float kSeconds = 0.3f;
     static constexpr float kStartScale = 0.6f;
+    static constexpr float kReducedStartScale = 0.96f;
+    static constexpr float kReducedSeconds = 0.15f;
 
     zel::Ref<zel::Image> mask;
     zel::Ref<zel::GameObject> card;

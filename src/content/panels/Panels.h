@@ -23,6 +23,7 @@ inline constexpr const char* kCard = "Card";
 // Fail panel, all below its card.
 inline constexpr const char* kScoreTxt = "ScoreTxt";
 inline constexpr const char* kScoreMaxTxt = "ScoreMaxTxt";
+inline constexpr const char* kNewBest = "NewBest";  // the "New best!" ribbon, label "Text" below it
 inline constexpr const char* kBallSp = "BallSp";
 inline constexpr const char* kLvTxtWords = "LvTxtWords";
 inline constexpr const char* kLvTxt = "LvTxt";

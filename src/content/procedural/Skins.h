@@ -17,6 +17,9 @@ inline constexpr int kBallSkinCount = 51;
 // both tile. The segments' texture and the shop's picture are painted from it.
 paint::Shader tube_shader(int skin);
 std::shared_ptr<zel::Texture> tube_texture(int skin);
+// The mean of the tube skin's colours (averaged as light, in linear RGB), for
+// measuring what stands out against it.
+zel::Color tube_mean_colour(int skin);
 
 // How a ball skin looks beyond its texture.
 enum class BallShape { Smooth, Faceted };

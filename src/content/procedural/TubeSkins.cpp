@@ -2,6 +2,8 @@
 
 #include "content/procedural/Painter.h"
 #include "content/procedural/Skins.h"
+
+#include "platform/colour_vision.h"
 #include "platform/math.h"
 
 using paint::fract;
@@ -179,6 +181,23 @@ paint::Shader shader_of(int skin) {
 namespace skins {
 
 paint::Shader tube_shader(int skin) { return shader_of(skin < 1 || skin > kTubeSkinCount ? 1 : skin); }
+
+zel::Color tube_mean_colour(int skin) {
+    namespace cv = zel::colour_vision;
+    const paint::Shader shade = tube_shader(skin);
+    constexpr int kGrid = 32;
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x) {
+            const zel::Color c = shade((x + 0.5f) / kGrid, (y + 0.5f) / kGrid);
+            r += cv::to_linear(c.r);
+            g += cv::to_linear(c.g);
+            b += cv::to_linear(c.b);
+        }
+    constexpr double n = kGrid * kGrid;
+    return {cv::to_srgb(static_cast<float>(r / n)), cv::to_srgb(static_cast<float>(g / n)),
+            cv::to_srgb(static_cast<float>(b / n))};
+}
 
 std::shared_ptr<zel::Texture> tube_texture(int skin) { return paint::texture(kSize, kSize, tube_shader(skin)); }
 

@@ -12,6 +12,7 @@
 #include "content/menu/MenuKit.h"
 #include "content/menu/MenuNames.h"
 #include "content/menu/MenuPages.h"
+#include "content/menu/ShopKit.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "content/segments/Geometry.h"
@@ -39,6 +40,8 @@ namespace geo = segment_geometry;
 constexpr float kFlowSpeed = 8;
 constexpr float kTopBarHeight = 120;
 constexpr float kBottomBarHeight = 190;
+// The words under the bottom bar's buttons, left to right.
+constexpr const char* kBarLabels[] = {"Levels", "Shop", "Records", "Settings"};
 
 void buildPreview(zel::Transform* root, MainMenuView& view) {
     auto& tw = zel::tweens();
@@ -131,11 +134,19 @@ BarLabels buildBars(zel::Transform* canvas, MainMenuView& view) {
     view.m_downBg.reset(down->game_object());
     zel::Transform* dt = &down->transform();
     MainMenuView* v = &view;
-    menu_kit::Bind(barButton(names::kLevelButton, dt, -230, menu_kit::kBlue, menu_art::kLevelsIcon, "Levels"), v,
-                   &MainMenuView::clickMisson);
-    menu_kit::Bind(barButton(names::kShopButton, dt, 0, menu_kit::kPurple, menu_art::kShopIcon, "Shop"), v,
-                   &MainMenuView::clickShop);
-    menu_kit::Bind(barButton(names::kSettingsButton, dt, 230, menu_kit::kOrange, menu_art::kSettingsIcon, "Settings"),
+    // Four across fit the narrowest canvas a portrait window gives.
+    constexpr float kGap = 172;
+    menu_kit::Bind(barButton(names::kLevelButton, dt, -1.5f * kGap, menu_kit::kBlue, menu_art::kLevelsIcon,
+                             kBarLabels[0]),
+                   v, &MainMenuView::clickMisson);
+    menu_kit::Bind(barButton(names::kShopButton, dt, -0.5f * kGap, menu_kit::kPurple, menu_art::kShopIcon,
+                             kBarLabels[1]),
+                   v, &MainMenuView::clickShop);
+    menu_kit::Bind(barButton(names::kRecordsButton, dt, 0.5f * kGap, menu_kit::kGreen, menu_art::kTrophyIcon,
+                             kBarLabels[2]),
+                   v, &MainMenuView::clickRecords);
+    menu_kit::Bind(barButton(names::kSettingsButton, dt, 1.5f * kGap, menu_kit::kOrange, menu_art::kSettingsIcon,
+                             kBarLabels[3]),
                    v, &MainMenuView::clickSysSet);
     return {bestTxt};
 }
@@ -178,6 +189,9 @@ void buildMenuScene() {
     // up the game manager, then finds every reference in place.
     root->set_active(false);
     auto* view = root->add_component<MainMenuView>();
+    // Straight after the loading screen nothing is left to paint; back
+    // from a run, the shop's pictures come back one a frame.
+    shop_kit::AddShopPictureWarmup(root);
     buildPreview(&root->transform(), *view);
 
     zel::Canvas* canvas = content::make_canvas(names::kCanvas, 0, &root->transform());
@@ -189,6 +203,7 @@ void buildMenuScene() {
     view->m_missonView.reset(content::BuildLevelsPage(*canvas->game_object()));
     view->m_shopView.reset(content::BuildShopPage(*canvas->game_object(), *view));
     view->m_sysSetView.reset(content::BuildSettingsPage(*canvas->game_object()));
+    view->m_recordsView.reset(content::BuildRecordsPage(*canvas->game_object()));
     BuildDialogLayers(ct, &root->transform());
     view->m_secPage.reset(ct->find(names::kSecPage)->game_object());
     root->set_active(true);

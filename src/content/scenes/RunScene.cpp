@@ -10,6 +10,7 @@
 #include "content/ContentParts.h"
 #include "content/UiBuild.h"
 #include "content/menu/MenuContent.h"
+#include "content/menu/ShopKit.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "content/panels/Panels.h"
@@ -289,6 +290,9 @@ void buildTouchArea(zel::Transform* canvas, MainView& view) {
 }
 
 void buildRunScene() {
+    // The run never opens the shop: its pictures painted ahead go with the
+    // menu, and the menu paints them again when it is back.
+    shop_kit::ReleaseShopPictures();
     RegisterPanelContent();  // the HUD shares the panels' pictures
     auto* root = zel::GameObject::create(names::kRoot);
     auto* view = root->add_component<MainView>();

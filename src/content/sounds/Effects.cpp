@@ -1,4 +1,4 @@
-// The four short sounds. They are heard over the run's music, so each sits
+// The short sounds. They are heard over the run's music, so each sits
 // well above it in level and leaves the bass to the music.
 #include <algorithm>
 #include <cmath>
@@ -162,6 +162,35 @@ std::shared_ptr<zel::AudioClip> level_fanfare() {
     for (int k = 0; k < 4; ++k)
         bell(t, chord + 0.08 * k, synth::note_hz(96 + (k % 2) * 7), 0.06, 0.18f, k % 2 ? 0.5f : -0.5f);
     return t.to_stereo_clip(0.8f);
+}
+
+std::shared_ptr<zel::AudioClip> gem_chime() {
+    Track t(synth::frames_of(kGemChimeSeconds), false);
+    // Two quick high bells a fifth apart: bright, short, heard often.
+    bell(t, 0.0, synth::note_hz(91), 0.05, 0.8f, -0.15f);
+    bell(t, 0.045, synth::note_hz(98), 0.07, 0.7f, 0.15f);
+    return t.to_stereo_clip(0.55f);
+}
+
+std::shared_ptr<zel::AudioClip> point_tick() {
+    Track t(synth::frames_of(kPointTickSeconds), false);
+    // Softer than the gem: one low bell, so a stream of gates does not tire.
+    bell(t, 0.0, synth::note_hz(79), 0.03, 0.6f, 0.0f);
+    return t.to_mono_clip(0.3f);
+}
+
+std::shared_ptr<zel::AudioClip> best_cheer() {
+    Track t(synth::frames_of(kBestCheerSeconds), false);
+    // A rising run of bells over a short brass chord and a cymbal: brighter
+    // than the level's fanfare, shorter than it.
+    const int notes[] = {79, 84, 88, 91, 96, 100};
+    for (int k = 0; k < 6; ++k)
+        bell(t, 0.06 * k, synth::note_hz(notes[k]), 0.08, 0.6f, -0.5f + 0.2f * static_cast<float>(k));
+    for (int pitch : {72, 76, 79}) brass(t, 0.36, 0.5, pitch, 0.45f, static_cast<float>(pitch - 76) / 8.0f);
+    cymbal_swell(t, 0.36, 0.2f);
+    for (int k = 0; k < 5; ++k)
+        bell(t, 0.5 + 0.09 * k, synth::note_hz(103 + (k % 3) * 2), 0.03, 0.2f, k % 2 ? 0.6f : -0.6f);
+    return t.to_stereo_clip(0.78f);
 }
 
 }  // namespace sounds

@@ -1,4 +1,4 @@
-// The five sounds and the sound player's template in the resource store.
+// The sounds and the sound player's template in the resource store.
 // A clip is only synthesised when an output that sounds first plays it, so
 // start-up, and a headless run, pay nothing for the samples.
 #include <memory>
@@ -33,5 +33,8 @@ void RegisterSoundContent() {
     add_clip(SoundIds::button, sounds::button_press, sounds::kButtonPressSeconds);
     add_clip(SoundIds::rewarded, sounds::reward_jingle, sounds::kRewardJingleSeconds);
     add_clip(SoundIds::LevelComplete, sounds::level_fanfare, sounds::kLevelFanfareSeconds);
+    add_clip(SoundIds::GemPickup, sounds::gem_chime, sounds::kGemChimeSeconds);
+    add_clip(SoundIds::PointPickup, sounds::point_tick, sounds::kPointTickSeconds);
+    add_clip(SoundIds::NewBest, sounds::best_cheer, sounds::kBestCheerSeconds);
     zel::Resources::add_prefab(AudioController::kPlayerTemplatePath, AudioObject::CreateTemplate);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's five sounds, synthesised when a sounding output first plays them
+// The game's sounds, synthesised when a sounding output first plays them
 // (see SoundContent.cpp for where they are registered). Each call builds the
 // clip afresh; the music's score and level are worked out once per process.
 #include <memory>
@@ -28,6 +28,9 @@ inline constexpr double kButtonTapSeconds = 0.16;
 inline constexpr double kButtonPressSeconds = 0.09;
 inline constexpr double kRewardJingleSeconds = 1.15;
 inline constexpr double kLevelFanfareSeconds = 2.6;
+inline constexpr double kGemChimeSeconds = 0.45;
+inline constexpr double kPointTickSeconds = 0.22;
+inline constexpr double kBestCheerSeconds = 1.6;
 
 // "ButtonTAp": the crisp tap of the menu buttons, also heard when the ball
 // hits a trap.
@@ -38,5 +41,11 @@ std::shared_ptr<zel::AudioClip> button_press();
 std::shared_ptr<zel::AudioClip> reward_jingle();
 // "LevelComplete": the fanfare of a player level gained.
 std::shared_ptr<zel::AudioClip> level_fanfare();
+// "GemPickup": a gem taken in a run.
+std::shared_ptr<zel::AudioClip> gem_chime();
+// "PointPickup": a point gate passed.
+std::shared_ptr<zel::AudioClip> point_tick();
+// "NewBest": the fail panel celebrating a new best score.
+std::shared_ptr<zel::AudioClip> best_cheer();
 
 }  // namespace sounds

@@ -18,4 +18,9 @@ inline constexpr std::string_view button = "button";
 inline constexpr std::string_view rewarded = "rewarded";
 // The fail screen opening after the run raised the player's level.
 inline constexpr std::string_view LevelComplete = "LevelComplete";
+// A gem taken in a run, and a point gate passed.
+inline constexpr std::string_view GemPickup = "GemPickup";
+inline constexpr std::string_view PointPickup = "PointPickup";
+// The fail panel celebrating an endless run that beat the best score.
+inline constexpr std::string_view NewBest = "NewBest";
 }  // namespace SoundIds

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/gl_recorder.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/ui_pass.h"
@@ -38,6 +39,7 @@ bool install_text_measure(const std::string& font_dir) {
 
 struct Renderer::Impl {
     GlApi gl;
+    GlRecorder recorder;
     bool ready = false;
     SceneLook look;
     FrameStats stats;
@@ -59,7 +61,8 @@ struct Renderer::Impl {
         if (offscreen.depth) gl.DeleteRenderbuffers(1, &offscreen.depth);
         offscreen = {};
     }
-    void bind_target() const { gl.BindFramebuffer(GL_FRAMEBUFFER, offscreen.fbo); }
+    void bind_target(const GlApi& api) const { api.BindFramebuffer(GL_FRAMEBUFFER, offscreen.fbo); }
+    bool frame(const World& w, int width_px, int height_px, bool force);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -81,6 +84,7 @@ bool Renderer::init(GlProcLoader loader, const RendererOptions& options) {
     Impl& d = *impl_;
     if (d.ready) return true;
     if (!d.gl.load(loader)) return false;
+    d.recorder.bind(d.gl);
     if (!d.scene.init(d.gl) || !d.ui.init(d.gl)) {
         d.scene.destroy(d.gl);
         d.ui.destroy(d.gl);
@@ -109,6 +113,7 @@ void Renderer::shutdown() {
 bool Renderer::set_offscreen(int width_px, int height_px) {
     Impl& d = *impl_;
     if (!d.ready) return false;
+    d.recorder.forget();
     if (width_px <= 0 || height_px <= 0) {
         d.free_offscreen();
         d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -141,32 +146,43 @@ bool Renderer::set_offscreen(int width_px, int height_px) {
     return true;
 }
 
-void Renderer::draw(const World& w, int width_px, int height_px) {
-    Impl& d = *impl_;
-    d.stats = {};
-    if (!d.ready || width_px < 1 || height_px < 1) return;
-    const GlApi& gl = d.gl;
-    d.bind_target();
+void Renderer::draw(const World& w, int width_px, int height_px) { impl_->frame(w, width_px, height_px, true); }
+
+bool Renderer::draw_if_changed(const World& w, int width_px, int height_px) {
+    return impl_->frame(w, width_px, height_px, false);
+}
+
+void Renderer::forget_last_frame() { impl_->recorder.forget(); }
+
+bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool force) {
+    stats = {};
+    if (!ready || width_px < 1 || height_px < 1) return false;
+    const GlApi& api = recorder.api();
+    recorder.begin();
+    bind_target(api);
 
     // Whatever no camera covers shows black, as with no camera at all.
-    gl.Viewport(0, 0, width_px, height_px);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.ClearDepth(1.0);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    api.Viewport(0, 0, width_px, height_px);
+    api.Disable(GL_SCISSOR_TEST);
+    api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    api.DepthMask(GL_TRUE);
+    api.ClearColor(0, 0, 0, 1);
+    api.ClearDepth(1.0);
+    api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const int hidden_rows = Image::world_rows_hidden(w, width_px, height_px);
     for (Camera* camera : Camera::all(w))
         if (camera->is_active_and_enabled())
-            d.scene.draw(gl, w, *camera, width_px, height_px, hidden_rows, d.look, d.textures, d.meshes, d.stats);
-    d.ui.draw(gl, w, width_px, height_px, d.textures, d.fonts.get(), d.scene, d.meshes, d.look, d.stats);
+            scene.draw(api, w, *camera, width_px, height_px, hidden_rows, look, textures, meshes, stats);
+    ui.draw(api, w, width_px, height_px, textures, fonts.get(), scene, meshes, look, stats);
+    const bool made = recorder.end(force);
+    stats.made = made;
 
-    if (++d.frames % kCollectEveryFrames == 0) {
-        d.textures.collect(gl);
-        d.meshes.collect(gl);
+    if (++frames % kCollectEveryFrames == 0) {
+        textures.collect(gl);
+        meshes.collect(gl);
     }
+    return made;
 }
 
 void Renderer::finish() {
@@ -178,7 +194,7 @@ std::vector<uint8_t> Renderer::read_pixels(int width_px, int height_px) {
     std::vector<uint8_t> out;
     if (!d.ready || width_px < 1 || height_px < 1) return out;
     const GlApi& gl = d.gl;
-    d.bind_target();
+    d.bind_target(gl);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t row = static_cast<size_t>(width_px) * 4;
     out.resize(row * static_cast<size_t>(height_px));

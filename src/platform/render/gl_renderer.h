@@ -73,6 +73,9 @@ struct FrameStats {
     int texture_uploads = 0;
     int mesh_uploads = 0;
     int glyphs_baked = 0;
+    // False when the frame was the same as the one before and was left
+    // unmade (draw_if_changed()).
+    bool made = false;
 };
 
 class Renderer {
@@ -99,6 +102,15 @@ public:
     // offscreen one while set_offscreen() is in force. Nothing happens when
     // not ready or when either size is below 1.
     void draw(const World& w, int width_px, int height_px);
+    // As draw(), but a frame whose GL work would be exactly that of the
+    // last frame made (the same picture into the same target) is not made:
+    // the target keeps what it holds, so a window shows its last picture
+    // by not swapping. True when the frame was made. Uploads of new
+    // textures or meshes always make the frame.
+    bool draw_if_changed(const World& w, int width_px, int height_px);
+    // The next draw_if_changed() makes its frame whatever (the window's
+    // pixels were lost, or the target was read back after a swap).
+    void forget_last_frame();
 
     // RGBA8 pixels of the target drawn last, top row first (as image files
     // store them). Call after draw() and before swapping buffers. Empty when

@@ -295,14 +295,14 @@ const std::vector<TextLine>& UiPass::layout_of(const Text& text) {
     Layout& l = layouts_[&text];
     const Rect rect = text.rect_transform()->rect();
     const bool same = !l.owner.expired() && l.owner.lock().get() == &text && l.text == text.text() &&
-                      l.font_size == text.font_size && l.style == text.font_style &&
+                      l.font_size == text.drawn_font_size() && l.style == text.font_style &&
                       l.alignment == text.alignment && l.line_spacing == text.line_spacing && l.wrap == text.wrap &&
                       l.overflow == text.vertical_overflow && l.rect == rect;
     l.used = frame_;
     if (same) return l.lines;
     l.owner = std::const_pointer_cast<Object>(text.shared_from_this());
     l.text = text.text();
-    l.font_size = text.font_size;
+    l.font_size = text.drawn_font_size();
     l.style = text.font_style;
     l.alignment = text.alignment;
     l.line_spacing = text.line_spacing;
@@ -327,7 +327,7 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
     if (lines.empty() || !begin_graphic(text, 0, scale)) return;
 
     const int baked = baked_size(screen_px);
-    const auto size = static_cast<float>(text.font_size);
+    const auto size = static_cast<float>(text.drawn_font_size());
     const float k = size / static_cast<float>(baked);  // element units per baked pixel
     const Affine2 a = text.rect_transform()->local_to_screen();
     // Upright, unturned text lands on whole pixels and stays sharp.

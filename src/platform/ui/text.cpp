@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/utf8.h"
@@ -46,12 +47,53 @@ float Text::measure(std::string_view s, int size) {
     return installed() ? installed()(s, size) : default_measure(s, size);
 }
 
-float Text::line_height() const { return static_cast<float>(font_size) * kLineHeight * line_spacing; }
+namespace {
+float& scale_factor() {
+    static float f = 1;
+    return f;
+}
+}  // namespace
 
-std::vector<std::string> Text::wrapped_lines(float width) const {
+void Text::set_size_scale(float factor) {
+    scale_factor() = std::isfinite(factor) ? std::clamp(factor, 1.0f, 2.0f) : 1.0f;
+}
+
+float Text::size_scale() { return scale_factor(); }
+
+bool Text::fits(int size, Vec2 box) const {
+    const float lh = static_cast<float>(size) * kLineHeight * line_spacing;
+    // As many lines as layout() keeps when it truncates.
+    const auto room = static_cast<size_t>(lh > 0 ? std::floor(box.y / lh + 1e-4f) : 0);
+    if (!wrap) {
+        const auto lines = split_lines(text_);
+        for (std::string_view line : lines)
+            if (measure(line, size) > box.x) return false;
+        return lines.size() <= room;
+    }
+    return wrapped_lines(box.x, size).size() <= room;
+}
+
+int Text::drawn_font_size() const {
+    const float factor = scale_factor();
+    if (factor <= 1.0f || font_size <= 0 || text_.empty()) return font_size;
+    const Vec2 box = rect_transform()->rect().size();
+    SizeMemo& m = memo_;
+    if (m.font_size == font_size && m.scale == factor && m.box == box && m.wrap == wrap && m.spacing == line_spacing &&
+        m.text == text_)
+        return m.drawn;
+    const int largest = static_cast<int>(std::floor(static_cast<float>(font_size) * factor));
+    int size = largest;
+    while (size > font_size && !fits(size, box)) --size;
+    m = {text_, box, font_size, factor, line_spacing, wrap, size};
+    return size;
+}
+
+float Text::line_height() const { return static_cast<float>(drawn_font_size()) * kLineHeight * line_spacing; }
+
+std::vector<std::string> Text::wrapped_lines(float width, int size) const {
     std::vector<std::string> out;
     for (std::string_view para : split_lines(text_)) {
-        if (!wrap || measure(para, font_size) <= width) {
+        if (!wrap || measure(para, size) <= width) {
             out.emplace_back(para);
             continue;
         }
@@ -63,7 +105,7 @@ std::vector<std::string> Text::wrapped_lines(float width) const {
             for (size_t i = 0; i < rest.size();) {
                 size_t j = i;
                 next_code_point(rest, j);
-                if (measure(rest.substr(0, j), font_size) > width && fit > 0) break;
+                if (measure(rest.substr(0, j), size) > width && fit > 0) break;
                 if (rest[i] == ' ') last_space = i;
                 fit = j;
                 i = j;
@@ -83,20 +125,22 @@ std::vector<std::string> Text::wrapped_lines(float width) const {
 
 float Text::preferred_width() const {
     float w = 0;
-    for (std::string_view line : split_lines(text_)) w = std::max(w, measure(line, font_size));
+    const int size = drawn_font_size();
+    for (std::string_view line : split_lines(text_)) w = std::max(w, measure(line, size));
     return w;
 }
 
 float Text::preferred_height() const {
     if (text_.empty()) return 0;
-    return static_cast<float>(wrapped_lines(rect_transform()->rect().width).size()) * line_height();
+    return static_cast<float>(wrapped_lines(rect_transform()->rect().width, drawn_font_size()).size()) * line_height();
 }
 
 std::vector<TextLine> Text::layout() const {
     std::vector<TextLine> out;
     if (text_.empty()) return out;
     Rect r = rect_transform()->rect();
-    std::vector<std::string> lines = wrapped_lines(r.width);
+    const int size = drawn_font_size();
+    std::vector<std::string> lines = wrapped_lines(r.width, size);
     const float lh = line_height();
     if (vertical_overflow == VerticalOverflow::Truncate) {
         size_t fits = lh > 0 ? static_cast<size_t>(std::floor(r.height / lh + 1e-4f)) : lines.size();
@@ -108,7 +152,7 @@ std::vector<TextLine> Text::layout() const {
     const float block = static_cast<float>(lines.size()) * lh;
     float top = r.y + r.height - (r.height - block) * v_align;
     for (auto& line : lines) {
-        float w = measure(line, font_size);
+        float w = measure(line, size);
         out.push_back({line, w, {r.x + (r.width - w) * h_align, top}});
         top -= lh;
     }
@@ -117,7 +161,7 @@ std::vector<TextLine> Text::layout() const {
 
 float Text::screen_font_size() const {
     Vec2 y = rect_transform()->local_to_screen().y_axis;
-    return static_cast<float>(font_size) * glm::length(y);
+    return static_cast<float>(drawn_font_size()) * glm::length(y);
 }
 
 }  // namespace zel

@@ -56,6 +56,16 @@ public:
         return {outline_color.r, outline_color.g, outline_color.b, outline_color.a * c.a};
     }
 
+    // The player's text size, a factor over every label's font_size (1 at
+    // start, at most 2). A label is drawn at font_size times the factor, or
+    // at the largest size between that and font_size at which its lines fit
+    // its rectangle (wrapped ones by their count, whole ones by their
+    // width), so a larger text size never spills out of a label that had
+    // room at 1. Layout and drawing use drawn_font_size().
+    static void set_size_scale(float factor);
+    static float size_scale();
+    int drawn_font_size() const;
+
     float line_height() const;
     // The width of the longest line without wrapping, and the height of all
     // lines as wrapped at the current width: what the text wants.
@@ -74,9 +84,20 @@ public:
     static float measure(std::string_view utf8, int font_size);
 
 private:
-    std::vector<std::string> wrapped_lines(float width) const;
+    std::vector<std::string> wrapped_lines(float width, int size) const;
+    bool fits(int size, Vec2 box) const;
 
     std::string text_;
+    // The last drawn size worked out, and what it was worked out from.
+    struct SizeMemo {
+        std::string text;
+        Vec2 box{-1, -1};
+        int font_size = -1;
+        float scale = 0, spacing = 0;
+        bool wrap = false;
+        int drawn = 0;
+    };
+    mutable SizeMemo memo_;
 };
 
 }  // namespace zel

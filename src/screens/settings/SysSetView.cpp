@@ -1,9 +1,13 @@
 #include "screens/settings/SysSetView.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/layers.h"
+#include "progress/Options.h"
 #include "progress/Profile.h"
 #include "run/GameManager.h"
 #include "screens/settings/HelpView.h"
@@ -22,6 +26,8 @@ const UserInfo& user() { return GameManager::Instance().user(); }
 
 }  // namespace
 
+std::string SettingsText::Percent(int percent) { return std::to_string(percent) + " %"; }
+
 void SysSetView::start() {
     // The menu's scene shows through the page as it shrinks away.
     if (auto* hide = game_object()->get_component<PageHide>())
@@ -32,6 +38,45 @@ void SysSetView::start() {
             this);
     setIcon(m_soundSp, user().SoundState ? kSoundOn : kSoundOff, false);
     setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
+    if (zel::Slider* s = m_music.get()) s->set_value_without_notify(Options::MusicVolume());
+    if (zel::Slider* s = m_effects.get()) s->set_value_without_notify(Options::EffectsVolume());
+    if (zel::Slider* s = m_sensitivity.get()) s->set_value_without_notify(Options::Sensitivity());
+    if (zel::Text* t = m_textSize.get()) t->set_text(SettingsText::Percent(Options::TextSize()));
+    if (zel::Toggle* t = m_reducedMotion.get()) t->set_is_on_without_notify(Options::ReducedMotion());
+    if (zel::Toggle* t = m_palette.get()) t->set_is_on_without_notify(Options::ColourBlindPalette());
+}
+
+void SysSetView::setMusic(float v) {
+    Options::SetMusicVolume(v);
+    Options::Apply();
+}
+
+void SysSetView::setEffects(float v) {
+    Options::SetEffectsVolume(v);
+    Options::Apply();
+}
+
+void SysSetView::setSensitivity(float v) { Options::SetSensitivity(v); }
+
+void SysSetView::clickTextSize() {
+    const int now = Options::TextSize();
+    int next = Options::kTextSizes[0];
+    for (size_t i = 0; i + 1 < std::size(Options::kTextSizes); ++i)
+        if (Options::kTextSizes[i] == now) next = Options::kTextSizes[i + 1];
+    Options::SetTextSize(next);
+    Options::Apply();
+    if (zel::Text* t = m_textSize.get()) t->set_text(SettingsText::Percent(Options::TextSize()));
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+}
+
+void SysSetView::setReducedMotion(bool on) {
+    Options::SetReducedMotion(on);
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
+}
+
+void SysSetView::setPalette(bool on) {
+    Options::SetColourBlindPalette(on);
+    AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }
 
 void SysSetView::on_enable() {

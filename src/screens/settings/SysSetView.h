@@ -1,10 +1,38 @@
 #pragma once
 // The settings page: the sound and vibration switches, each of which flips
 // its profile flag, shows its state on its icon and saves the profile at
-// once, so a game killed right after still remembers it. While the page is
-// up the main camera draws only the interface layer.
+// once, so a game killed right after still remembers it; and the options
+// beyond the profile (the volumes, the steering's sensitivity, the text
+// size, reduced motion, the colour-blind palette), each stored at once under
+// a key of its own (progress/Options.h) and applied at once. While the page
+// is up the main camera draws only the interface layer.
+//
+// Every text the page shows itself is in SettingsText, for a later catalogue.
+#include <string>
+
 #include "platform/object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace SettingsText {
+inline constexpr const char* kTitle = "Settings";
+inline constexpr const char* kSound = "Sound";
+inline constexpr const char* kVibration = "Vibration";
+inline constexpr const char* kPauseOnFocus = "Pause when the window loses focus";
+inline constexpr const char* kMusic = "Music";
+inline constexpr const char* kEffects = "Effects";
+inline constexpr const char* kSensitivity = "Steering";
+inline constexpr const char* kTextSize = "Text size";
+inline constexpr const char* kReducedMotion = "Reduced motion";
+inline constexpr const char* kPalette = "Colour-blind traps";
+inline constexpr const char* kGhost = "Ghost of your best run";
+inline constexpr const char* kHelp = "How to play";
+inline constexpr const char* kKeys = "Keys";
+// "125 %"
+std::string Percent(int percent);
+}  // namespace SettingsText
 
 class SysSetView : public zel::Component {
 public:
@@ -15,6 +43,12 @@ public:
 
     zel::Ref<zel::Image> m_soundSp;
     zel::Ref<zel::Image> m_yaoSp;  // the vibration (yao) switch
+    zel::Ref<zel::Slider> m_music;
+    zel::Ref<zel::Slider> m_effects;
+    zel::Ref<zel::Slider> m_sensitivity;
+    zel::Ref<zel::Text> m_textSize;  // the size button's label
+    zel::Ref<zel::Toggle> m_reducedMotion;
+    zel::Ref<zel::Toggle> m_palette;
 
     void start() override;
     void on_enable() override;
@@ -23,4 +57,12 @@ public:
     void clickSound();
     void clickYao();
     void clickBack();
+
+    // The options; each stores and applies its value at once.
+    void setMusic(float v);
+    void setEffects(float v);
+    void setSensitivity(float v);
+    void clickTextSize();  // 100 -> 125 -> 150 -> 100 %
+    void setReducedMotion(bool on);
+    void setPalette(bool on);
 };

@@ -1,5 +1,7 @@
 #include "screens/shop/SkinInfoView.h"
 
+#include "screens/widgets/ToastView.h"
+
 #include <string>
 
 #include "ads/AdControl.h"
@@ -21,7 +23,12 @@ void SkinInfoView::clickBuy() {
     GameManager& gm = GameManager::Instance();
     // On disk once the call returns, so a game killed now neither loses the
     // tube nor gets the gems back.
-    if (!gm.buyRoadSkin(m_ballInd)) return;
+    if (!gm.buyRoadSkin(m_ballInd)) {
+        // A grey button that answers nothing reads as broken: say why.
+        const zel::RectTransform* near = m_buyImage ? m_buyImage->rect_transform() : nullptr;
+        if (gm.user().Gold < GameManager::kRoadSkinPrice) ToastView::Show(kNotEnoughGems, near);
+        return;
+    }
     PageHide::Close(*game_object());
     if (ShopView* shop = m_shopView.get()) shop->reflushItemBuyTp(3, m_ballInd);
     AdControl::Instance().ShowAd("4", [] {}, [] {});

@@ -13,6 +13,8 @@ class ShopView;
 class SkinInfoView : public zel::Component {
 public:
     static constexpr int32_t kPrice = 500;
+    // What a tap on the grey button says (the panel's only words of its own).
+    static constexpr const char* kNotEnoughGems = "Not enough gems";
 
     zel::Ref<zel::Image> m_buyImage;
     zel::Ref<zel::Image> m_skinView;
@@ -21,6 +23,7 @@ public:
     zel::Ref<ShopView> m_shopView;
 
     void showView();
-    // Buys tube m_ballInd; with too few gems nothing changes and the panel stays.
+    // Buys tube m_ballInd; with too few gems nothing changes, the panel stays
+    // and a toast by the button says "Not enough gems".
     void clickBuy();
 };

@@ -12,6 +12,7 @@ namespace PageFx {
 inline constexpr float kPopGrowSeconds = 0.17f;    // the panel, from nothing to kPopOvershoot
 inline constexpr float kPopSettleSeconds = 0.1f;   // and back to its size
 inline constexpr float kPopOvershoot = 1.1f;
+inline constexpr float kReducedSettleSeconds = 0.15f;  // with reduced motion: a settle in place of the bounce
 inline constexpr float kMaskDarkenSeconds = 0.23f;  // the mask, to kMaskAlpha, as the panel grows
 inline constexpr float kMaskPopSeconds = 0.27f;     // a mask that pops in on its own
 inline constexpr float kMaskAlpha = 0.7f;

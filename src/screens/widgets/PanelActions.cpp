@@ -1,5 +1,8 @@
 #include "screens/widgets/PanelActions.h"
 
+#include "ads/standins/AdStage.h"
+#include "screens/widgets/ToastView.h"
+
 #include <string>
 
 #include "ads/IAdsManager.h"
@@ -19,6 +22,9 @@ void LogClick(std::string_view name) {
 }
 
 void PlayRewardAd(RewardCallback callback) {
+    // A video skipped before its end pays nothing and no callback comes:
+    // the player is told so rather than left waiting.
+    AdStage::onRewardedSkipped = [] { ToastView::Show(kVideoSkipped); };
     if (IAdsManager* ads = IAdsManager::instance.get()) {
         ads->PlayRewardAd(std::move(callback));
         return;

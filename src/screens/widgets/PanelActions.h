@@ -13,7 +13,9 @@ void LogClick(std::string_view name);
 
 // A rewarded video. Without an orchestrator the request is refused at once,
 // as when no network can serve it: callback(false).
+// With a toast saying kVideoSkipped when the video is skipped before its end.
 void PlayRewardAd(RewardCallback callback);
+inline constexpr const char* kVideoSkipped = "Video skipped: no reward";
 
 // The way home from a run: an endless run's gems go into the balance and are
 // reported to the achievements (kind 4); a level pays nothing.

@@ -2,6 +2,7 @@
 
 #include "platform/tween.h"
 #include "platform/ui/image.h"
+#include "progress/Options.h"
 #include "screens/widgets/PageFx.h"
 
 void SecPagePop::awake() { prepare(); }
@@ -19,9 +20,16 @@ void SecPagePop::start() {
     zel::GameObject* page = SecPage.get();
     if (!page) return;
     auto& tw = zel::tweens(world());
-    tw.sequence(page)
-        .append(tw.scale(page->transform(), zel::Vec3(PageFx::kPopOvershoot), PageFx::kPopGrowSeconds))
-        .append(tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kPopSettleSeconds));
+    if (Options::ReducedMotion()) {
+        // A short settle in place of the bounce.
+        page->transform().set_local_scale(zel::Vec3(kReducedStartScale));
+        tw.sequence(page).append(
+            tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kReducedSettleSeconds).ease(zel::Ease::OutQuad));
+    } else {
+        tw.sequence(page)
+            .append(tw.scale(page->transform(), zel::Vec3(PageFx::kPopOvershoot), PageFx::kPopGrowSeconds))
+            .append(tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kPopSettleSeconds));
+    }
     if (zel::Image* mask = PageFx::ParentImage(*page))
         tw.sequence(mask).append(tw.fade(*mask, PageFx::kMaskAlpha, PageFx::kMaskDarkenSeconds));
 }

@@ -6,8 +6,9 @@
 //
 // SecPagePop: SecPage (the panel) starts at scale 0 and its parent's image
 // (the mask) at alpha 0; at start the panel grows to 1.1 in 0.17 s and
-// settles at 1 in 0.1 s while the mask darkens to alpha 0.7 in 0.23 s.
-// Without SecPage nothing happens.
+// settles at 1 in 0.1 s while the mask darkens to alpha 0.7 in 0.23 s. With
+// the player's reduced motion on, the panel only settles from
+// kReducedStartScale to 1 in 0.15 s. Without SecPage nothing happens.
 //
 // SecPageMaskPop: sits on a mask image; it starts clear black and darkens to
 // alpha 0.7 in 0.27 s.
@@ -15,6 +16,8 @@
 
 class SecPagePop : public zel::Component {
 public:
+    static constexpr float kReducedStartScale = 0.96f;
+
     zel::Ref<zel::GameObject> SecPage;
 
     void awake() override;

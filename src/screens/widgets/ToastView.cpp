@@ -103,7 +103,8 @@ void ToastView::place(const zel::RectTransform* near) {
     if (!pill || !root) return;
     auto* rt = pill->get_component<zel::RectTransform>();
     const zel::Vec2 half = root->size() / 2.0f;
-    const zel::Vec2 pillHalf = kPillSize / 2.0f;
+    const zel::Vec2 pillSize = rt->size_delta;  // grown round a long word by show()
+    const zel::Vec2 pillHalf = pillSize / 2.0f;
 
     // Places for the pill's centre, best first: over the control, under it,
     // beside it, then low in the middle of the screen (above the bottom
@@ -132,7 +133,7 @@ void ToastView::place(const zel::RectTransform* near) {
         // Kept whole on the screen across; a place off it up or down is out.
         at.x = std::clamp(at.x, -std::max(0.0f, half.x - pillHalf.x), std::max(0.0f, half.x - pillHalf.x));
         if (at.y + pillHalf.y > half.y || at.y - pillHalf.y < -half.y) continue;
-        const zel::Rect box{at.x - pillHalf.x, at.y - pillHalf.y, kPillSize.x, kPillSize.y};
+        const zel::Rect box{at.x - pillHalf.x, at.y - pillHalf.y, pillSize.x, pillSize.y};
         if (std::none_of(keepClear.begin(), keepClear.end(), [&](const zel::Rect& b) { return meets(box, b); })) {
             chosen = at;
             break;
@@ -144,8 +145,14 @@ void ToastView::place(const zel::RectTransform* near) {
 }
 
 void ToastView::show(const std::string& text, const zel::RectTransform* near) {
+    // The pill grows round a longer word ("Video skipped: no reward").
+    if (zel::Text* t = m_text.get()) {
+        t->set_text(text);
+        if (zel::GameObject* p = m_pill.get())
+            p->get_component<zel::RectTransform>()->size_delta.x =
+                std::max(kPillSize.x, zel::Text::measure(text, t->font_size) * 1.1f + 40.0f);
+    }
     place(near);
-    if (zel::Text* t = m_text.get()) t->set_text(text);
     if (zel::GameObject* p = m_pill.get()) p->set_active(true);
     m_hideAt = world().clock().unscaled_time + kShowSeconds;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/scene/layers.h"
 #include "run/motion/Roata1AnimationY.h"
+#include "screens/widgets/ToastView.h"
 #include "shop_fixture.h"
 #include "support/store_writes.h"
 #include "support/temp_dir.h"
@@ -207,6 +208,9 @@ TEST_F(Shop, TooFewGemsBuyNothingAndKeepThePanelOpen) {
     EXPECT_EQ(sprite_name(skinInfo_->m_skinView.get()), "Texture/Ui/shop/Tube5");
     ASSERT_TRUE(tap(buy_));
     EXPECT_TRUE(skinInfoPage_->active_self());
+    zel::GameObject* toast = world_->find("Toast");
+    ASSERT_NE(toast, nullptr) << "the grey button says why it did nothing";
+    EXPECT_EQ(toast->get_component<ToastView>()->text()->text(), "Not enough gems");
     EXPECT_EQ(user().Gold, 499);
     EXPECT_EQ(user().BallCBuyTp[5], 0);
     EXPECT_TRUE(shopItemView(5)->m_costBg->active_self());
