@@ -21,6 +21,7 @@
 #include "run/TrackWindow.h"
 #include "screens/dialogs/PopDialogControl.h"
 #include "screens/settings/HelpView.h"
+#include "screens/widgets/PageHide.h"
 #include "screens/widgets/PanelActions.h"
 #include "engine/text/LocalizedText.h"
 
@@ -32,17 +33,24 @@ constexpr float kBarSlideIn = 300;
 constexpr float kBarSlideOut = 250;
 constexpr float kBarSeconds = 0.3f;
 
-bool shown(const zel::Ref<zel::GameObject>& page) {
+// On screen, closing ones included: the menu's face stays away until a
+// closing page is gone.
+bool onScreen(const zel::Ref<zel::GameObject>& page) {
     zel::GameObject* p = page.get();
     return p && p->active_self();
 }
 
+// Open for the player: on screen and not closing.
+bool shown(const zel::Ref<zel::GameObject>& page) { return PageHide::Open(page.get()); }
+
+bool closing(const zel::Ref<zel::GameObject>& page) { return PageHide::Closing(page.get()); }
+
 void hide(const zel::Ref<zel::GameObject>& page) {
-    if (zel::GameObject* p = page.get()) p->set_active(false);
+    if (zel::GameObject* p = page.get()) PageHide::Close(*p);
 }
 
 void show(const zel::Ref<zel::GameObject>& page) {
-    if (zel::GameObject* p = page.get()) p->set_active(true);
+    if (zel::GameObject* p = page.get()) PageHide::Show(*p);
 }
 
 void buttonSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false); }
@@ -113,7 +121,8 @@ void MainMenuView::start() {
 }
 
 bool MainMenuView::covered() const {
-    if (shown(m_sysSetView) || shown(m_shopView) || shown(m_missonView)) return true;
+    for (const zel::Ref<zel::GameObject>* page : {&m_sysSetView, &m_recordsView, &m_shopView, &m_missonView})
+        if (onScreen(*page)) return true;
     if (topDialog(m_secPage.get())) return true;
     HelpView* help = HelpView::Instance();
     return help && help->is_active_and_enabled();
@@ -171,6 +180,12 @@ void MainMenuView::onBackKey(bool pressed) {
     if (HelpView* help = HelpView::Instance(); help && help->is_active_and_enabled() && !help->Closing() &&
                                                !help->game_object()->destroy_pending()) {
         if (pressed) help->ClickBack();
+        m_backTaken = true;
+        return;
+    }
+    // A page that is closing takes the press: it closes once, and the press
+    // meant for it does not reach what lies under it.
+    if (closing(m_sysSetView) || closing(m_recordsView) || closing(m_shopView) || closing(m_missonView)) {
         m_backTaken = true;
         return;
     }

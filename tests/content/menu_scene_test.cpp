@@ -3,6 +3,8 @@
 // for is there, and the menu's buttons work through the real pointer path.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ads/AdsSetup.h"
 #include "content/Content.h"
 #include "content/menu/MenuArt.h"
@@ -23,6 +25,9 @@
 #include "screens/settings/HelpPager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/SysSetView.h"
+#include "screens/shop/ShopView.h"
+#include "screens/widgets/PageFx.h"
+#include "screens/widgets/PageHide.h"
 #include "support/fresh_process.h"
 #include "engine/text/Texts.h"
 
@@ -338,6 +343,92 @@ TEST_F(MenuScene, EveryPageOpensWithTheOnePopIn) {
     }
 }
 
+// Every page the menu shows again closes as the pages made for one use do:
+// its card shrinks to half in 0.17 s while its pieces fade, then its mask
+// clears, and 0.4 s on it is hidden. From the start of the close it is
+// closed for the player: it takes no taps, the back key does not close it
+// again nor reach the menu, and its next show finds it as it was built; a
+// show during the close brings it back whole.
+TEST_F(MenuScene, EveryPageClosesWithThePageClose) {
+    MainMenuView* m = open();
+    frames(30);
+    zel::GameObject* shop = m->m_shopView.get();
+    auto* shopView = shop->get_component<ShopView>();
+    auto escape = [&] {
+        world->input().push_key_pulse(zel::Key::Escape);
+        frames(1);
+    };
+    const struct {
+        const char* page;
+        std::function<zel::GameObject*()> show;
+        std::function<void()> close;
+    } pages[] = {
+        {"Shop", [&] { m->clickShop(); return shop; }, escape},
+        {"Levels", [&] { m->clickMisson(); return m->m_missonView.get(); }, escape},
+        {"Settings", [&] { m->clickSysSet(); return m->m_sysSetView.get(); }, escape},
+        {"Records", [&] { m->clickRecords(); return m->m_recordsView.get(); }, escape},
+        {"BallInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "BallInfo"); PageHide::Show(*p); return p; },
+         [&] { shopView->clickSure(); frames(1); }},
+        {"SkinInfo", [&] { m->clickShop(); zel::GameObject* p = under(shop, "SkinInfo"); PageHide::Show(*p); return p; },
+         [&] { shopView->clickBuy(); frames(1); }},
+    };
+    const int closeFrames = static_cast<int>(std::ceil(PageFx::kClosedAfter / kDt)) + 1;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        zel::GameObject* root = p.show();
+        ASSERT_NE(root, nullptr);
+        frames(30);
+        zel::Image* mask = root->get_component<zel::Image>();
+        zel::GameObject* card = nullptr;
+        for (auto& c : root->children())
+            if (c->get_component<zel::Image>() && !card) card = c.get();
+        ASSERT_NE(card, nullptr);
+        zel::Image* face = card->get_component<zel::Image>();
+        const zel::Color faceColor = face->get_color();
+        zel::Button* button = card->get_components_in_children<zel::Button>().front();
+        zel::Graphic* buttonFace = button->game_object()->get_component<zel::Graphic>();
+        ASSERT_TRUE(buttonFace && buttonFace->raycast_target);
+
+        p.close();
+        EXPECT_FALSE(PageHide::Open(root)) << "closed for the player as the close starts";
+        EXPECT_TRUE(root->active_self()) << "on screen while it closes";
+        EXPECT_FALSE(buttonFace->raycast_target) << "its controls take no taps while it closes";
+        EXPECT_TRUE(mask->raycast_target) << "the menu behind takes none either";
+        escape();  // a second back press is spent on the closing page
+        EXPECT_EQ(under(m->m_secPage.get(), names::kTipsDialog), nullptr) << "the back key asked nothing";
+        frames(8);  // 0.17 s into the close
+        EXPECT_NEAR(card->transform().local_scale().x, 0.5f, 0.05f);
+        EXPECT_LT(face->get_color().a, 0.1f);
+        EXPECT_GT(mask->get_color().a, 0.6f) << "the mask clears once the card has shrunk";
+        frames(closeFrames - 12);
+        EXPECT_TRUE(root->active_self()) << "not hidden before its close has played";
+        EXPECT_LT(mask->get_color().a, 0.3f);
+        frames(4);
+        EXPECT_FALSE(root->active_self()) << "hidden 0.4 s after the close started";
+        frames(2);
+
+        // Shown again, and shown again during a close: whole each time.
+        for (const int into : {0, 6}) {
+            SCOPED_TRACE(into);
+            if (into > 0) {
+                p.close();
+                frames(into);
+            }
+            p.show();
+            EXPECT_TRUE(PageHide::Open(root));
+            frames(closeFrames + 20);
+            EXPECT_TRUE(root->active_self()) << "a close cut short does not hide it later";
+            EXPECT_NEAR(card->transform().local_scale().x, 1.0f, 0.01f);
+            EXPECT_NEAR(mask->get_color().a, 0.7f, 0.02f);
+            EXPECT_EQ(face->get_color(), faceColor);
+            EXPECT_TRUE(buttonFace->raycast_target);
+        }
+        for (zel::GameObject* g : {m->m_shopView.get(), m->m_missonView.get(), m->m_sysSetView.get(), m->m_recordsView.get(), root})
+            g->set_active(false);
+        frames(2);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -371,7 +462,7 @@ TEST_F(MenuScene, TheHelpShrinksAwayWhenClosed) {
     frames(3);
     world->input().push_key_pulse(zel::Key::Escape);
     frames(2);
-    EXPECT_FALSE(m->m_sysSetView->active_self()) << "the back key went to the closing help";
+    EXPECT_FALSE(PageHide::Open(m->m_sysSetView.get())) << "the back key went to the closing help";
 }
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "screens/shop/ShopView.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "screens/widgets/PageFx.h"
+#include "screens/widgets/PageHide.h"
 #include "support/kept_registrations.h"
 
 namespace {
@@ -84,6 +86,13 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world_->frame(1.0f / 60);
+    }
+    // Closed for the player at once, hidden once its close has played.
+    void expectCloses(zel::GameObject* page) {
+        EXPECT_FALSE(PageHide::Open(page)) << page->name() << " is closed as its close starts";
+        EXPECT_TRUE(page->active_self()) << page->name() << " plays its close";
+        frames(static_cast<int>(std::ceil(PageFx::kClosedAfter * 60)) + 1);
+        EXPECT_FALSE(page->active_self()) << page->name() << " is hidden once its close has played";
     }
     zel::GameObject* find(zel::GameObject* root, const std::string& path) {
         zel::Transform* t = root->transform().find(path);
@@ -148,11 +157,11 @@ TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
     frames(30);
     ASSERT_TRUE(tap(skinInfo, card(names::kBuy)));
     EXPECT_EQ(GameManager::Instance().user().BallCBuyTp[6], 1);
-    EXPECT_FALSE(skinInfo->active_self());
+    expectCloses(skinInfo);
     ASSERT_TRUE(tap(shop_, item(7)));
     frames(30);
     ASSERT_TRUE(tap(skinInfo, card(names::kClose)));
-    EXPECT_FALSE(skinInfo->active_self());
+    expectCloses(skinInfo);
 
     ASSERT_TRUE(tap(shop_, card(names::kTabA)));
     frames(2);
@@ -166,10 +175,10 @@ TEST_F(ShopPages, TheShopsControlsAreWiredUnderTheirNames) {
     EXPECT_EQ(info->m_Canvas.get(), canvas_);
     frames(30);
     ASSERT_TRUE(tap(ballInfo, card(names::kSure)));
-    EXPECT_FALSE(ballInfo->active_self());
+    expectCloses(ballInfo);
 
     ASSERT_TRUE(tap(shop_, card(names::kBack)));
-    EXPECT_FALSE(shop_->active_self());
+    expectCloses(shop_);
 }
 
 TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
@@ -186,8 +195,8 @@ TEST_F(ShopPages, TheLevelSelectsControlsAreWiredUnderTheirNames) {
     frames(2);
     MainMenuView::m_showPage = 1;
     ASSERT_TRUE(tap(levels_, card(names::kBack)));
-    EXPECT_FALSE(levels_->active_self());
     EXPECT_EQ(MainMenuView::m_showPage, 0);
+    expectCloses(levels_);
 
     levels_->set_active(true);
     frames(30);

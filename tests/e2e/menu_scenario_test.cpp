@@ -50,7 +50,7 @@ TEST_F(MenuScenario, AFirstLaunchOpensOnTheMenuWithItsWaysOn) {
                                           "expect SettingsButton active\n"
                                           "expect Settings inactive\n"
                                           "expect profile SoundState true\n"
-                                          "tap SettingsButton\nkey Escape\n"
+                                          "tap SettingsButton\nkey Escape\nwait 0.4\n"
                                           "tap StartButton\n"
                                           "wait 1\n"
                                           "expect profile RBallInd 1\n");
@@ -65,16 +65,20 @@ TEST_F(MenuScenario, AFirstLaunchOpensOnTheMenuWithItsWaysOn) {
 
 TEST_F(MenuScenario, TheBackKeyClosesWhatIsOnTopOneLayerAPress) {
     const auto r = play(std::string(kToMenu) +
-                                          // Each page from the bar, closed by the key.
-                                          "tap ShopButton\nexpect Shop active\nkey Escape\nexpect Shop inactive\n"
-                                          "tap LevelButton\nexpect Levels active\nkey Escape\nexpect Levels inactive\n"
-                                          "tap SettingsButton\nexpect Settings active\nkey Escape\n"
+                                          // Each page from the bar, closed by the key: it shrinks
+                                          // away, and a press while it does is spent on it.
+                                          "tap ShopButton\nexpect Shop active\nkey Escape\nwait 0.2\n"
+                                          "expect Shop active\nkey Escape\nwait 0.3\nexpect Shop inactive\n"
+                                          "expect TipsDialog inactive\n"
+                                          "tap LevelButton\nexpect Levels active\nkey Escape\nwait 0.4\n"
+                                          "expect Levels inactive\n"
+                                          "tap SettingsButton\nexpect Settings active\nkey Escape\nwait 0.4\n"
                                           "expect Settings inactive\n"
                                           // The help over the settings goes first, then the settings.
                                           "tap SettingsButton\nwait 0.4\ntap Settings/Help\nwait 0.3\n"
                                           "expect Help/Close active\nkey Escape\nwait 0.1\n"
                                           "expect Settings active\nexpect Settings/Help active\n"
-                                          "key Escape\nexpect Settings inactive\n"
+                                          "key Escape\nwait 0.4\nexpect Settings inactive\n"
                                           // With nothing open, the quit question; the key again keeps playing.
                                           "key Escape\nwait 0.5\nexpect TipsDialog/sure active\n"
                                           "key Escape\nwait 0.5\nexpect StartButton active\n"
@@ -122,12 +126,12 @@ TEST_F(MenuScenario, NamedControlsStayUniqueAndDumpsNameTheirComponents) {
 TEST_F(MenuScenario, QuittingFromTheQuestionEndsTheGameAndKeepsTheProfile) {
     const auto r = play(std::string(kToMenu) +
                                           "tap SettingsButton\nwait 0.4\ntap Settings/Vibration\nkey Escape\n"
-                                          "key Escape\nwait 0.5\n"
+                                          "wait 0.4\nkey Escape\nwait 0.5\n"
                                           "expect TipsDialog/Content text \"Quit Zelvrin?\"\n"
                                           "tap TipsDialog/sure\n");
     ASSERT_EQ(r.exit_code, 0) << what(r);
     const nlohmann::json rep = report(r);
-    EXPECT_EQ(rep["script"]["commands"], 9) << "every command ran, the tap on yes last";
+    EXPECT_EQ(rep["script"]["commands"], 10) << "every command ran, the tap on yes last";
     EXPECT_EQ(rep["saved"], true);
     std::stringstream prefs;
     prefs << std::ifstream(data() / "prefs.json").rdbuf();

@@ -113,7 +113,7 @@ TEST(OptionsScenario, ARemappedKeySteersAndTheOldOneNoLonger) {
         "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\nwait 0.5\n"
         "tap KeyMap/KeySteerLeft\nkey D\nexpect KeyMap/Message text \"D already does Steer right\"\n"
         "key W\nexpect KeyMap/KeySteerLeft text \"W\"\n"
-        "key Escape\nwait 0.3\nexpect KeyMap inactive\nkey Escape\nwait 0.6\nexpect Settings inactive\n";
+        "key Escape\nwait 0.4\nexpect KeyMap inactive\nkey Escape\nwait 0.6\nexpect Settings inactive\n";
     // With seed 4 a second of left early on saves the ball at the first trap.
     auto run = [](const std::string& setup, const char* left) {
         TempDir dir;

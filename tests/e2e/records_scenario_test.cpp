@@ -31,7 +31,7 @@ TEST(RecordsScenario, ANewBestIsCelebratedAndTheRecordsPageCountsTheRun) {
                             "expect Records/Run_2 inactive\n"
                             "tap Records/TabAchievements\n"
                             "expect Records/Achievement_2/Progress text \"2 / 10\"\n"
-                            "tap Records/Back\nwait 0.1\nexpect Records inactive\n",
+                            "tap Records/Back\nwait 0.4\nexpect Records inactive\n",
                         kArgs);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
 
@@ -44,7 +44,7 @@ TEST(RecordsScenario, ANewBestIsCelebratedAndTheRecordsPageCountsTheRun) {
                        "expect Records/RunsPlayed text \"2\"\n"
                        "tap Records/TabRuns\n"
                        "expect Records/Run_2/Points text \"2\"\n"
-                       "key Escape\nwait 0.1\nexpect Records inactive\n",
+                       "key Escape\nwait 0.4\nexpect Records inactive\n",
                    kArgs);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
 }

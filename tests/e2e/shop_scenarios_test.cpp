@@ -67,6 +67,7 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
                              "expect profile RTunnelInd 1\n";
         if (c.bought)
             script +=
+                "wait 0.4\n"  // the panel shrinks away
                 "expect SkinInfo/Buy inactive\n"
                 "expect Shop/Gems text \"100\"\n"  // the shop's own balance
                 "expect Shop/Item_5/Price inactive\n"
@@ -81,6 +82,7 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
             script +=
                 "expect SkinInfo/Buy active\n"
                 "tap SkinInfo/Close\n"
+                "wait 0.4\n"
                 "expect SkinInfo/Buy inactive\n"
                 "expect Shop/Item_5/Price active\n";
         const ScriptRun r = run_script(dir, script);
@@ -92,7 +94,8 @@ TEST(ShopScenario, ATubeIsBoughtWithEnoughGemsAndRefusedWithTooFew) {
 }
 
 TEST(ShopScenario, TheMenusPreviewShowsTheSelectionTheMomentTheShopCloses) {
-    // By the shop's back button and by the back key alike.
+    // By the shop's back button and by the back key alike; the preview
+    // shows it as the close starts, while the page still shrinks away.
     for (const char* close : {"tap Shop/Back\n", "key Escape\n"}) {
         SCOPED_TRACE(close);
         TempDir dir;
@@ -113,6 +116,9 @@ TEST(ShopScenario, TheMenusPreviewShowsTheSelectionTheMomentTheShopCloses) {
                                                "tap Shop/Item_4\n"
                                                "expect profile RTunnelInd 4\n" +
                                                close +
+                                               "expect BallRoot/Ball_03 active\n"
+                                               "expect Shop active\n"
+                                               "wait 0.4\n"
                                                "expect Shop inactive\n"
                                                "expect BallRoot/Ball_03 active\n");
         ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -136,6 +142,7 @@ TEST(ShopScenario, TheRandomChoicesDrawAnOwnedSkinThatTheNextRunKeeps) {
                                            "expect Shop/Item_0/Check active\n"
                                            "tap Shop/Back\n"
                                            "dump BallRoot\n"
+                                           "wait 0.4\n"
                                            "tap StartButton\n"
                                            "wait 1\n"
                                            "expect StartOverlay inactive\n"
@@ -171,6 +178,7 @@ TEST(LevelsScenario, ALevelFromTheListReturnsToTheListAndItsBackButtonForgetsIt)
                                            "wait 0.5\n"
                                            "expect Levels active\n"  // the list opens again
                                            "tap Levels/Back\n"
+                                           "wait 0.4\n"
                                            "expect Levels inactive\n"
                                            "tap StartButton\n"
                                            "wait 13\n"
@@ -209,11 +217,13 @@ TEST(ShopScenario, TheBackKeyClosesTheShopAndTheLevelSelectOnePressAtATime) {
                                            "tap Shop/Item_9\n"
                                            "wait 0.5\n"
                                            "key Escape\n"
+                                           "wait 0.4\n"
                                            "expect Shop inactive\n"
                                            "expect StartButton active\n"
                                            "tap LevelButton\n"
                                            "wait 0.5\n"
                                            "key Escape\n"
+                                           "wait 0.4\n"
                                            "expect Levels inactive\n"
                                            "expect StartButton active\n"
                                            // Closed by the key, the list still opens again after a run.
@@ -246,6 +256,7 @@ TEST(ShopScenario, TheKeyboardAloneBuysATubeAndStartsALevel) {
                                            "key Enter\n"
                                            "expect profile Gold 100\n"
                                            "key Escape\n"
+                                           "wait 0.4\n"
                                            "expect Shop inactive\n"
                                            "tap LevelButton\n"
                                            "wait 0.5\n"

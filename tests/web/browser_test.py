@@ -414,6 +414,23 @@ def keys_and_mouse(page, shots):
     page.press("Escape", "Escape", 27)
     page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
     check(True, "Escape closes the settings")
+    # A held Escape steps back once: its auto-repeats close neither the
+    # settings under the help nor anything after.
+    at = steady(page, "SettingsButton")
+    page.click(at["x"], at["y"])
+    at = steady(page, "Settings/Help")
+    page.click(at["x"], at["y"])
+    locate(page, "Help/Close")
+    page.key("Escape", "Escape", True, 27)
+    page.wait_for("!" + located("Help/Close"), STEP_TIMEOUT, "the help to close")
+    for _ in range(5):
+        page.key("Escape", "Escape", True, 27, repeat=True)
+        time.sleep(0.1)
+    page.key("Escape", "Escape", False, 27)
+    time.sleep(0.5)
+    check(page.evaluate(located("Settings/Vibration")) is not None, "a held Escape closes the help and no more")
+    page.press("Escape", "Escape", 27)
+    page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
     time.sleep(1.0)
     for _ in range(3):
         page.press("Escape", "Escape", 27)

@@ -248,10 +248,11 @@ class Page:
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
 
-    def key(self, code, key, down=True, vk=0):
-        """A key of the keyboard, as the page's KeyboardEvent.code names it."""
+    def key(self, code, key, down=True, vk=0, repeat=False):
+        """A key of the keyboard, as the page's KeyboardEvent.code names it;
+        repeat: the keyboard's auto-repeat of a held key (event.repeat)."""
         params = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
-                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "autoRepeat": repeat}
         self.call("Input.dispatchKeyEvent", **params)
 
     def press(self, code, key, vk=0):

@@ -584,9 +584,11 @@ bool WebHost::on_key(int type, const EmscriptenKeyboardEvent& e) {
     if (typed) in.push_text(e.key);
     auto key = key_for_code(code);
     if (!key) return typed;
-    // Escape is the back key: one frame per press, as in the window.
+    // Escape is the back key: one frame per press, as in the window. A held
+    // key's auto-repeats are marked as such, so the menu and the pause step
+    // back once per press, not once per repeat.
     if (*key == zel::Key::Escape) {
-        if (down) in.push_key_pulse(*key);
+        if (down) in.push_key_pulse(*key, e.repeat);
     } else if (down && e.repeat) {
         in.push_key_repeat(*key);
     } else {

@@ -10,6 +10,7 @@
 #include "platform/ui/layout.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/OnButtonPressed.h"
+#include "screens/widgets/PageHide.h"
 #include "screens/widgets/SecPagePop.h"
 #include "engine/text/LocalizedText.h"
 
@@ -29,6 +30,7 @@ Page MakePage(const std::string& name, zel::Transform* parent, Vec2 size, PopIn 
     page.card->set_sprite(panel_art::Card(static_cast<int>(size.x), static_cast<int>(size.y)));
     if (pop == PopIn::EachShow) {
         page.root->add_component<PopOnEachShow>()->panel.reset(page.panel);
+        page.root->add_component<PageHide>()->panel.reset(page.panel);
     } else {
         page.root->add_component<SecPagePop>()->SecPage.reset(page.panel);
     }

@@ -26,6 +26,7 @@
 #include "screens/shop/BallInfoView.h"
 #include "screens/shop/ShopView.h"
 #include "screens/shop/SkinInfoView.h"
+#include "screens/widgets/PageHide.h"
 #include "screens/widgets/AddBtnPressComponent.h"
 #include "screens/widgets/CoinView.h"
 #include "screens/widgets/OnButtonPressed.h"
@@ -104,6 +105,8 @@ Page page(const char* name, zel::Transform* parent, Vec2 cardSize, bool fitToWin
     // The pop-in every page of the menu has: the card grows to 1.1 and
     // settles while the mask darkens, each time the page shows.
     root->add_component<menu_kit::PopOnEachShow>()->panel.reset(card->game_object());
+    // And the close of every page: it shrinks away before it is hidden.
+    root->add_component<PageHide>()->panel.reset(card->game_object());
     // After the window fit, so a card held at its least size still fits.
     FitCard(root, card->game_object());
     return {root, card};

@@ -11,6 +11,7 @@
 #include "screens/MainMenuView.h"
 #include "screens/levels/MissonItemView.h"
 #include "screens/widgets/GridPage.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ void setSprite(zel::Image* image, const std::string& path) {
 
 }  // namespace
 
-void MissonView::start() { loadGride(1); }
+void MissonView::start() {
+    // The menu's scene shows through the page as it shrinks away.
+    if (auto* hide = game_object()->get_component<PageHide>()) hide->on_close.add_listener([] { DrawOnlyUi(false); }, this);
+    loadGride(1);
+}
 
 void MissonView::on_enable() { DrawOnlyUi(true); }
 
@@ -69,6 +74,6 @@ void MissonView::loadGride(int ind) {
 
 void MissonView::clickBack() {
     MainMenuView::m_showPage = 0;
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }

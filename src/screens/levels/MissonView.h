@@ -26,7 +26,8 @@ public:
     int32_t m_showPage = 0;  // the tab shown; 0 = none yet
 
     void start() override;
-    // The main camera draws only the interface while the page is up.
+    // The main camera draws only the interface while the page is up (until
+    // its close starts).
     void on_enable() override;
     void on_disable() override;
 

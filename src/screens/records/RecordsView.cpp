@@ -9,6 +9,7 @@
 #include "progress/Records.h"
 #include "run/GameManager.h"
 #include "screens/widgets/GridPage.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 
@@ -94,6 +95,6 @@ void RecordsView::clickTab(int tab) {
 }
 
 void RecordsView::clickBack() {
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }

@@ -3,6 +3,7 @@
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
 #include "platform/world.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 void tapSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false); }
@@ -82,6 +83,6 @@ void KeysView::clickReset() {
 
 void KeysView::clickClose() {
     m_capturing = -1;
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     tapSound();
 }

@@ -12,6 +12,7 @@
 #include "run/GameManager.h"
 #include "screens/settings/HelpView.h"
 #include "screens/settings/LanguageSetting.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ const UserInfo& user() { return GameManager::Instance().user(); }
 std::string SettingsText::Percent(int percent) { return std::to_string(percent) + " %"; }
 
 void SysSetView::start() {
+    // The menu's scene shows through the page as it shrinks away.
+    if (auto* hide = game_object()->get_component<PageHide>())
+        hide->on_close.add_listener(
+            [] {
+                if (zel::Camera* cam = zel::Camera::main()) cam->culling_mask = zel::kAllLayers;
+            },
+            this);
     setIcon(m_soundSp, user().SoundState ? kSoundOn : kSoundOff, false);
     setIcon(m_yaoSp, user().YaoState ? kShockOn : kShockOff, true);
     if (zel::Slider* s = m_music.get()) s->set_value_without_notify(Options::MusicVolume());
@@ -108,6 +116,6 @@ void SysSetView::clickLanguage() {
 }
 
 void SysSetView::clickBack() {
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }

@@ -13,6 +13,7 @@
 #include "screens/shop/BallInfoView.h"
 #include "screens/shop/SkinInfoView.h"
 #include "screens/widgets/GridPage.h"
+#include "screens/widgets/PageHide.h"
 
 namespace {
 
@@ -38,16 +39,26 @@ bool owned(const Flags& flags, int n) {
 
 }  // namespace
 
-void ShopView::start() { loadGride(1); }
+void ShopView::start() {
+    if (auto* hide = game_object()->get_component<PageHide>()) hide->on_close.add_listener([this] { closing(); }, this);
+    loadGride(1);
+}
 
 void ShopView::on_enable() { DrawOnlyUi(true); }
+
+void ShopView::closing() {
+    // The menu and its scene show through the page as it shrinks away.
+    DrawOnlyUi(false);
+    clickSure();
+    showChoiceInMenu();
+}
 
 void ShopView::on_disable() {
     DrawOnlyUi(false);
     // Closed by its back button or by the back key alike, the page leaves the
-    // menu showing the choice, and comes back without a panel left open. A
-    // page going down with its scene (still active itself) has no menu left
-    // to tell.
+    // menu showing the choice (from the start of its close, see closing()),
+    // and comes back without a panel left open. A page going down with its
+    // scene (still active itself) has no menu left to tell.
     if (game_object()->active_self()) return;
     clickSure();
     showChoiceInMenu();
@@ -145,7 +156,7 @@ void ShopView::clickBall(int tp, int ind) {
         // Group B has no balls of its own: ball n of group A stands for it.
         auto* info = panel->get_component<BallInfoView>();
         if (info) info->m_ballInd = ind;
-        panel->set_active(true);
+        PageHide::Show(*panel);
         if (info) info->showView();
     }
     playTap();
@@ -158,7 +169,7 @@ void ShopView::clickItemC(int ind) {
     } else if (zel::GameObject* panel = m_skinInfoView.get()) {
         auto* info = panel->get_component<SkinInfoView>();
         if (info) info->m_ballInd = ind;
-        panel->set_active(true);
+        PageHide::Show(*panel);
         if (info) info->showView();
     }
     playTap();
@@ -202,15 +213,15 @@ void ShopView::reflushItemBuyTp(int tp, int ind) {
 }
 
 void ShopView::clickSure() {
-    if (m_ballInfoView) m_ballInfoView->set_active(false);
-    if (m_skinInfoView) m_skinInfoView->set_active(false);
+    if (zel::GameObject* panel = m_ballInfoView.get()) PageHide::Close(*panel);
+    if (zel::GameObject* panel = m_skinInfoView.get()) PageHide::Close(*panel);
 }
 
 void ShopView::clickBuy() {
-    if (m_skinInfoView) m_skinInfoView->set_active(false);
+    if (zel::GameObject* panel = m_skinInfoView.get()) PageHide::Close(*panel);
 }
 
 void ShopView::clickBack() {
-    game_object()->set_active(false);  // which shows the choice in the menu
+    PageHide::Close(*game_object());  // which shows the choice in the menu at once
     playTap();
 }

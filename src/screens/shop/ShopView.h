@@ -40,8 +40,9 @@ public:
     void start() override;
     // The main camera draws only the interface while the page is up.
     void on_enable() override;
-    // Hiding the page (its back button, the menu's back key) closes its
-    // panels and shows the selection in the menu's preview.
+    // Closing the page (its back button, the menu's back key) closes its
+    // panels and shows the selection in the menu's preview, as the close
+    // starts; so does hiding it by other means.
     void on_disable() override;
 
     // Shows tab ind (1, 2 or 3); the tab already shown stays as it is.
@@ -58,6 +59,8 @@ public:
     void clickBack();
 
 private:
+    // The close has started: the page is closed for the player.
+    void closing();
     void setTab(int tab, bool shown);
     void buildItems(int tp, int first, int last, std::vector<zel::Ref<ShopItemView>>& list);
     void showCount(int tp);

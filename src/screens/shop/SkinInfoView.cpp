@@ -8,6 +8,7 @@
 #include "engine/ResourcesLoad.h"
 #include "run/GameManager.h"
 #include "screens/shop/ShopView.h"
+#include "screens/widgets/PageHide.h"
 
 void SkinInfoView::showView() {
     const int64_t gold = GameManager::Instance().user().Gold;
@@ -28,7 +29,7 @@ void SkinInfoView::clickBuy() {
         if (gm.user().Gold < GameManager::kRoadSkinPrice) ToastView::Show(kNotEnoughGems, near);
         return;
     }
-    game_object()->set_active(false);
+    PageHide::Close(*game_object());
     if (ShopView* shop = m_shopView.get()) shop->reflushItemBuyTp(3, m_ballInd);
     AdControl::Instance().ShowAd("4", [] {}, [] {});
 }

@@ -8,10 +8,6 @@
 
 namespace PageFx {
 
-namespace {
-constexpr float kFadeSeconds = 0.17f;
-}
-
 zel::Image* ParentImage(const zel::GameObject& panel) {
     zel::GameObject* parent = panel.parent_object();
     return parent ? parent->get_component<zel::Image>() : nullptr;
@@ -23,16 +19,16 @@ void ClosePieces(zel::GameObject& panel, const CloseRules& rules) {
         if (rules.destroyParticleObjects) zel::destroy(ps->game_object());
         else zel::destroy(ps);
     }
-    for (zel::Image* image : panel.get_components_in_children<zel::Image>()) tw.fade(*image, 0, kFadeSeconds);
+    for (zel::Image* image : panel.get_components_in_children<zel::Image>()) tw.fade(*image, 0, kPieceFadeSeconds);
     for (zel::Text* text : panel.get_components_in_children<zel::Text>()) {
         if (rules.destroyTexts) zel::destroy(text->game_object());
-        else tw.fade(*text, 0, kFadeSeconds);
+        else tw.fade(*text, 0, kPieceFadeSeconds);
     }
     if (rules.clearInputs)
         for (zel::InputField* field : panel.get_components_in_children<zel::InputField>()) field->set_text("");
     for (zel::SkeletonAnimation* anim : panel.get_components_in_children<zel::SkeletonAnimation>()) {
         tw.to(
-            anim, [anim] { return anim->alpha(); }, [anim](float a) { anim->set_alpha(a); }, 0.0f, kFadeSeconds);
+            anim, [anim] { return anim->alpha(); }, [anim](float a) { anim->set_alpha(a); }, 0.0f, kPieceFadeSeconds);
     }
 }
 

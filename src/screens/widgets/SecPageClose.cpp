@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr float kShrinkSeconds = 0.17f;
-constexpr float kMaskFadeSeconds = 0.23f;
-constexpr float kGoneAfter = 0.4f;
-const zel::Vec3 kClosedScale{0.5f, 0.5f, 0};
+using PageFx::kClosedAfter;
+using PageFx::kClosedScale;
+using PageFx::kMaskFadeSeconds;
+using PageFx::kShrinkSeconds;
 
 // The root goes whatever happens to the button: its own objects hold the
 // sequences, so they end only with the page.
 void removeRootLater(zel::GameObject& root) {
     zel::GameObject* r = &root;
-    zel::tweens(root.world()).sequence(r).append_interval(kGoneAfter).append_callback([r] { zel::destroy(r); });
+    zel::tweens(root.world()).sequence(r).append_interval(kClosedAfter).append_callback([r] { zel::destroy(r); });
 }
 
 void registerClick(zel::Component& self, std::function<void()> click) {

@@ -23,13 +23,15 @@ void SecPagePop::start() {
     if (Options::ReducedMotion()) {
         // A short settle in place of the bounce.
         page->transform().set_local_scale(zel::Vec3(kReducedStartScale));
-        tw.sequence(page).append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.15f).ease(zel::Ease::OutQuad));
+        tw.sequence(page).append(
+            tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kReducedSettleSeconds).ease(zel::Ease::OutQuad));
     } else {
         tw.sequence(page)
-            .append(tw.scale(page->transform(), zel::Vec3(1.1f), 0.17f))
-            .append(tw.scale(page->transform(), zel::Vec3(1.0f), 0.1f));
+            .append(tw.scale(page->transform(), zel::Vec3(PageFx::kPopOvershoot), PageFx::kPopGrowSeconds))
+            .append(tw.scale(page->transform(), zel::Vec3(1.0f), PageFx::kPopSettleSeconds));
     }
-    if (zel::Image* mask = PageFx::ParentImage(*page)) tw.sequence(mask).append(tw.fade(*mask, 0.7f, 0.23f));
+    if (zel::Image* mask = PageFx::ParentImage(*page))
+        tw.sequence(mask).append(tw.fade(*mask, PageFx::kMaskAlpha, PageFx::kMaskDarkenSeconds));
 }
 
 void SecPageMaskPop::awake() {
@@ -39,5 +41,5 @@ void SecPageMaskPop::awake() {
 void SecPageMaskPop::start() {
     auto* image = game_object()->get_component<zel::Image>();
     if (!image) return;
-    zel::tweens(world()).color(*image, {0, 0, 0, 0.7f}, 0.27f);
+    zel::tweens(world()).color(*image, {0, 0, 0, PageFx::kMaskAlpha}, PageFx::kMaskPopSeconds);
 }
