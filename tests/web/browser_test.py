@@ -164,6 +164,11 @@ def tap_until(page, name, expression, what, timeout=STEP_TIMEOUT):
         except cdp.CdpError:
             if time.monotonic() > deadline:
                 raise
+        # The tap was taken when the control is gone (a page it opened hides
+        # the menu's bar): wait for what it started on the game's time
+        # instead of tapping again.
+        if page.evaluate(located(name)) is None:
+            return page.wait_for(expression, max(1.0, deadline - time.monotonic()), what)
 
 
 def prefs_text(page):
