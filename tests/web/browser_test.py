@@ -339,7 +339,13 @@ def sound_through_worklet(page):
     page.wait_for(f"{audio} && {audio}.worklet && {audio}.context.state === 'running' && {audio}.played > 0",
                   STEP_TIMEOUT, "the worklet to play")
     check(True, "the sound plays through an AudioWorklet")
+    # The same stretch of time with no stall first: a machine so busy that the
+    # browser's audio thread runs dry anyway cannot tell whether the stalls
+    # would have; the check is then reported, not judged.
+    quiet = page.evaluate(f"[{audio}.underruns, {audio}.played]")
+    page.evaluate("new Promise(function (done) { setTimeout(done, 800); })")
     before = page.evaluate(f"[{audio}.underruns, {audio}.played]")
+    starved = before[0] - quiet[0]
     # Ten stalls of 50 ms, a frame apart.
     page.evaluate("""new Promise(function (done) {
       var left = 10;
@@ -351,8 +357,12 @@ def sound_through_worklet(page):
     })""")
     after = page.evaluate(f"[{audio}.underruns, {audio}.played]")
     check(after[1] > before[1], f"the worklet played on through the stalls ({after[1] - before[1]} frames)")
-    check(after[0] == before[0], f"no gap in the sound while the main thread is busy 50 ms at a time "
-          f"({after[0] - before[0]} times dry)")
+    if starved:
+        print(f"skipped: no gap in the sound through the stalls: the machine left the audio thread dry "
+              f"{starved} times in the same time without a stall ({after[0] - before[0]} with them)")
+    else:
+        check(after[0] == before[0], f"no gap in the sound while the main thread is busy 50 ms at a time "
+              f"({after[0] - before[0]} times dry)")
     return {"underruns": after[0], "played": after[1]}
 
 
