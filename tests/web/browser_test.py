@@ -129,14 +129,16 @@ def locate(page, name, timeout=STEP_TIMEOUT):
     return page.wait_for(located(name), timeout, f"{name} to be on screen and uncovered")
 
 
-def steady(page, name, timeout=STEP_TIMEOUT):
+def steady(page, name, timeout=STEP_TIMEOUT, unless=None):
     """Where the control is once it has stayed reachable at one place for
     about a second: a page sliding in or shrinking away moves its controls,
     and a closing page's control can drift under the finger meant for the
-    one behind it."""
+    one behind it. None once the page expression `unless` holds."""
     deadline = time.monotonic() + timeout
     last, same = None, 0
     while True:
+        if unless and page.evaluate(unless):
+            return None
         at = page.evaluate(located(name))
         same = same + 1 if at and at == last else 0
         if same >= 4:
@@ -158,17 +160,17 @@ def tap_until(page, name, expression, what, timeout=STEP_TIMEOUT):
     may be reachable while its page still slides in and takes no tap yet."""
     deadline = time.monotonic() + timeout
     while True:
-        tap_control(page, name)
+        # An earlier tap may have been taken after all (a slow scene switch,
+        # a page that hid the menu's bar): then there is nothing to tap.
+        at = steady(page, name, max(1.0, deadline - time.monotonic()), unless=expression)
+        if at is None:
+            return page.evaluate(expression)
+        page.tap(at["x"], at["y"])
         try:
             return page.wait_for(expression, 2.0, what)
         except cdp.CdpError:
             if time.monotonic() > deadline:
                 raise
-        # The tap was taken when the control is gone (a page it opened hides
-        # the menu's bar): wait for what it started on the game's time
-        # instead of tapping again.
-        if page.evaluate(located(name)) is None:
-            return page.wait_for(expression, max(1.0, deadline - time.monotonic()), what)
 
 
 def prefs_text(page):
