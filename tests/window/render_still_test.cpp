@@ -95,7 +95,10 @@ TEST_F(StillFrames, EveryKindOfChangeMakesTheFrameAsAPlainDrawWould) {
         EXPECT_NE(made, before) << what << " changed no pixel: the case shows nothing";
         draw();
         EXPECT_EQ(made, pixels) << what;
-        // The plain draw left the same frame: nothing new to make.
+        // A plain draw goes to GL unrecorded (the browser's GL is not driven
+        // through the recording), so the next frame is made once more, and
+        // then there is nothing new to make.
+        EXPECT_TRUE(still()) << "after a plain draw, " << what;
         EXPECT_FALSE(still()) << "after " << what;
     }
 }

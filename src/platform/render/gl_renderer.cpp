@@ -157,8 +157,11 @@ void Renderer::forget_last_frame() { impl_->recorder.forget(); }
 bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool force) {
     stats = {};
     if (!ready || width_px < 1 || height_px < 1) return false;
-    const GlApi& api = recorder.api();
-    recorder.begin();
+    // A forced frame goes to GL directly; only a frame that may be skipped
+    // is recorded to be compared with the last one made.
+    if (force) recorder.forget();
+    const GlApi& api = force ? gl : recorder.api();
+    if (!force) recorder.begin();
     bind_target(api);
 
     // Whatever no camera covers shows black, as with no camera at all.
@@ -175,7 +178,7 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
         if (camera->is_active_and_enabled())
             scene.draw(api, w, *camera, width_px, height_px, hidden_rows, look, textures, meshes, stats);
     ui.draw(api, w, width_px, height_px, textures, fonts.get(), scene, meshes, look, stats);
-    const bool made = recorder.end(force);
+    const bool made = force ? true : recorder.end(false);
     stats.made = made;
 
     if (++frames % kCollectEveryFrames == 0) {
