@@ -25,7 +25,7 @@ void SetTubeColours(std::array<Color, 21> colours) { tubes() = colours; }
 Color TubeColour(int tunnelInd) { return tubes()[static_cast<size_t>(std::clamp(tunnelInd, 0, 20))]; }
 
 Color ForColourBlind(Color c, int tunnelInd) {
-    return zel::colour_vision::readable_against(c, TubeColour(tunnelInd), kReadable + 0.05f);
+    return zel::colour_vision::readable_against(c, TubeColour(tunnelInd), kPaintedTarget);
 }
 
 Color Pick(int tunnelInd, float r) {

@@ -37,6 +37,10 @@ Color Pick(int tunnelInd, float r);
 
 // The least contrast a trap keeps with its tube under the colour-blind palette.
 inline constexpr float kReadable = 3.0f;
+// What the colour-blind palette asks of the painted colours, so that the
+// frame keeps kReadable: the run's light and shading bring a trap's face and
+// the tube's wall closer together than their paint is.
+inline constexpr float kPaintedTarget = 7.0f;
 // What a trap looks like on that tube with the colour-blind palette: c, or
 // c moved until it is readable there.
 Color ForColourBlind(Color c, int tunnelInd);

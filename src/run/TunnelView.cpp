@@ -9,6 +9,7 @@
 #include "platform/world.h"
 #include "run/GameManager.h"
 #include "run/TrapReveal.h"
+#include "progress/Options.h"
 #include "run/TrapPalette.h"
 #include "run/motion/Roata1AnimationZ_a.h"
 
@@ -46,13 +47,9 @@ void TunnelView::start() {
             const zel::Vec3 e = trap->transform().local_euler_angles();
             trap->transform().set_local_euler_angles({0, 0, e.z + static_cast<float>(m_rotaVal)});
         }
-        const zel::Color c = TrapPalette::current.with_alpha(0);
-        for (auto& ref : m_TrapMeshRenderer) {
-            zel::MeshRenderer* r = ref.get();
-            if (!r) continue;
-            r->material()->set_color(c);
-            r->game_object()->set_active(false);
-        }
+        PaintTraps(TrapPalette::current);
+        for (auto& ref : m_TrapMeshRenderer)
+            if (zel::MeshRenderer* r = ref.get()) r->game_object()->set_active(false);
     }
 
     if (m_efObj) {
@@ -67,6 +64,16 @@ void TunnelView::on_destroy() {
     if (!m_listening) return;
     EventsMgr::Instance().DetachEvent(EventKeys::TunnelEf_Show, showEfHandler(this));
     m_listening = false;
+}
+
+void TunnelView::PaintTraps(zel::Color c) {
+    const char* shader = Options::ColourBlindPalette() ? "Unlit" : "Standard";
+    for (auto& ref : m_TrapMeshRenderer)
+        if (zel::MeshRenderer* r = ref.get()) {
+            zel::Material* m = r->material();
+            m->set_color(c.with_alpha(0));
+            m->shader = shader;
+        }
 }
 
 void TunnelView::Reflush() {

@@ -42,6 +42,10 @@ public:
     void ShowTrap();
     // Listener of "TunnelEf_Show"; the argument is not used.
     void showEf(const std::any& data);
+    // Gives every trap mesh that colour. With the colour-blind palette on the
+    // traps are drawn flat, so the light cannot shade a face back towards
+    // the tube's colour: what the palette chose is what the player sees.
+    void PaintTraps(zel::Color c);
     // Applies the texture of the tube skin in effect again.
     void Reflush();
 

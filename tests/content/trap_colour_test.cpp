@@ -54,7 +54,7 @@ TEST_F(TrapColours, EveryTrapStandsThreeToOneFromItsTubeForEveryEyeWithThePalett
                                      cv::Deficiency::Tritanopia})
                 EXPECT_GE(cv::contrast(cv::simulate(fixed, d), cv::simulate(t, d)), TrapPalette::kReadable)
                     << "tube " << tube << " deficiency " << static_cast<int>(d);
-            if (cv::least_contrast(trap, t) >= TrapPalette::kReadable + 0.05f) {
+            if (cv::least_contrast(trap, t) >= TrapPalette::kPaintedTarget) {
                 EXPECT_EQ(fixed.r, trap.r);
                 EXPECT_EQ(fixed.g, trap.g);
             }
