@@ -29,6 +29,11 @@ constexpr std::array kKeys{
     KeyName{"Enter", zel::Key::Enter},   KeyName{"A", zel::Key::A},         KeyName{"D", zel::Key::D},
     KeyName{"W", zel::Key::W},           KeyName{"S", zel::Key::S},         KeyName{"P", zel::Key::P},
     KeyName{"Pause", zel::Key::Pause},
+    // A controller's buttons.
+    KeyName{"PadA", zel::Key::PadA},     KeyName{"PadB", zel::Key::PadB},   KeyName{"PadX", zel::Key::PadX},
+    KeyName{"PadY", zel::Key::PadY},     KeyName{"PadBack", zel::Key::PadBack}, KeyName{"PadStart", zel::Key::PadStart},
+    KeyName{"PadLB", zel::Key::PadLB},   KeyName{"PadRB", zel::Key::PadRB}, KeyName{"PadUp", zel::Key::PadUp},
+    KeyName{"PadDown", zel::Key::PadDown}, KeyName{"PadLeft", zel::Key::PadLeft}, KeyName{"PadRight", zel::Key::PadRight},
 };
 
 bool same_letters(std::string_view a, std::string_view b) {

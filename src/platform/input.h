@@ -22,7 +22,13 @@ enum class Key : uint8_t {
     Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F11, F12,
     Backspace, Delete, Home, End, Tab,
     P,
-    Pause,  // the keyboard's Pause key and a controller's Start
+    Pause,  // the keyboard's Pause key
+    // A controller's buttons (SDL's and the standard Gamepad layout's names):
+    // keys of their own, so that the player can bind them apart from the
+    // keyboard. The menus move by the d-pad and press with A as they do by
+    // the arrows and Enter; B and Back are back keys, as Escape is.
+    PadA, PadB, PadX, PadY, PadBack, PadStart, PadLB, PadRB,
+    PadUp, PadDown, PadLeft, PadRight,
     Count
 };
 
@@ -39,6 +45,11 @@ struct WheelEvent {
     Vec2 position;
     Vec2 delta;
 };
+
+// The controller's buttons.
+[[nodiscard]] constexpr bool is_pad_button(Key k) { return k >= Key::PadA && k < Key::Count; }
+// A back key (one press, one step back): Escape, the controller's B and Back.
+[[nodiscard]] constexpr bool is_back_key(Key k) { return k == Key::Escape || k == Key::PadB || k == Key::PadBack; }
 
 class Input {
 public:

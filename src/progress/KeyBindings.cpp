@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Singleton.h"
+#include "engine/text/Texts.h"
 #include "platform/log.h"
 #include "progress/LocalDataManager.h"
 
@@ -25,14 +26,38 @@ constexpr KeyInfo kKeys[] = {
     {zel::Key::F12, "F12"},       {zel::Key::Backspace, "Backspace"}, {zel::Key::Delete, "Delete"},
     {zel::Key::Home, "Home"},     {zel::Key::End, "End"},     {zel::Key::Tab, "Tab"},       {zel::Key::P, "P"},
     {zel::Key::Pause, "Pause"},
+    // The controller's, under store names of their own.
+    {zel::Key::PadA, "PadA"},     {zel::Key::PadB, "PadB"},   {zel::Key::PadX, "PadX"},     {zel::Key::PadY, "PadY"},
+    {zel::Key::PadBack, "PadBack"}, {zel::Key::PadStart, "PadStart"}, {zel::Key::PadLB, "PadLB"},
+    {zel::Key::PadRB, "PadRB"},   {zel::Key::PadUp, "PadUp"}, {zel::Key::PadDown, "PadDown"},
+    {zel::Key::PadLeft, "PadLeft"}, {zel::Key::PadRight, "PadRight"},
 };
+
+// What a player reads on the button after the controller's word.
+const char* padLabel(zel::Key k) {
+    switch (k) {
+        case zel::Key::PadA: return "A";
+        case zel::Key::PadB: return "B";
+        case zel::Key::PadX: return "X";
+        case zel::Key::PadY: return "Y";
+        case zel::Key::PadBack: return "Back";
+        case zel::Key::PadStart: return "Start";
+        case zel::Key::PadLB: return "LB";
+        case zel::Key::PadRB: return "RB";
+        case zel::Key::PadUp: return "\u2191";
+        case zel::Key::PadDown: return "\u2193";
+        case zel::Key::PadLeft: return "\u2190";
+        case zel::Key::PadRight: return "\u2192";
+        default: return "?";
+    }
+}
 
 const std::array<std::vector<zel::Key>, kCount>& defaults() {
     static const std::array<std::vector<zel::Key>, kCount> d = {{
-        {zel::Key::Left, zel::Key::A},
-        {zel::Key::Right, zel::Key::D},
-        {zel::Key::P, zel::Key::Pause},
-        {zel::Key::Escape},
+        {zel::Key::Left, zel::Key::A, zel::Key::PadLeft},
+        {zel::Key::Right, zel::Key::D, zel::Key::PadRight},
+        {zel::Key::P, zel::Key::Pause, zel::Key::PadStart},
+        {zel::Key::Escape, zel::Key::PadB, zel::Key::PadBack},
     }};
     return d;
 }
@@ -84,6 +109,15 @@ public:
                         return;
                     }
         }
+        // Stored before the controller's buttons could be bound: they keep
+        // their defaults beside the keys the player chose.
+        const bool anyPad = std::any_of(read.begin(), read.end(), [](const std::vector<zel::Key>& ks) {
+            return std::any_of(ks.begin(), ks.end(), zel::is_pad_button);
+        });
+        if (!anyPad)
+            for (size_t i = 0; i < kCount; ++i)
+                for (zel::Key k : defaults()[i])
+                    if (zel::is_pad_button(k)) read[i].push_back(k);
         keys = read;
     }
 
@@ -91,7 +125,7 @@ public:
         nlohmann::json j = nlohmann::json::object();
         for (Action a : kActions) {
             nlohmann::json names = nlohmann::json::array();
-            for (zel::Key k : keys[index(a)]) names.push_back(KeyName(k));
+            for (zel::Key k : keys[index(a)]) names.push_back(StoreKeyName(k));
             j[StoreName(a)] = names;
         }
         if (!LocalDataManager::Instance().setStringValue(kStoreKey, j.dump()))
@@ -134,6 +168,9 @@ bool Bindable(zel::Key k) {
         case zel::Key::Enter:
         case zel::Key::F11:
         case zel::Key::F12:
+        case zel::Key::PadUp:
+        case zel::Key::PadDown:
+        case zel::Key::PadA:
         case zel::Key::Count: return false;
         default: return true;
     }
@@ -150,7 +187,12 @@ bool Bind(Action a, zel::Key k, Action* owner) {
             return false;
         }
     }
-    s.keys[index(a)] = {k};
+    // A key replaces the action's keys, a button its buttons: the keyboard
+    // and the controller are bound apart.
+    auto& mine = s.keys[index(a)];
+    std::erase_if(mine, [k](zel::Key have) { return zel::is_pad_button(have) == zel::is_pad_button(k); });
+    mine.push_back(k);
+    std::stable_partition(mine.begin(), mine.end(), [](zel::Key have) { return !zel::is_pad_button(have); });
     s.save();
     return true;
 }
@@ -162,6 +204,11 @@ void Reset() {
 }
 
 std::string KeyName(zel::Key k) {
+    if (zel::is_pad_button(k)) return text::Format(text::T::KeysPadButton, {padLabel(k)});
+    return StoreKeyName(k);
+}
+
+std::string StoreKeyName(zel::Key k) {
     for (const KeyInfo& info : kKeys)
         if (info.key == k) return info.name;
     return "?";

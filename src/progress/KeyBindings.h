@@ -3,10 +3,12 @@
 // ("KeyBindings", beside the profile) as action -> key names, written at
 // once on each change. An action has one or more keys and no key serves two
 // actions: a binding that would take another action's key is refused, and
-// says whose it is. Controller buttons arrive as their keys (the d-pad as
-// the arrows, Start as Pause, B as Escape), so they follow the defaults.
-// Keys the menus move by (the arrows up and down, Space, Enter) and the
-// window's own (F11, F12) cannot be bound.
+// says whose it is. A controller's buttons are keys of their own
+// (zel::Key::PadA...), bound apart from the keyboard: a key replaces an
+// action's keys, a button its buttons. Keys and buttons the menus move and
+// press by (the arrows up and down, Space, Enter, the d-pad up and down, A)
+// and the window's own (F11, F12) cannot be bound. A text stored before the
+// buttons could be bound gives them their defaults.
 //
 // A stored text that does not parse, or binds a key twice, reads as the
 // defaults for what it cannot use. Main thread only.
@@ -35,6 +37,8 @@ void Reset();
 
 // "Left", "A", "Escape": a key as the player reads it; "Left, A" for an action.
 [[nodiscard]] std::string KeyName(zel::Key k);
+// The key's name in the store ("Left", "PadX"), whatever the language.
+[[nodiscard]] std::string StoreKeyName(zel::Key k);
 [[nodiscard]] std::string Describe(Action a);
 // The action's name in the store ("SteerLeft").
 [[nodiscard]] const char* StoreName(Action a);

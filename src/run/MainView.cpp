@@ -186,7 +186,7 @@ bool MainView::startOverlayShown() const {
 
 bool MainView::startKeyPressed() const {
     const zel::Input& in = world().input();
-    for (zel::Key k : {zel::Key::Space, zel::Key::Enter})
+    for (zel::Key k : {zel::Key::Space, zel::Key::Enter, zel::Key::PadA})
         if (in.key_pressed(k)) return true;
     if (KeyBindings::Pressed(in, KeyBindings::Action::SteerLeft) ||
         KeyBindings::Pressed(in, KeyBindings::Action::SteerRight))

@@ -105,15 +105,22 @@ TEST(OptionsScenario, EachOptionIsStoredAtOnceAndSurvivesAKill) {
     EXPECT_EQ(dumped(r, "Settings/Ghost")["isOn"], false) << "the ghost is on until switched off";
 }
 
-// Steer left moved from the arrow to W: W steers the ball as the arrow did
-// (the same run, the same points), the arrow no longer does, a key another
-// action has is refused with its owner named, and reset gives the arrow back.
+// Steer left moved from the arrow to W, and from the d-pad's left to the
+// controller's X: each new one steers the ball as the arrow did (the same
+// run, the same points), the old ones no longer do, a key another action
+// has is refused with its owner named, and reset gives the arrow back.
 TEST(OptionsScenario, ARemappedKeySteersAndTheOldOneNoLonger) {
-    const std::string remap =
-        "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\nwait 0.5\n"
-        "tap KeyMap/KeySteerLeft\nkey D\nexpect KeyMap/Message text \"D already does Steer right\"\n"
-        "key W\nexpect KeyMap/KeySteerLeft text \"W\"\n"
-        "key Escape\nwait 0.4\nexpect KeyMap inactive\nkey Escape\nwait 0.6\nexpect Settings inactive\n";
+    const std::string open = "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\nwait 0.5\n";
+    const std::string close = "key Escape\nwait 0.4\nexpect KeyMap inactive\nkey Escape\nwait 0.6\nexpect Settings inactive\n";
+    const std::string remap = open +
+                              "tap KeyMap/KeySteerLeft\nkey D\nexpect KeyMap/Message text \"D already does Steer right\"\n"
+                              "key W\nexpect KeyMap/KeySteerLeft text \"W, Pad \u2190\"\n" +
+                              close;
+    const std::string remapPad = open +
+                                 "tap KeyMap/KeySteerLeft\nkey PadRight\n"
+                                 "expect KeyMap/Message text \"Pad \u2192 already does Steer right\"\n"
+                                 "key PadX\nexpect KeyMap/KeySteerLeft text \"Left, A, Pad X\"\n" +
+                                 close;
     // With seed 4 a second of left early on saves the ball at the first trap.
     auto run = [](const std::string& setup, const char* left) {
         TempDir dir;
@@ -126,16 +133,24 @@ TEST(OptionsScenario, ARemappedKeySteersAndTheOldOneNoLonger) {
         return lines.empty() ? -1 : lines.back()["points"].get<int>();
     };
     const int arrow = run("", "Left");
-    const int w = run(remap, "W");
-    const int oldArrow = run(remap, "Left");
-    EXPECT_EQ(w, arrow) << "W steers as the arrow did";
-    EXPECT_NE(oldArrow, arrow) << "the arrow still steers";
+    const struct {
+        const std::string& setup;
+        const char* left;
+        bool steers;
+    } cases[] = {
+        {remap, "W", true},          {remap, "Left", false},       {remap, "PadLeft", true},
+        {"", "PadLeft", true},       {remapPad, "PadX", true},     {remapPad, "PadLeft", false},
+        {remapPad, "Left", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.setup, c.left) == arrow, c.steers)
+            << c.left << (c.setup.empty() ? " by default" : c.setup == remap ? " after W" : " after X");
 
     TempDir dir;
     const ScriptRun r = run_script(dir, "wait 10.5\n" + remap +
                                             "tap SettingsButton\nwait 0.6\nscroll Settings/Keys\ntap Settings/Keys\n"
                                             "wait 0.5\ntap KeyMap/Reset\n"
-                                            "expect KeyMap/KeySteerLeft text \"Left, A\"\n");
+                                            "expect KeyMap/KeySteerLeft text \"Left, A, Pad \u2190\"\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(slurp(dir.path() / "data" / "prefs.json").find("KeyBindings"), std::string::npos);
 }

@@ -136,16 +136,17 @@ TEST(WindowKeys, EscapeReachesTheGameForOneFramePerPressAndNoneForItsRepeats) {
     EXPECT_EQ(left_held, (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
 }
 
-TEST(WindowKeys, ControllerButtonsAreTheMenuKeys) {
+TEST(WindowKeys, ControllerButtonsAreKeysOfTheirOwn) {
     const struct {
         int button;
         std::optional<Key> key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_B, Key::Escape},        {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-        {SDL_CONTROLLER_BUTTON_A, Key::Enter},         {SDL_CONTROLLER_BUTTON_START, Key::Pause},
-        {SDL_CONTROLLER_BUTTON_X, std::nullopt},       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_B, Key::PadB},              {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
+        {SDL_CONTROLLER_BUTTON_A, Key::PadA},              {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+        {SDL_CONTROLLER_BUTTON_X, Key::PadX},              {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PadLB},
+        {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},       {SDL_CONTROLLER_BUTTON_LEFTSTICK, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(key_for_controller_button(c.button), c.key) << c.button;
 }

@@ -119,10 +119,14 @@ void AdStageView::update() {
     zel::Button* close = m_close.get();
     if (!close || !close->is_active_and_enabled() || !m_stage || !m_stage().Busy()) return;
     zel::Input& in = world().input();
-    if (!in.key_pressed_anew(zel::Key::Escape)) return;
-    // The press is the ad's: the screen under it must not go back as well.
-    in.take_key(zel::Key::Escape);
-    onClose();
+    // Escape, or the controller's B or Back. The press is the ad's: the
+    // screen under it must not go back as well.
+    for (zel::Key k : {zel::Key::Escape, zel::Key::PadB, zel::Key::PadBack})
+        if (in.key_pressed_anew(k)) {
+            in.take_key(k);
+            onClose();
+            return;
+        }
 }
 
 void AdStageView::late_update() { mirrorStage(); }

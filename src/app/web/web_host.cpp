@@ -148,7 +148,6 @@ private:
     bool mouse_down_ = false;
     zel::Vec2 last_mouse_{0, 0};
     zel::Vec2 last_pointer_{0, 0};
-    bool left_held_ = false, right_held_ = false, a_held_ = false, d_held_ = false;
     GamepadState pads_;
     // The saves' lasting copy: 1 IndexedDB, 0 none, 2 refused; the number of
     // the newest write handed to it.
@@ -343,14 +342,15 @@ std::string WebHost::frame_stats(bool reset) {
     return out.dump();
 }
 
-void WebHost::steer() {
-    const float keys = (right_held_ || d_held_ ? 1.0f : 0.0f) - (left_held_ || a_held_ ? 1.0f : 0.0f);
-    app_->world().input().set_axis(std::clamp(keys + pads_.steer(), -1.0f, 1.0f));
-}
+// The keys and the controllers' buttons steer through their events and the
+// player's bindings (the run reads them); the axis carries the sticks alone,
+// so a key bound away from steering no longer steers.
+void WebHost::steer() { app_->world().input().set_axis(pads_.steer()); }
 
-// Controllers through the Gamepad API, as on the desktop: the left stick and
-// the d-pad steer, the d-pad moves the menus' frame, A presses, B and Back go
-// back, Start pauses.
+// Controllers through the Gamepad API, as on the desktop: the left stick
+// steers, the d-pad moves the menus' frame, A presses, B and Back go back,
+// and the bindings give the d-pad's left and right the steering and Start
+// the pause.
 void WebHost::read_gamepads() {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     std::vector<GamepadState::Pad> pads;
@@ -366,7 +366,8 @@ void WebHost::read_gamepads() {
     }
     zel::Input& in = app_->world().input();
     for (const GamepadState::Change& c : pads_.update(pads)) {
-        if (c.key == zel::Key::Escape) {
+        // B and Back are back keys: one step back per press.
+        if (zel::is_back_key(c.key)) {
             if (c.down) in.push_key_pulse(c.key);
         } else {
             in.push_key(c.key, c.down);
@@ -511,7 +512,6 @@ void WebHost::release_everything() {
     }
     if (mouse_down_) in.push_pointer({zel::PointerEvent::Type::Up, last_mouse_, kMousePointerId});
     mouse_down_ = false;
-    left_held_ = right_held_ = a_held_ = d_held_ = false;
     touches_ = TouchIds{};
 }
 
@@ -574,10 +574,6 @@ bool WebHost::on_key(int type, const EmscriptenKeyboardEvent& e) {
         if (down && !e.repeat) ShowFPS::Toggle(app_->world());
         return true;
     }
-    if (code == "ArrowLeft") left_held_ = down;
-    if (code == "ArrowRight") right_held_ = down;
-    if (code == "KeyA") a_held_ = down;
-    if (code == "KeyD") d_held_ = down;
     // Typed text for the input fields: keys that name one character.
     const bool typed = down && !e.ctrlKey && !e.metaKey && !e.altKey && e.key[0] && std::string_view(e.key).size() <= 4 &&
                        (static_cast<unsigned char>(e.key[0]) >= 0x80 || std::string_view(e.key).size() == 1);

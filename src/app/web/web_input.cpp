@@ -74,13 +74,15 @@ bool TouchIds::any() const {
 
 std::vector<GamepadState::Change> GamepadState::update(const std::vector<Pad>& pads) {
     using zel::Key;
-    // The standard layout's buttons; B and Back both go back.
+    // The standard layout's buttons, as keys of their own: the player's
+    // bindings say which steer, pause and go back.
     struct Button {
         int index;
         Key key;
     };
-    static constexpr Button kMap[] = {{0, Key::Enter},  {1, Key::Escape}, {8, Key::Escape}, {9, Key::Pause},
-                                      {12, Key::Up},    {13, Key::Down},  {14, Key::Left},  {15, Key::Right}};
+    static constexpr Button kMap[] = {{0, Key::PadA},     {1, Key::PadB},      {2, Key::PadX},     {3, Key::PadY},
+                                      {4, Key::PadLB},    {5, Key::PadRB},     {8, Key::PadBack},  {9, Key::PadStart},
+                                      {12, Key::PadUp},   {13, Key::PadDown},  {14, Key::PadLeft}, {15, Key::PadRight}};
     constexpr float kDeadZone = 0.25f;
     std::array<bool, kButtons> now{};
     float stick = 0;
@@ -93,19 +95,10 @@ std::vector<GamepadState::Change> GamepadState::update(const std::vector<Pad>& p
     // Past the dead zone the push grows from 0, so a light touch steers lightly.
     if (stick != 0) stick = std::copysign((std::fabs(stick) - kDeadZone) / (1 - kDeadZone), stick);
     std::vector<Change> changes;
-    bool escape_down = false;
-    for (const Button& b : kMap) {
-        if (now[b.index] == held_[b.index]) continue;
-        // B and Back share the back key: one press of either is one step back.
-        if (b.key == Key::Escape) {
-            if (now[b.index] && !escape_down) changes.push_back({b.key, true});
-            escape_down = escape_down || now[b.index];
-            continue;
-        }
-        changes.push_back({b.key, now[b.index]});
-    }
+    for (const Button& b : kMap)
+        if (now[b.index] != held_[b.index]) changes.push_back({b.key, now[b.index]});
     held_ = now;
-    steer_ = std::clamp(stick + (now[15] ? 1.0f : 0.0f) - (now[14] ? 1.0f : 0.0f), -1.0f, 1.0f);
+    steer_ = stick;
     return changes;
 }
 

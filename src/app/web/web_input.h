@@ -43,9 +43,9 @@ private:
 };
 
 // The controllers the Gamepad API reports, read each frame: presses and
-// releases of the buttons the game knows (the "standard" layout: A, B, Back,
-// Start and the d-pad) as key changes, and the steering of the left stick
-// and the d-pad.
+// releases of the buttons the game knows (the "standard" layout: A, B, X, Y,
+// the shoulders, Back, Start and the d-pad) as key changes (zel::Key::PadA...),
+// and the steering of the left stick.
 class GamepadState {
 public:
     static constexpr int kButtons = 17;
@@ -60,7 +60,7 @@ public:
     };
     // The pads as they are now; the key changes since the last call.
     std::vector<Change> update(const std::vector<Pad>& pads);
-    // -1 to 1: the strongest stick push past its dead zone plus the d-pad.
+    // -1 to 1: the strongest stick push past its dead zone.
     [[nodiscard]] float steer() const { return steer_; }
 
 private:

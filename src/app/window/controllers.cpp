@@ -61,15 +61,6 @@ float Controllers::stick_x() const {
     return best;
 }
 
-bool Controllers::button_held(SDL_GameControllerButton b) const {
-    return std::any_of(open_.begin(), open_.end(), [b](SDL_GameController* c) {
-        return SDL_GameControllerGetButton(c, b) != 0;
-    });
-}
-
-bool Controllers::pad_left() const { return button_held(SDL_CONTROLLER_BUTTON_DPAD_LEFT); }
-bool Controllers::pad_right() const { return button_held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); }
-
 bool Controllers::rumble(uint32_t ms, float strength) {
     const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF));
     bool any = false;

@@ -26,15 +26,12 @@ public:
 
     // The strongest push of any controller's left stick, in [-1, 1].
     float stick_x() const;
-    bool pad_left() const;
-    bool pad_right() const;
 
     // Rumbles every controller for ms milliseconds at strength 0..1; false
     // when no controller took it.
     bool rumble(uint32_t ms, float strength = 0.75f);
 
 private:
-    bool button_held(SDL_GameControllerButton b) const;
     std::vector<SDL_GameController*> open_;
 };
 

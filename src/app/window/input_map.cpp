@@ -36,14 +36,18 @@ std::optional<zel::Key> key_for_scancode(SDL_Scancode code) {
 std::optional<zel::Key> key_for_controller_button(int button) {
     using zel::Key;
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Pause;  // pauses a run
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLB;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRB;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
         default: return std::nullopt;
     }
 }
@@ -53,7 +57,7 @@ KeyDelivery key_delivery(zel::Key key, bool down, bool repeat) {
     // and none for the auto-repeat of a held key (each would be one more
     // step back: a held Escape opened and shut the quit question over and
     // over).
-    if (key == zel::Key::Escape) return down && !repeat ? KeyDelivery::Pulse : KeyDelivery::Ignore;
+    if (zel::is_back_key(key)) return down && !repeat ? KeyDelivery::Pulse : KeyDelivery::Ignore;
     if (repeat) return down ? KeyDelivery::Repeat : KeyDelivery::Ignore;
     return down ? KeyDelivery::Down : KeyDelivery::Up;
 }

@@ -17,8 +17,9 @@ struct Size {
 
 std::optional<zel::Key> key_for_scancode(SDL_Scancode code);
 
-// A controller's buttons as keys: B and Back are the back key (Escape), the
-// d-pad the arrows that move a menu's focus, A and Start confirm (Enter).
+// A controller's buttons as keys of their own (zel::Key::PadA...): the menus
+// move by the d-pad and press with A, B and Back go back, and the player's
+// bindings say which steer and which pause.
 std::optional<zel::Key> key_for_controller_button(int button);
 
 // How a key event reaches the game. Escape is the back key, and a phone's

@@ -644,10 +644,11 @@ void WindowHost::feed_input() {
     const Size s = screen_size();
     in.set_screen_size({static_cast<float>(s.w), static_cast<float>(s.h)});
     if (script_) return;
-    // The keys steer through their events and the player's bindings (the run
-    // reads them); the axis carries the controllers alone, so a key bound
-    // away from steering no longer steers.
-    in.set_axis(steer_axis(false, false, controllers_.stick_x(), controllers_.pad_left(), controllers_.pad_right()));
+    // The keys and the controllers' buttons steer through their events and
+    // the player's bindings (the run reads them); the axis carries the
+    // sticks alone, so a key or button bound away from steering no longer
+    // steers.
+    in.set_axis(steer_axis(false, false, controllers_.stick_x(), false, false));
 }
 
 void WindowHost::ask_pending_question() {

@@ -132,6 +132,7 @@ constexpr Row kRows[] = {
     {T::SettingsGhost, {"Ghost of your best run", "Geist deines besten Laufs", "Fantasma de tu mejor partida",
                         "最佳跑局的幽灵"}},
     {T::SettingsKeys, {"Keys", "Tasten", "Teclas", "按键"}},
+    {T::KeysPadButton, {"Pad {0}", "Controller {0}", "Mando {0}", "手柄 {0}"}},
     {T::ToastNotEnoughGems, {"Not enough gems", "Zu wenig Edelsteine", "No tienes gemas suficientes", "宝石不足"}},
     {T::ToastVideoSkipped,
      {"Video skipped: no reward", "Video übersprungen: keine Belohnung", "Vídeo saltado: sin premio", "已跳过视频：无奖励"}},

@@ -100,6 +100,7 @@ enum class T : std::uint16_t {
     SettingsPalette,
     SettingsGhost,
     SettingsKeys,
+    KeysPadButton,  // {0}: the button's letter or name ("A", "Start", an arrow for the d-pad)
     ToastNotEnoughGems,
     ToastVideoSkipped,
     Count

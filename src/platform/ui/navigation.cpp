@@ -186,12 +186,13 @@ void Navigation::step(World& w, bool editing) {
     if (editing) return;
 
     Vec2 dir{0, 0};
-    if (in.key_repeated(Key::Up)) dir = {0, 1};
-    else if (in.key_repeated(Key::Down)) dir = {0, -1};
-    else if (in.key_repeated(Key::Left)) dir = {-1, 0};
-    else if (in.key_repeated(Key::Right)) dir = {1, 0};
+    auto arrow = [&in](Key key, Key pad) { return in.key_repeated(key) || in.key_repeated(pad); };
+    if (arrow(Key::Up, Key::PadUp)) dir = {0, 1};
+    else if (arrow(Key::Down, Key::PadDown)) dir = {0, -1};
+    else if (arrow(Key::Left, Key::PadLeft)) dir = {-1, 0};
+    else if (arrow(Key::Right, Key::PadRight)) dir = {1, 0};
     if (dir != Vec2(0) && offer_arrow(w, dir)) dir = {0, 0};
-    const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
+    const bool submit = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space) || in.key_pressed(Key::PadA);
     // visible_ rather than visible(): a focused control that was destroyed
     // (its page rebuilt, the scene switched) hands the focus on too.
     if (dir == Vec2(0) && !visible_) return;

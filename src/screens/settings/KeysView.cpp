@@ -50,9 +50,9 @@ void KeysView::update() {
     for (int i = 0; i < static_cast<int>(zel::Key::Count); ++i) {
         const auto k = static_cast<zel::Key>(i);
         // The menus' own keys (one may have pressed the row's button) wait on.
-        if (!in.key_pressed_anew(k) || k == zel::Key::Space || k == zel::Key::Enter) continue;
+        if (!in.key_pressed_anew(k) || k == zel::Key::Space || k == zel::Key::Enter || k == zel::Key::PadA) continue;
         in.take_key(k);
-        if (k == zel::Key::Escape && action != KeyBindings::Action::Back) {
+        if (zel::is_back_key(k) && action != KeyBindings::Action::Back) {
             m_capturing = -1;
             refresh();
             say(KeysText::kAsk);
