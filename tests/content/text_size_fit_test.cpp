@@ -10,6 +10,9 @@
 #include "ads/AdsSetup.h"
 #include "content/Content.h"
 #include "content/menu/MenuNames.h"
+#include "content/menu/ShopNames.h"
+#include "content/panels/Panels.h"
+#include "content/scenes/RunSceneNames.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -70,7 +73,7 @@ protected:
 
     // Checks every shown label below root; card is the rectangle they must
     // stay in (its screen rectangle).
-    void checkLabels(zel::GameObject* root, zel::Rect card, const std::string& where) {
+    void checkLabels(zel::GameObject* root, zel::Rect card, const std::string& where, int least = 3) {
         ASSERT_NE(root, nullptr) << where;
         int labels = 0;
         std::function<void(zel::Transform*, zel::Rect)> walk = [&](zel::Transform* t, zel::Rect box) {
@@ -99,10 +102,10 @@ protected:
             for (size_t i = 0; i < t->child_count(); ++i) walk(t->child(i), box);
         };
         walk(&root->transform(), card);
-        EXPECT_GT(labels, 2) << where;
+        EXPECT_GE(labels, least) << where;
     }
-    void checkPage(const std::string& page, const std::string& where) {
-        zel::GameObject* panel = find(page + "/" + names::kPanel);
+    void checkPage(const std::string& page, const std::string& where, const char* card = names::kPanel) {
+        zel::GameObject* panel = find(page + "/" + card);
         ASSERT_NE(panel, nullptr) << where;
         checkLabels(panel, zel::ensure_rect_transform(panel)->screen_rect(), where);
     }
@@ -128,6 +131,42 @@ TEST_P(TextSizeFit, EveryMenuPageHoldsItsTextAtTheLargestSize) {
         tap(std::string(names::kRecords) + "/" + tab);
         checkPage(names::kRecords, shape + " records " + tab);
     }
+    tap(std::string(names::kRecords) + "/" + names::kBack);
+
+    tap(names::kSettingsButton);
+    tap(std::string(names::kSettings) + "/" + names::kKeys);
+    checkPage(names::kKeysPage, shape + " keys");
+    tap(std::string(names::kKeysPage) + "/" + names::kHelpClose);
+    tap(std::string(names::kSettings) + "/" + names::kBack);
+
+    namespace shop = shop_names;
+    tap(names::kShopButton);
+    for (const char* tab : {shop::kTabA, shop::kTabB, shop::kTabC}) {
+        tap(std::string(shop::kShop) + "/" + tab);
+        checkPage(shop::kShop, shape + " shop " + tab, shop::kCard);
+    }
+    tap(std::string(shop::kShop) + "/" + shop::kBack);
+    tap(names::kLevelButton);
+    for (const char* tab : {shop::kTab1, shop::kTab2}) {
+        tap(std::string(shop::kLevels) + "/" + tab);
+        checkPage(shop::kLevels, shape + " levels " + tab, shop::kCard);
+    }
+}
+
+// The run's own labels at the largest size: the HUD of the endless run and
+// of a level, and the fail panel.
+TEST_P(TextSizeFit, TheRunsLabelsHoldTheirTextAtTheLargestSize) {
+    const std::string shape = GetParam().name;
+    const zel::Rect screen{0, 0, GetParam().size.x, GetParam().size.y};
+    for (int tp : {1, 0}) {
+        GameManager::Instance().initGame(tp);
+        frames(30);
+        // The endless run's: its points and its gems; a level's also its bar.
+        checkLabels(find(run_scene_names::kHud), screen, shape + (tp ? " level HUD" : " endless HUD"), tp ? 4 : 2);
+    }
+    GameManager::Instance().endGame(false);
+    frames(60);
+    checkPage(panel_names::kFailPanel, shape + " fail panel", panel_names::kCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextSizeFit,

@@ -418,10 +418,44 @@ def saved_after_reload(page, url):
     page.wait_for("zelvrin.scene === 'MainMenuView'", LOAD_TIMEOUT, "the menu after the reload")
 
 
+def turned(a, b):
+    """Degrees between two turns of the rig, the short way round."""
+    return abs((b - a + 180) % 360 - 180)
+
+
+def remap_steer_left_to_w(page):
+    """On the settings' keys page, steer left becomes W, as a player sets it."""
+    at = steady(page, "SettingsButton")
+    page.click(at["x"], at["y"])
+    locate(page, "Settings/Vibration")
+    # The keys row is far down the settings' list: the wheel brings it up.
+    for _ in range(40):
+        if page.evaluate(located("Settings/Keys")):
+            break
+        centre = page.evaluate(located("Settings/Vibration")) or {"x": 640, "y": 360}
+        page.call("Input.dispatchMouseEvent", type="mouseWheel", x=centre["x"], y=centre["y"], deltaX=0, deltaY=240)
+        time.sleep(0.2)
+    at = steady(page, "Settings/Keys")
+    page.click(at["x"], at["y"])
+    at = steady(page, "KeyMap/KeySteerLeft")
+    page.click(at["x"], at["y"])
+    time.sleep(0.3)
+    page.press("KeyW", "w", 87)
+    page.wait_for("JSON.parse(Module.ccall('zelvrin_web_shown','string',['string'],['KeyMap/KeySteerLeft']))"
+                  ".text.indexOf('W') === 0", STEP_TIMEOUT, "steer left to read W")
+    check(True, "the keys page binds W to steer left")
+    page.press("Escape", "Escape", 27)
+    page.wait_for("!" + located("KeyMap/KeySteerLeft"), STEP_TIMEOUT, "the keys page to close")
+    time.sleep(0.6)
+    page.press("Escape", "Escape", 27)
+    page.wait_for("!" + located("Settings/Vibration"), STEP_TIMEOUT, "the settings to close")
+    time.sleep(1.0)
+
+
 def keys_and_mouse(page, shots):
     """The desktop's way in the page: the mouse presses the menu's buttons,
     Escape closes a page and on the menu asks nothing (a page cannot quit),
-    the arrows steer and P pauses. A lost GPU context pauses the run, and
+    P pauses, and a key remapped on the keys page steers in the arrow's place. A lost GPU context pauses the run, and
     the scene is drawn again once the context is back."""
     time.sleep(1.0)
     at = steady(page, "SettingsButton")
@@ -456,6 +490,7 @@ def keys_and_mouse(page, shots):
     check(not shown(page, "TipsDialog")["shown"], "Escape on the menu asks nothing in a page")
     check(page.evaluate("zelvrin.scene") == "MainMenuView" and locate(page, "StartButton"),
           "the menu stays, ready to play")
+    remap_steer_left_to_w(page)
     at = steady(page, "StartButton")
     for _ in range(10):
         page.click(at["x"], at["y"])
@@ -520,12 +555,29 @@ def keys_and_mouse(page, shots):
     page.press("KeyP", "p", 80)
     page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
     check(True, "P pauses and resumes the run")
-    first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
+    # Steer left is W now: the arrow no longer turns the ball, W does, and
+    # the d-pad's left (a button, bound apart from the keys) still does.
+    before = frame_stats(page)["turn"]
     page.key("ArrowLeft", "ArrowLeft", True, 37)
     time.sleep(0.5)
     page.key("ArrowLeft", "ArrowLeft", False, 37)
+    time.sleep(0.2)
+    check(turned(before, frame_stats(page)["turn"]) < 0.01, "the arrow bound away from steering turns nothing")
+    first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
+    before = frame_stats(page)["turn"]
+    page.key("KeyW", "w", True, 87)
+    time.sleep(0.5)
+    page.key("KeyW", "w", False, 87)
+    time.sleep(0.2)
+    check(turned(before, frame_stats(page)["turn"]) > 5, "the remapped W turns the ball")
     later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
     check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
+    before = frame_stats(page)["turn"]
+    page.evaluate("zelvrinPad(14, true)")
+    time.sleep(0.5)
+    page.evaluate("zelvrinPad(14, false)")
+    time.sleep(0.2)
+    check(turned(before, frame_stats(page)["turn"]) > 5, "the controller's d-pad still steers")
     axis = "JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).axis"
     page.evaluate("zelvrinStick(0.8)")
     page.wait_for(f"{axis} > 0.7", STEP_TIMEOUT, "the stick to steer")

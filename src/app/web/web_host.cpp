@@ -25,7 +25,9 @@
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/text.h"
+#include "content/scenes/RunSceneNames.h"
 #include "progress/SaveDataManager.h"
+#include "run/MainView.h"
 #include "screens/PauseView.h"
 
 // The page's side (zelvrin_web.js).
@@ -334,6 +336,12 @@ std::string WebHost::frame_stats(bool reset) {
     out["unsaved"] = SaveDataManager::Exists() && SaveDataManager::Instance().unsaved();
     out["context_lost"] = context_lost_;
     out["axis"] = app_ ? app_->world().input().axis() : 0.0f;
+    // How far the run's rig has turned (degrees), for the page's tests: what
+    // the keys, the buttons and the stick did to the ball.
+    out["turn"] = nullptr;
+    if (zel::GameObject* root = app_ ? app_->world().find(run_scene_names::kRoot) : nullptr)
+        if (auto* view = root->get_component<MainView>())
+            if (zel::GameObject* rig = view->m_ballBgObj.get()) out["turn"] = rig->transform().local_euler_angles().z;
     if (reset) {
         work_ms_ = worst_ms_ = 0;
         stats_frames_ = 0;

@@ -1,6 +1,7 @@
 // The settings page (the two switches, the options, the way to the help, in
 // a list that scrolls inside a card fitted to the window) and the paged help
 // that opens over it.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -143,8 +144,13 @@ void buildKeysPage(zel::Transform* settings) {
         PinTo(word->game_object(), {0, 0.5f}, {24, 0});
         zel::Button* keys = PillButton(name, &row->transform(), {0, 0}, {280, 74}, kPurple, "");
         PinTo(keys->game_object(), {1, 0.5f}, {-24, 0});
-        if (zel::Transform* t = keys->transform().find("Text"))
-            view->m_keys[i].reset(t->game_object()->get_component<zel::Text>());
+        if (zel::Transform* t = keys->transform().find("Text")) {
+            // A key and a controller's buttons take two lines.
+            zel::Text* keyText = t->game_object()->get_component<zel::Text>();
+            keyText->wrap = true;
+            keyText->font_size = std::min(keyText->font_size, 26);
+            view->m_keys[i].reset(keyText);
+        }
         keys->on_click.add_listener([view, i] { view->clickAction(i); }, view);
     }
     zel::Text* message = Label("Message", card, {0, 0}, {560, 70}, "", {.size = 26, .color = kGold});

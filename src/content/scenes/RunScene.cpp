@@ -17,6 +17,7 @@
 #include "content/scenes/PointFloaters.h"
 #include "content/scenes/RunSceneNames.h"
 #include "content/segments/Geometry.h"
+#include "engine/text/LocalizedText.h"
 #include "platform/resources.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/material.h"
@@ -271,6 +272,7 @@ void buildStartOverlay(zel::Transform* canvas, MainView& view) {
     zel::Text* hint = content::make_text(names::kHint, &overlay->transform(),
                                          Place{{0, 0.5f}, {1, 0.5f}, {0, 150}, {-40, 60}}, names::kHintText, 40,
                                          kHudText);
+    text::Localize(hint, text::T::RunStartHint);
     hint->font_style = zel::FontStyle::Bold;
     rimmed(hint, 4);
     auto* finger = content::make_image(names::kFinger, &overlay->transform(),

@@ -103,6 +103,9 @@ constexpr Row kRows[] = {
     {T::DialogNo, {"No", "Nein", "No", "否"}},
     {T::DialogLoading, {"Loading", "Lädt", "Cargando", "加载中"}},
 
+    {T::RunStartHint,
+     {"Drag, or hold \xE2\x86\x90 \xE2\x86\x92", "Ziehen oder \xE2\x86\x90 \xE2\x86\x92 halten",
+      "Arrastra o mant\xC3\xA9n \xE2\x86\x90 \xE2\x86\x92", "拖动或按住 \xE2\x86\x90 \xE2\x86\x92"}},
     {T::FailHighestScore, {"Highest Score:{0}", "Rekord: {0}", "Récord: {0}", "最高分：{0}"}},
     {T::FailLevel, {"Level", "Level", "Nivel", "关卡"}},
     {T::WheelGo, {"GO", "LOS", "YA", "转"}},

@@ -75,6 +75,7 @@ enum class T : std::uint16_t {
     DialogNo,
     DialogLoading,
     // Fail panel, wheel, pause
+    RunStartHint,      // over a level waiting for its first touch
     FailHighestScore,  // {0}: points
     FailLevel,
     WheelGo,
