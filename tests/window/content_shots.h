@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdsSetup.h"
+#include "app/window/screenshot.h"
 #include "content/Content.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
@@ -54,6 +56,14 @@ protected:
         world->input().set_screen_size({static_cast<float>(w), static_cast<float>(h)});
     }
 
+    // The frame at w x h pixels (rows top first); written as a PNG into the
+    // shots' folder under that name when one is given.
+    std::vector<uint8_t> draw_shot(int w, int h, const std::string& file = "") {
+        renderer.draw(*world, w, h);
+        std::vector<uint8_t> px = renderer.read_pixels(w, h);
+        if (!file.empty()) EXPECT_TRUE(app::window::write_png(out / file, w, h, px)) << file;
+        return px;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->frame(kDt);
     }

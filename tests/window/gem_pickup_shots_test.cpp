@@ -29,12 +29,7 @@ protected:
         start_world(AdsMode::Offline, kW, kH);
         open_shots(kW, kH);
     }
-    std::vector<uint8_t> shot(const std::string& name) {
-        renderer.draw(*world, kW, kH);
-        std::vector<uint8_t> px = renderer.read_pixels(kW, kH);
-        EXPECT_TRUE(app::window::write_png(out / (name + ".png"), kW, kH, px));
-        return px;
-    }
+    std::vector<uint8_t> shot(const std::string& name) { return draw_shot(kW, kH, name + ".png"); }
 };
 
 // Pixels of the gem's saturated blue (no tube skin here comes near it) out

@@ -1,4 +1,5 @@
-// Every menu screen in every language, laid out with the real font: each
+// Every menu screen in every language (and at the largest text size), laid
+// out with the real font: each
 // label with words must show its catalogue entry in the language spoken and
 // fit its box; a change of language on a page shown reaches its labels at
 // once. The frames are written as PNGs for a look.
@@ -13,6 +14,8 @@
 #include "content/menu/ShopNames.h"
 #include "content_shots.h"
 #include "engine/text/Texts.h"
+#include "platform/ui/text.h"
+#include "progress/Options.h"
 #include "screens/settings/LanguageSetting.h"
 #include "support/label_audit.h"
 
@@ -23,10 +26,12 @@ namespace {
 struct Case {
     text::Lang lang;
     int w, h;
+    int textSize = 100;  // percent
 };
 
 std::string Tag(const Case& c) {
-    return std::string(text::Code(c.lang)) + (c.w > c.h ? "_Landscape" : "_Portrait");
+    return std::string(text::Code(c.lang)) + (c.w > c.h ? "_Landscape" : "_Portrait") +
+           (c.textSize != 100 ? "_Text" + std::to_string(c.textSize) : "");
 }
 
 class LanguageWalk : public ContentShots<::testing::TestWithParam<Case>> {
@@ -37,9 +42,12 @@ protected:
         start_world(AdsMode::Offline, c.w, c.h);
         open_shots(c.w, c.h);
         text::SetCurrent(c.lang);
+        Options::SetTextSize(c.textSize);
+        Options::Apply();
     }
     void TearDown() override {
         text::SetCurrent(text::Lang::En);
+        zel::Text::set_size_scale(1);
         ContentShots::TearDown();
     }
     // Draws the frame (which lays the labels out with the font) and checks it.
@@ -114,6 +122,8 @@ std::vector<Case> Cases() {
     std::vector<Case> out;
     for (int l = 0; l < text::kLangCount; ++l)
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) out.push_back({static_cast<text::Lang>(l), w, h});
+    // The largest text size, in the language with the longest words' widths.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) out.push_back({text::Lang::De, w, h, 150});
     return out;
 }
 

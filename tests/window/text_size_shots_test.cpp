@@ -1,14 +1,15 @@
 // The largest text size drawn with the real font, in a landscape and a
-// portrait window: the shop, the level select, the keys page, the run's HUD
-// and the fail panel. Each frame is written as a PNG for a look, and every
-// label must fit its box as the renderer lays it out.
+// portrait window, on the screens the language walk does not reach: the
+// keys page, the run's HUD and the fail panel (the walk takes the menu, the
+// shop and the level select at this size too). Each frame is written as a
+// PNG for a look, and every label must fit its box as the renderer lays it
+// out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/window/screenshot.h"
 #include "content/menu/MenuNames.h"
-#include "content/menu/ShopNames.h"
 #include "content_shots.h"
 #include "platform/ui/text.h"
 #include "progress/Options.h"
@@ -27,19 +28,21 @@ class TextSizeShots : public ContentShots<::testing::TestWithParam<Size>> {
 protected:
     void SetUp() override {
         if (!GlContext::get()) GTEST_SKIP() << GlContext::why_not();
-        const Size s = GetParam();
-        start_world(AdsMode::Offline, s.w, s.h);
-        open_shots(s.w, s.h);
+        start_world(AdsMode::Offline, GetParam().w, GetParam().h);
+        open_shots(GetParam().w, GetParam().h);
         Options::SetTextSize(150);
         Options::Apply();
         ASSERT_FLOAT_EQ(zel::Text::size_scale(), 1.5f);
     }
+    void TearDown() override {
+        zel::Text::set_size_scale(1);
+        ContentShots::TearDown();
+    }
     void check(const std::string& screen) {
         const Size s = GetParam();
-        renderer.draw(*world, s.w, s.h);
         std::string file = "text150_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" + screen + ".png";
         std::replace(file.begin(), file.end(), ' ', '_');
-        EXPECT_TRUE(app::window::write_png(out / file, s.w, s.h, renderer.read_pixels(s.w, s.h)));
+        draw_shot(s.w, s.h, file);
         // What the words are is the language walk's to check; here, whether they fit.
         for (const std::string& f : label_audit::Faults(*world))
             if (f.find("catalogue") == std::string::npos) ADD_FAILURE() << screen << ": " << f;
@@ -47,23 +50,8 @@ protected:
 };
 
 TEST_P(TextSizeShots, EveryScreenHoldsTheLargestText) {
-    namespace shop = shop_names;
     world->load_scene(menu_names::kScene);
     frames(60);
-    check("menu");
-    tap(menu_names::kShopButton);
-    frames(40);
-    check("shop");
-    tap(std::string(shop::kShop) + "/" + shop::kTabC);
-    frames(20);
-    check("shop tubes");
-    tap(std::string(shop::kShop) + "/" + shop::kBack);
-    frames(30);
-    tap(menu_names::kLevelButton);
-    frames(40);
-    check("levels");
-    tap(std::string(shop::kLevels) + "/" + shop::kBack);
-    frames(30);
     tap(menu_names::kSettingsButton);
     frames(40);
     // The keys row is far down the settings' list: the wheel brings it up.

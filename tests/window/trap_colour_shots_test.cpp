@@ -96,10 +96,7 @@ protected:
         frames(1);
     }
 
-    std::vector<uint8_t> draw() {
-        renderer.draw(*world, kW, kH);
-        return renderer.read_pixels(kW, kH);
-    }
+    std::vector<uint8_t> draw() { return draw_shot(kW, kH); }
 
     // A segment of that id where the run reveals its traps, set up and
     // revealed as the track builder does, without its extra turn.
@@ -227,15 +224,13 @@ TEST_P(TrapColourShots, EveryTrapStandsThreeToOneFromItsTubeForEveryEyeWithThePa
             below += c0 < TrapPalette::kReadable;
             Options::SetColourBlindPalette(true);
             tv->PaintTraps(TrapPalette::ForColourBlind(plain[k], tube));
-            std::vector<uint8_t> px = draw();
-            const Seen fixed = measure(px, mask);
+            const bool last = id == kTrapSegments[std::size(kTrapSegments) - 1] && k == 0;
+            const Seen fixed = measure(draw_shot(kW, kH, last ? "traps_tube" + std::to_string(tube) + ".png" : ""), mask);
             const float c1 = least(fixed);
             worst = std::min(worst, c1);
             EXPECT_GE(c1, TrapPalette::kReadable)
                 << "tube " << tube << " segment " << id << " colour " << k << ": trap " << str(fixed.trap) << " tube "
                 << str(fixed.tube) << " plain " << c0;
-            if (id == kTrapSegments[std::size(kTrapSegments) - 1] && k == 0)
-                EXPECT_TRUE(app::window::write_png(out / ("traps_tube" + std::to_string(tube) + ".png"), kW, kH, px));
         }
         remove(tv);
     }

@@ -149,7 +149,8 @@ Tab tab(const char* name, zel::Transform* card, float x, const char* offSprite, 
     const float labelX = icon.empty() ? 0 : 16;
     zel::Image* label = artPicture(names::kTabLabel, &button->transform(), {labelX, 2}, {156, 39}, labelSprite);
     zel::Text* words = text::Localize(
-        Label(names::kTabWord, &label->transform(), {0, 0}, {icon.empty() ? 176.0f : 136.0f, 39},
+        // Beside the picture, never under it, however large the text size makes the word.
+        Label(names::kTabWord, &label->transform(), {icon.empty() ? 0.0f : 7.0f, 0}, {icon.empty() ? 176.0f : 122.0f, 39},
               "", {.size = 24, .color = Color::rgb255(168, 180, 216), .bold = true, .rim = 2}),
         word);
     auto* tint = label->game_object()->add_component<TabWord>();
