@@ -11,6 +11,12 @@ AngleMask AngleMask::full() {
     return m;
 }
 
+bool AngleMask::from_words(const std::array<uint64_t, kWords>& words, AngleMask& out) {
+    if (words[kWords - 1] & ~kLastWordMask) return false;
+    out.w_ = words;
+    return true;
+}
+
 AngleMask AngleMask::single(int bin) {
     AngleMask m;
     m.set(wrap_bin(bin));
