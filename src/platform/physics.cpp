@@ -360,6 +360,13 @@ struct Physics::Placements {
     };
     std::vector<Entry> by_slot;
     std::vector<Posed> step;
+    struct Taking {
+        size_t slot;
+        Collider* c;
+        Mat4 m;
+        bool body;
+    };
+    std::vector<Taking> taking;
 
     const Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
         Entry& e = by_slot[slot];
@@ -380,14 +387,24 @@ void Physics::after_fixed_step(World&) {
     Placements& placed = *placements_;
     placed.by_slot.resize(colliders_.size());
     std::vector<Posed>& posed = placed.step;
+    auto& taking = placed.taking;
     posed.clear();
+    taking.clear();
+    bool any_body = false;
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
         if (!c->participates()) continue;
-        const Mat4 m = c->transform().world_matrix();
-        posed.push_back(placed.place_at(slot, c, m, c->has_prev_ ? c->prev_ : m));
-        posed.back().body = c->attached_rigidbody() != nullptr;
+        const bool body = c->attached_rigidbody() != nullptr;
+        taking.push_back({slot, c, c->transform().world_matrix(), body});
+        any_body |= body;
     }
+    // Without a body no pair is tested (a menu, a run between balls): the
+    // volumes are placed only when something may touch them.
+    if (any_body)
+        for (const auto& t : taking) {
+            posed.push_back(placed.place_at(t.slot, t.c, t.m, t.c->has_prev_ ? t.c->prev_ : t.m));
+            posed.back().body = t.body;
+        }
 
     std::vector<Contact> now;
     for (size_t i = 0; i < posed.size(); ++i) {
@@ -406,9 +423,9 @@ void Physics::after_fixed_step(World&) {
     std::sort(now.begin(), now.end(), key_less);
 
     // The next sweep starts from where everything stood for this test.
-    for (auto& p : posed) {
-        p.c->prev_ = p.m;
-        p.c->has_prev_ = true;
+    for (const auto& t : taking) {
+        t.c->prev_ = t.m;
+        t.c->has_prev_ = true;
     }
 
     struct Event {
