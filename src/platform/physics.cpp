@@ -359,7 +359,7 @@ struct Physics::Placements {
         std::shared_ptr<const TriangleMesh> mesh;  // held, so that its address is not another's
     };
     std::vector<Entry> by_slot;
-    std::vector<Posed> step;
+    std::vector<Posed*> step;  // into by_slot, which holds still through a step
     struct Taking {
         size_t slot;
         Collider* c;
@@ -368,7 +368,7 @@ struct Physics::Placements {
     };
     std::vector<Taking> taking;
 
-    const Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
+    Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
         Entry& e = by_slot[slot];
         const Source source = source_of(*c);
         if (!e.valid || e.posed.c != c || e.posed.m != m || e.prev != prev || !(e.source == source)) {
@@ -386,7 +386,7 @@ void Physics::after_fixed_step(World&) {
     if (!placements_) placements_ = std::make_shared<Placements>();
     Placements& placed = *placements_;
     placed.by_slot.resize(colliders_.size());
-    std::vector<Posed>& posed = placed.step;
+    std::vector<Posed*>& posed = placed.step;
     auto& taking = placed.taking;
     posed.clear();
     taking.clear();
@@ -402,17 +402,17 @@ void Physics::after_fixed_step(World&) {
     // volumes are placed only when something may touch them.
     if (any_body)
         for (const auto& t : taking) {
-            posed.push_back(placed.place_at(t.slot, t.c, t.m, t.c->has_prev_ ? t.c->prev_ : t.m));
-            posed.back().body = t.body;
+            posed.push_back(&placed.place_at(t.slot, t.c, t.m, t.c->has_prev_ ? t.c->prev_ : t.m));
+            posed.back()->body = t.body;
         }
 
     std::vector<Contact> now;
     for (size_t i = 0; i < posed.size(); ++i) {
-        if (!posed[i].body) continue;
+        if (!posed[i]->body) continue;
         for (size_t j = 0; j < posed.size(); ++j) {
-            if (j == i || (posed[j].body && j < i)) continue;  // a pair of bodies is tested once
-            if (!pair_touches(posed[i], posed[j])) continue;
-            Collider *a = posed[i].c, *b = posed[j].c;
+            if (j == i || (posed[j]->body && j < i)) continue;  // a pair of bodies is tested once
+            if (!pair_touches(*posed[i], *posed[j])) continue;
+            Collider *a = posed[i]->c, *b = posed[j]->c;
             if (b->id_ < a->id_) std::swap(a, b);
             now.push_back({a->id_, b->id_, a, b});
         }
