@@ -252,13 +252,13 @@ def main():
         print(f"{name:56} {o:>10} {t:>10} {ratio:>7}")
 
     hd = figs["headless"]
-    print("(headless runs: the bot's trap-grid store filled by the same run before, but where built anew)")
+    print("(headless runs: the bot's trap-grid store filled by the same run before, except \"no grid store\")")
     row("headless 600-s endless, game s / wall s", hd["x_wall"], fmt="{:.0f}")
     row("headless 600-s endless, game s / CPU s", hd["x_cpu"], fmt="{:.0f}")
     row("headless 600-s endless, peak RSS MB", hd["rss_mb"])
-    row("headless 600-s endless, every grid built anew, game s / wall s", figs["headless_cold"]["x_wall"],
+    row("headless 600-s endless, no grid store, game s / wall s", figs["headless_cold"]["x_wall"],
         fmt="{:.0f}")
-    row("headless 600-s endless, every grid built anew, game s / CPU s", figs["headless_cold"]["x_cpu"],
+    row("headless 600-s endless, no grid store, game s / CPU s", figs["headless_cold"]["x_cpu"],
         fmt="{:.0f}")
     row("headless 1-h --autoplay from the menu, game s / wall s", figs["session"]["x_wall"], fmt="{:.0f}")
     row("headless 1-h --autoplay from the menu, game s / CPU s", figs["session"]["x_cpu"], fmt="{:.0f}")
