@@ -97,7 +97,9 @@ def run_child(argv, env=None, seconds=None, sample=False, limit=None):
         if sample and now >= next_look:
             last = memory_now(proc.pid) or last
             next_look = now + 1.0
-        time.sleep(0.05)
+        # Finely at first: a headless run ends within a fraction of a second,
+        # and a coarse look would round its wall time up to the next 50 ms.
+        time.sleep(0.001 if now - start < 2.0 else 0.05)
     _, status, ru = os.wait4(proc.pid, 0)
     proc.returncode = status
     wall = time.monotonic() - start
