@@ -1,7 +1,9 @@
 #include "engine/text/Texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "engine/EventsMgr.h"
 #include "engine/text/TextCatalogue.h"
@@ -78,6 +80,50 @@ std::string Format(T key, Lang lang, std::initializer_list<std::string_view> arg
     return FormatWith(Get(key, lang), std::vector<std::string>(args.begin(), args.end()));
 }
 std::string Format(T key, std::initializer_list<std::string_view> args) { return Format(key, g_current, args); }
+
+std::string Number(long long n, Lang lang) {
+    // Through unsigned, so the most negative number has its digits too.
+    const bool negative = n < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string digits = std::to_string(u);
+    const bool group = digits.size() > (lang == Lang::Es ? 4u : 3u);
+    std::string out;
+    if (group) {
+        const std::string& sep = Get(T::DigitGroup, lang);
+        const std::size_t first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+        out = digits.substr(0, first);
+        for (std::size_t i = first; i < digits.size(); i += 3) out += sep + digits.substr(i, 3);
+    } else {
+        out = std::move(digits);
+    }
+    return negative ? "-" + out : out;
+}
+std::string Number(long long n) { return Number(n, g_current); }
+
+std::string Date(std::string_view day) {
+    const auto digitsAt = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (day[i] < '0' || day[i] > '9') return false;
+        return true;
+    };
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-' || !digitsAt(0, 4) || !digitsAt(5, 2) || !digitsAt(8, 2))
+        return std::string(day);
+    const std::string year(day.substr(0, 4)), month(day.substr(5, 2)), dayOf(day.substr(8, 2));
+    const auto bare = [](const std::string& two) { return two[0] == '0' ? two.substr(1) : two; };
+    return FormatWith(Get(T::Date), {year, month, dayOf, bare(month), bare(dayOf)});
+}
+
+std::string Duration(double seconds) {
+    const long long s = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::min(seconds, 9.0e15)) : 0;
+    const auto two = [](long long v) {
+        std::string d = std::to_string(v);
+        if (d.size() < 2) d.insert(d.begin(), '0');
+        return d;
+    };
+    if (s >= 3600) return FormatWith(Get(T::DurationHours), {Number(s / 3600), two(s / 60 % 60)});
+    if (s >= 60) return FormatWith(Get(T::DurationMinutes), {std::to_string(s / 60), two(s % 60)});
+    return FormatWith(Get(T::DurationSeconds), {std::to_string(s)});
+}
 
 std::string_view Code(Lang lang) { return kCodes[static_cast<int>(lang)]; }
 
