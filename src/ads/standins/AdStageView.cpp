@@ -211,17 +211,27 @@ void AdStageView::buildBanner(zel::Transform* canvas) {
     root->game_object()->set_active(false);
 }
 
-std::string AdStageView::CountdownText(const AdOverlayState& overlay) {
+namespace {
+
+// Rounded up, so the last second reads 1 until the ad ends.
+std::string secondsLeft(const AdOverlayState& overlay) {
     const double left = std::max(0.0, overlay.seconds_left);
-    // Rounded up, so the last second reads 1 until the ad ends.
-    const auto whole = static_cast<long long>(std::ceil(left - 1e-9));
-    const std::string n = std::to_string(whole);
-    return overlay.rewarded ? "Reward in " + n + " s" : "Ends in " + n + " s";
+    return std::to_string(static_cast<long long>(std::ceil(left - 1e-9)));
+}
+text::T countdownWords(const AdOverlayState& overlay) {
+    return overlay.rewarded ? text::T::AdRewardIn : text::T::AdEndsIn;
+}
+text::T kindWords(const AdOverlayState& overlay) {
+    return overlay.rewarded ? text::T::AdRewardedKind : text::T::AdPlainKind;
 }
 
-std::string AdStageView::KindText(const AdOverlayState& overlay) {
-    return overlay.rewarded ? "Rewarded video: watch to the end for the reward" : "Video: no reward";
+}  // namespace
+
+std::string AdStageView::CountdownText(const AdOverlayState& overlay) {
+    return text::Format(countdownWords(overlay), {secondsLeft(overlay)});
 }
+
+std::string AdStageView::KindText(const AdOverlayState& overlay) { return text::Get(kindWords(overlay)); }
 
 void AdStageView::Mirror(const AdOverlayState& overlay, const AdBannerState& banner) {
     mirrorOverlay(overlay);
@@ -233,9 +243,9 @@ void AdStageView::mirrorOverlay(const AdOverlayState& overlay) {
     if (!overlay.visible) return;
     setText(m_networkTxt.get(), overlay.network);
     setText(m_placementTxt.get(), "placement: " + overlay.placement);
-    setText(m_kindTxt.get(), KindText(overlay));
+    text::LocalizeOnChange(m_kindTxt.get(), kindWords(overlay));
     setColor(m_kindTxt.get(), overlay.rewarded ? kRewarded : kPlain);
-    setText(m_countdownTxt.get(), CountdownText(overlay));
+    text::LocalizeOnChange(m_countdownTxt.get(), countdownWords(overlay), {secondsLeft(overlay)});
     if (zel::Image* fill = m_progress.get()) {
         const double watched = overlay.duration > 0 ? 1 - overlay.seconds_left / overlay.duration : 1;
         fill->set_fill_amount(static_cast<float>(std::clamp(watched, 0.0, 1.0)));

@@ -77,4 +77,12 @@ zel::Text* Localize(zel::Text* label, std::function<std::string()> compose) {
     return label;
 }
 
+zel::Text* LocalizeOnChange(zel::Text* label, T key, std::vector<std::string> args) {
+    if (!label) return nullptr;
+    if (const auto* lt = label->game_object()->get_component<LocalizedText>();
+        lt && !lt->Composed() && lt->key() == key && lt->args() == args && lt->Owns())
+        return label;
+    return Localize(label, key, std::move(args));
+}
+
 }  // namespace text

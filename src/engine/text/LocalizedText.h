@@ -34,6 +34,7 @@ public:
     // The label's words as they should be now; empty when the label has been
     // given other words since.
     bool Owns() const;
+    bool Composed() const { return static_cast<bool>(m_compose); }
     std::string Expected() const;
 
     void on_enable() override;
@@ -56,5 +57,8 @@ private:
 // label has none). Returns the label, for chaining; null stays null.
 zel::Text* Localize(zel::Text* label, T key, std::vector<std::string> args = {});
 zel::Text* Localize(zel::Text* label, std::function<std::string()> compose);
+// Localize for a label set again every frame: does nothing while the label
+// already keeps this entry with these arguments.
+zel::Text* LocalizeOnChange(zel::Text* label, T key, std::vector<std::string> args = {});
 
 }  // namespace text

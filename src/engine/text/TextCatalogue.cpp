@@ -192,6 +192,13 @@ constexpr Row kRows[] = {
 
     {T::QuitKeepPlaying, {"Keep playing", "Weiterspielen", "Seguir jugando", "继续游戏"}},
     {T::QuitConfirm, {"Quit", "Beenden", "Salir", "退出"}},
+
+    {T::AdRewardIn, {"Reward in {0} s", "Belohnung in {0} s", "Premio en {0} s", "{0} 秒后获得奖励"}},
+    {T::AdEndsIn, {"Ends in {0} s", "Endet in {0} s", "Termina en {0} s", "{0} 秒后结束"}},
+    {T::AdRewardedKind,
+     {"Rewarded video: watch to the end for the reward", "Video mit Belohnung: bis zum Ende ansehen",
+      "Vídeo con premio: míralo hasta el final", "奖励视频：看完即可获得奖励"}},
+    {T::AdPlainKind, {"Video: no reward", "Video: keine Belohnung", "Vídeo: sin premio", "视频：无奖励"}},
 };
 
 static_assert(std::size(kRows) == kTextCount, "every key has one row");

@@ -135,19 +135,27 @@ std::optional<Lang> FromCode(std::string_view code) {
 }
 
 std::optional<Lang> FromLocale(std::string_view locale) {
-    // "de_DE.UTF-8@euro", "zh-Hans-CN": the language is what comes before the
-    // first separator. Traditional Chinese is not Simplified: zh_TW, zh_HK and
-    // zh-Hant read the English rather than the wrong script.
-    const std::string l = Lower(locale);
-    const std::size_t end = l.find_first_of("_-.@");
-    const std::string lang = l.substr(0, end);
-    if (lang == "zh") {
-        const std::string rest = end == std::string::npos ? "" : l.substr(end);
-        if (rest.find("hant") != std::string::npos || rest.find("tw") != std::string::npos ||
-            rest.find("hk") != std::string::npos || rest.find("mo") != std::string::npos)
-            return std::nullopt;
+    // "de_DE.UTF-8@euro", "zh-Hans-CN": the language is the first part, the
+    // script and region follow, the encoding and modifier say nothing of it.
+    const std::string l = Lower(locale.substr(0, locale.find_first_of(".@")));
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= l.size();) {
+        const std::size_t end = std::min(l.find_first_of("_-", start), l.size());
+        parts.push_back(l.substr(start, end - start));
+        start = end + 1;
     }
-    return FromCode(lang);
+    if (parts[0] == "zh") {
+        // Traditional Chinese is not Simplified: zh_TW, zh_HK, zh_MO and
+        // zh-Hant read the English rather than the wrong script, unless the
+        // script is named Simplified ("zh-Hans-TW").
+        bool traditional = false;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i] == "hans") return Lang::Zh;
+            if (parts[i] == "hant" || parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") traditional = true;
+        }
+        if (traditional) return std::nullopt;
+    }
+    return FromCode(parts[0]);
 }
 
 Lang FromPreferences(const std::vector<std::string>& locales) {

@@ -151,6 +151,11 @@ enum class T : std::uint16_t {
     // The system's quit box, for a scene without the game's own
     QuitKeepPlaying,
     QuitConfirm,
+    // The stand-in video advert
+    AdRewardIn,  // {0}: seconds
+    AdEndsIn,    // {0}: seconds
+    AdRewardedKind,
+    AdPlainKind,
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(T::Count);
