@@ -13,6 +13,7 @@
 #include "content/menu/ShopNames.h"
 #include "content_shots.h"
 #include "engine/text/Texts.h"
+#include "platform/render/font.h"
 #include "platform/ui/selectable.h"
 #include "progress/Records.h"
 #include "progress/SaveDataManager.h"
@@ -45,6 +46,19 @@ protected:
         text::SetCurrent(text::Lang::En);
         ContentShots::TearDown();
     }
+    // As the renderer draws a bold label: its face's advances, line by line.
+    const label_audit::BoldWidth boldWidth = [fonts = zel::render::shared_font_set()](const zel::Text& t) {
+        float widest = 0;
+        std::string_view rest = t.text();
+        while (fonts) {
+            const size_t nl = rest.find('\n');
+            widest = std::max(widest, fonts->face(zel::render::FaceStyle::Bold).measure_em(rest.substr(0, nl)) *
+                                          static_cast<float>(t.drawn_font_size()));
+            if (nl == std::string_view::npos) break;
+            rest.remove_prefix(nl + 1);
+        }
+        return fonts ? widest : t.preferred_width();
+    };
     // A press of the named button, for one a list may have scrolled away.
     void click(const std::string& path) {
         zel::GameObject* obj = find(path);
@@ -79,7 +93,7 @@ protected:
         std::string file = Tag(c) + "_" + screen + ".png";
         std::replace(file.begin(), file.end(), ' ', '_');
         EXPECT_TRUE(app::window::write_png(out / file, c.w, c.h, renderer.read_pixels(c.w, c.h)));
-        for (const std::string& f : label_audit::Faults(*world)) ADD_FAILURE() << screen << ": " << f;
+        for (const std::string& f : label_audit::Faults(*world, boldWidth)) ADD_FAILURE() << screen << ": " << f;
     }
 };
 

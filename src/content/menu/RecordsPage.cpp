@@ -130,7 +130,7 @@ void achievementsPane(RecordsView* view, zel::Transform* card) {
         ar.condition.reset(condition);
         ar.progress.reset(rowText("Progress", r, {0, 0.5f}, {100, -22}, {220, 38}, 24, kGold,
                                   zel::TextAnchor::MiddleLeft));
-        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, -22}, {180, 38}, 24, Color::white(),
+        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, -22}, {230, 38}, 24, Color::white(),
                                 zel::TextAnchor::MiddleRight, true));
         view->m_achievements.push_back(ar);
     }

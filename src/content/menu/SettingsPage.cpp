@@ -255,7 +255,7 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
     Bind(size, view, &SysSetView::clickTextSize);
     if (zel::Transform* t = size->transform().find("Text")) view->m_textSize.reset(t->game_object()->get_component<zel::Text>());
     zel::Text* sizeWord = text::Localize(Label(std::string(names::kTextSize) + "Label", &sizeRow->transform(), {0, 0},
-                                               {240, 84}, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                               {300, 84}, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
                                          text::T::SettingsTextSize);
     PinTo(sizeWord->game_object(), {0, 0.5f}, {30, 0});
 

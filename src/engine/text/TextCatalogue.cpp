@@ -45,7 +45,7 @@ constexpr Row kRows[] = {
     {T::UnlockCompleteMissions, {"Complete{0}Mission", "Schaffe {0} Level", "Supera {0} niveles", "完成{0}个关卡"}},
     {T::UnlockWatchVideo, {"Watch a video", "Sieh dir ein Video an", "Mira un vídeo", "观看一段视频"}},
     {T::UnlockGetGems,
-     {"Get {0}Gemstone", "Sammle {0} Edelsteine in einem Lauf", "Gana {0} gemas en una partida", "单局获得{0}颗宝石"}},
+     {"Get {0}Gemstone", "{0} Edelsteine in einem Lauf", "Gana {0} gemas en una partida", "单局获得{0}颗宝石"}},
     {T::UnlockBreakBest, {"Get Max Score{0}", "Brich {0}-mal deinen Rekord", "Bate tu récord {0} veces", "刷新最高分{0}次"}},
     {T::UnlockDieOnScore,
      {"Get On{0}Score Die", "Scheitere bei genau {0} Punkten", "Choca con {0} puntos justos", "恰好在{0}分时撞毁"}},
