@@ -45,6 +45,7 @@ TEST_F(TextTest, ALocaleNamesTheLanguageItsFirstPartSays) {
         {"zh-Hans-CN", Lang::Zh},
         {"zh-Hans-TW", Lang::Zh},  // Simplified named outright wins over the region
         {"zh", Lang::Zh},
+        {"zh;q=0.9", Lang::Zh},
         {"zh_TW", std::nullopt},  // Traditional: English rather than the wrong script
         {"zh_TW.UTF-8", std::nullopt},
         {"zh-HK", std::nullopt},

@@ -199,6 +199,21 @@ constexpr Row kRows[] = {
      {"Rewarded video: watch to the end for the reward", "Video mit Belohnung: bis zum Ende ansehen",
       "Vídeo con premio: míralo hasta el final", "奖励视频：看完即可获得奖励"}},
     {T::AdPlainKind, {"Video: no reward", "Video: keine Belohnung", "Vídeo: sin premio", "视频：无奖励"}},
+
+    {T::PagePictureLost,
+     {"The picture was lost. Waiting for the browser to give it back\xE2\x80\xA6",
+      "Das Bild ist weg. Warte, bis der Browser es zurückgibt\xE2\x80\xA6",
+      "Se perdió la imagen. Esperando a que el navegador la devuelva\xE2\x80\xA6", "画面丢失，正在等待浏览器恢复……"}},
+    {T::PagePictureNotBack,
+     {"The picture did not come back. Your progress is saved.",
+      "Das Bild kam nicht zurück. Dein Fortschritt ist gespeichert.",
+      "La imagen no volvió. Tu progreso está guardado.", "画面未能恢复。你的进度已保存。"}},
+    {T::PagePictureFailed,
+     {"The picture could not be brought back. Your progress is saved.",
+      "Das Bild ließ sich nicht wiederherstellen. Dein Fortschritt ist gespeichert.",
+      "No se pudo recuperar la imagen. Tu progreso está guardado.", "无法恢复画面。你的进度已保存。"}},
+    {T::PageReload, {"Reload", "Neu laden", "Recargar", "重新加载"}},
+    {T::PageStopped, {"Zelvrin stopped: {0}", "Zelvrin wurde beendet: {0}", "Zelvrin se detuvo: {0}", "Zelvrin 已停止：{0}"}},
 };
 
 static_assert(std::size(kRows) == kTextCount, "every key has one row");

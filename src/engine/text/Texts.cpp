@@ -136,8 +136,9 @@ std::optional<Lang> FromCode(std::string_view code) {
 
 std::optional<Lang> FromLocale(std::string_view locale) {
     // "de_DE.UTF-8@euro", "zh-Hans-CN": the language is the first part, the
-    // script and region follow, the encoding and modifier say nothing of it.
-    const std::string l = Lower(locale.substr(0, locale.find_first_of(".@")));
+    // script and region follow, the encoding and modifier (and a weight
+    // "zh;q=0.9" copied from an Accept-Language list) say nothing of it.
+    const std::string l = Lower(locale.substr(0, locale.find_first_of(".@;")));
     std::vector<std::string> parts;
     for (std::size_t start = 0; start <= l.size();) {
         const std::size_t end = std::min(l.find_first_of("_-", start), l.size());

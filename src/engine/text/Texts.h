@@ -156,6 +156,12 @@ enum class T : std::uint16_t {
     AdEndsIn,    // {0}: seconds
     AdRewardedKind,
     AdPlainKind,
+    // The browser page's own notices, around the game's picture
+    PagePictureLost,
+    PagePictureNotBack,
+    PagePictureFailed,
+    PageReload,
+    PageStopped,  // {0}: what the browser said
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(T::Count);
