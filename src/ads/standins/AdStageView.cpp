@@ -155,8 +155,12 @@ void AdStageView::buildCard(zel::Transform* overlay) {
     m_placementTxt.reset(makeText("Placement", card, Box::at({0.5f, 0.5f}, {0, 8}, {620, 36}), 26, kMuted));
     // The longest line (the rewarded kind, in bold) stays clear of the
     // border with room to spare at this size.
-    m_kindTxt.reset(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 21, kRewarded, true));
-    m_countdownTxt.reset(makeText("Countdown", card, Box::at({0.5f, 0.5f}, {0, -102}, {620, 48}), 36, kInk, true));
+    // Both keep a catalogue entry from the start, so showing an ad adds nothing.
+    m_kindTxt.reset(text::Localize(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 21, kRewarded, true),
+                                   text::T::AdRewardedKind));
+    m_countdownTxt.reset(text::Localize(
+        makeText("Countdown", card, Box::at({0.5f, 0.5f}, {0, -102}, {620, 48}), 36, kInk, true), text::T::AdRewardIn,
+        {"0"}));
 
     auto* track = makeImage("Progress", card, Box::at({0.5f, 0.5f}, {0, -160}, {560, 14}), kTrack);
     auto* fill = makeImage("Fill", &track->transform(), Box::fill(), kAmber);
