@@ -285,6 +285,24 @@ TEST_F(Ui, ALargerTextSizeGrowsEachLabelAsFarAsItFits) {
     Text::set_size_scale(1);
 }
 
+// A bold label grows only as far as its bold words fit: the bold face runs
+// wider than the regular one the layout measures.
+TEST_F(Ui, ABoldLabelGrowsOnlyAsFarAsItsBoldWordsFit) {
+    auto* go = GameObject::create("label", &canvas->transform());
+    auto* text = go->add_component<Text>();
+    go->get_component<RectTransform>()->size_delta = {140, 100};
+    text->set_text("abcdefghij");
+    text->font_size = 20;
+    text->wrap = false;
+    Text::set_size_scale(1.5f);
+    Text::set_bold_measure([](std::string_view s, int size) { return Text::measure(s, size) * 1.1f; });
+    EXPECT_EQ(text->drawn_font_size(), 25) << "regular: 5.5 em of 25 is 137.5";
+    text->font_style = FontStyle::Bold;
+    EXPECT_EQ(text->drawn_font_size(), 23) << "bold, a tenth wider: 23 needs 139, 24 would need 145";
+    Text::set_measure({});
+    Text::set_size_scale(1);
+}
+
 // ---- Hit testing through the real pointer path --------------------------------
 
 TEST_F(Ui, TopmostTargetTakesTheClick) {

@@ -21,11 +21,16 @@ namespace {
 // Assets die with scenes; their GPU copies are swept this often.
 constexpr uint64_t kCollectEveryFrames = 120;
 
-TextMeasure measure_with(std::shared_ptr<FontSet> fonts) {
+TextMeasure measure_with(std::shared_ptr<FontSet> fonts, FaceStyle style = FaceStyle::Regular) {
     // The measure owns its font set, so it outlives any renderer.
-    return [fonts = std::move(fonts)](std::string_view utf8, int font_size) {
-        return fonts->face(FaceStyle::Regular).measure_em(utf8) * static_cast<float>(font_size);
+    return [fonts = std::move(fonts), style](std::string_view utf8, int font_size) {
+        return fonts->face(style).measure_em(utf8) * static_cast<float>(font_size);
     };
+}
+
+void install_measures(const std::shared_ptr<FontSet>& fonts) {
+    Text::set_measure(measure_with(fonts));
+    Text::set_bold_measure(measure_with(fonts, FaceStyle::Bold));
 }
 
 }  // namespace
@@ -33,7 +38,7 @@ TextMeasure measure_with(std::shared_ptr<FontSet> fonts) {
 bool install_text_measure(const std::string& font_dir) {
     auto fonts = shared_font_set(font_dir);
     if (!fonts) return false;
-    Text::set_measure(measure_with(std::move(fonts)));
+    install_measures(fonts);
     return true;
 }
 
@@ -92,7 +97,7 @@ bool Renderer::init(GlProcLoader loader, const RendererOptions& options) {
     }
     d.look = options.look;
     d.fonts = shared_font_set(options.font_dir);
-    if (d.fonts && options.install_text_measure) Text::set_measure(measure_with(d.fonts));
+    if (d.fonts && options.install_text_measure) install_measures(d.fonts);
     d.ready = true;
     log::info("render: GL ready on " + gl_renderer_name());
     return true;

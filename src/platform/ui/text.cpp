@@ -41,7 +41,24 @@ std::vector<std::string_view> split_lines(std::string_view s) {
 
 }  // namespace
 
-void Text::set_measure(TextMeasure m) { installed() = std::move(m); }
+namespace {
+TextMeasure& installed_bold() {
+    static TextMeasure m;
+    return m;
+}
+}  // namespace
+
+void Text::set_measure(TextMeasure m) {
+    // Back to the default for both faces.
+    if (!m) installed_bold() = {};
+    installed() = std::move(m);
+}
+
+void Text::set_bold_measure(TextMeasure m) { installed_bold() = std::move(m); }
+
+float Text::measure_bold(std::string_view s, int size) {
+    return installed_bold() ? installed_bold()(s, size) : measure(s, size);
+}
 
 float Text::measure(std::string_view s, int size) {
     return installed() ? installed()(s, size) : default_measure(s, size);
@@ -65,9 +82,10 @@ bool Text::fits(int size, Vec2 box) const {
     // As many lines as layout() keeps when it truncates.
     const auto room = static_cast<size_t>(lh > 0 ? std::floor(box.y / lh + 1e-4f) : 0);
     if (!wrap) {
+        const bool bold = font_style == FontStyle::Bold || font_style == FontStyle::BoldItalic;
         const auto lines = split_lines(text_);
         for (std::string_view line : lines)
-            if (measure(line, size) > box.x) return false;
+            if ((bold ? measure_bold(line, size) : measure(line, size)) > box.x) return false;
         return lines.size() <= room;
     }
     return wrapped_lines(box.x, size).size() <= room;
@@ -79,12 +97,12 @@ int Text::drawn_font_size() const {
     const Vec2 box = rect_transform()->rect().size();
     SizeMemo& m = memo_;
     if (m.font_size == font_size && m.scale == factor && m.box == box && m.wrap == wrap && m.spacing == line_spacing &&
-        m.text == text_)
+        m.style == font_style && m.text == text_)
         return m.drawn;
     const int largest = static_cast<int>(std::floor(static_cast<float>(font_size) * factor));
     int size = largest;
     while (size > font_size && !fits(size, box)) --size;
-    m = {text_, box, font_size, factor, line_spacing, wrap, size};
+    m = {text_, box, font_size, factor, line_spacing, wrap, font_style, size};
     return size;
 }
 

@@ -79,9 +79,14 @@ public:
     float screen_font_size() const;
 
     // Replaces the glyph measure for every text; an empty one restores the
-    // default.
+    // default (for the bold face too).
     static void set_measure(TextMeasure measure);
     static float measure(std::string_view utf8, int font_size);
+    // The same for the bold face, which runs wider; unset, bold measures as
+    // regular. Only the text size's growth asks it: a bold label grows no
+    // further than its bold words fit.
+    static void set_bold_measure(TextMeasure measure);
+    static float measure_bold(std::string_view utf8, int font_size);
 
 private:
     std::vector<std::string> wrapped_lines(float width, int size) const;
@@ -95,6 +100,7 @@ private:
         int font_size = -1;
         float scale = 0, spacing = 0;
         bool wrap = false;
+        FontStyle style = FontStyle::Normal;  // bold measures wider
         int drawn = 0;
     };
     mutable SizeMemo memo_;
