@@ -670,6 +670,12 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     gl.Scissor(x0, shown_y0, x1 - x0, y1 - shown_y0);
     gl.Enable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
+    // A clear of the whole framebuffer is a fill the driver does in place;
+    // a scissored one is a full-screen draw with a shader of its own. The
+    // rows left out are under an opaque interface band, so a camera that
+    // covers the framebuffer clears them too instead of leaving them out.
+    const bool whole = x0 == 0 && y0 == 0 && x1 == fb_w && y1 == fb_h;
+    if (whole) gl.Disable(GL_SCISSOR_TEST);
     if (camera.clear_flags == ClearFlags::SolidColor) {
         const Color& bg = camera.background_color;
         gl.ClearColor(bg.r, bg.g, bg.b, 1);
@@ -677,6 +683,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     } else if (camera.clear_flags == ClearFlags::DepthOnly) {
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     }
+    if (whole) gl.Enable(GL_SCISSOR_TEST);
     ++stats.cameras;
 
     const Vec3 eye = camera.transform().position();
