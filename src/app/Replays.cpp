@@ -147,21 +147,36 @@ nlohmann::ordered_json outcome_json(const replay::Outcome& o) {
     return j;
 }
 
-nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r, const replay::Outcome& played,
-                                     size_t frames_played) {
+namespace {
+// What a replay holds, in the report's order; frames_played < 0 leaves the
+// frames played out.
+nlohmann::ordered_json describe(const std::string& file, const replay::Replay& r, int64_t frames_played) {
     nlohmann::ordered_json j;
     j["replay"] = file;
     j["version"] = r.version;
     j["game"] = r.start.game_tp == 0 ? std::string("endless") : "level " + std::to_string(r.start.game_tp);
-    j["frames"] = frames_played;
+    if (frames_played >= 0) j["frames"] = frames_played;
     j["recordedFrames"] = r.frames.size();
     double seconds = 0;
     for (const replay::FrameInput& f : r.frames) seconds += f.dt;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     j["recorded"] = outcome_json(r.outcome);
+    return j;
+}
+}  // namespace
+
+nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r, const replay::Outcome& played,
+                                     size_t frames_played) {
+    nlohmann::ordered_json j = describe(file, r, static_cast<int64_t>(frames_played));
     j["played"] = outcome_json(played);
     j["matches"] = same_outcome(r.outcome, played);
     return j;
+}
+
+nlohmann::ordered_json replay_summary(const std::string& file) {
+    replay::ReadResult read = replay::read_file(file, kVersion);
+    if (!read.replay) return {{"replay", file}, {"error", read.error}};
+    return describe(file, *read.replay, -1);
 }
 
 std::optional<replay::Replay> load_replay(const Options& options) {

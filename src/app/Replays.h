@@ -69,6 +69,10 @@ void dispatch_replay_note(const replay::Note& n);
 [[nodiscard]] nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r,
                                                    const replay::Outcome& played, size_t frames_played);
 
+// What the file holds (version, game, frames, seconds, recorded outcome),
+// or {"replay", "error"} when this build cannot play it.
+[[nodiscard]] nlohmann::ordered_json replay_summary(const std::string& file);
+
 // Reads --replay FILE; empty, with the reason printed, when it is refused.
 std::optional<replay::Replay> load_replay(const Options& options);
 

@@ -16,6 +16,7 @@
 #include "ads/standins/HostActivity.h"
 #include "app/App.h"
 #include "app/HostLog.h"
+#include "app/Replays.h"
 #include "app/ScenarioRunner.h"
 #include "app/web/web_input.h"
 #include "effects/ShowFPS.h"
@@ -724,6 +725,13 @@ EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_locate(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_shown(const char* name) {
     static std::string answer;
     answer = app::web::g_host->shown(name);
+    return answer.c_str();
+}
+// What a kept replay (a path in the page's files) holds, as JSON, or why
+// this build cannot play it: the tests read the page's recordings with it.
+EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_replay(const char* path) {
+    static std::string answer;
+    answer = app::replay_summary(path ? path : "").dump();
     return answer.c_str();
 }
 // The frame costs since the last reset, as JSON.
