@@ -35,6 +35,8 @@ public:
     const std::string& name() const { return name_; }  // ":12"
     // Why it is not ok().
     const std::string& problem() const { return problem_; }
+    // Kills the server now, as a display that goes away under its clients.
+    void end();
 
 private:
     int pid_ = -1;
