@@ -12,6 +12,7 @@
 #include "app/HostLog.h"
 #include "app/version.h"
 #include "platform/log.h"
+#include "platform/ui/immediate_gui.h"
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/replay/RunTape.h"
@@ -201,6 +202,40 @@ void ReplayDriver::step(App& app) {
     const float dt = r_.frames[next_++].dt;
     seconds_ += dt;
     app.frame(dt);
+}
+
+int ReplayDriver::play_due(App& app, double real_seconds) {
+    constexpr int kMostFramesPerDraw = 64;
+    constexpr double kMostOwed = 0.5;
+    int played = 0;
+    if (paused || done()) return 0;
+    owed_ = std::min(kMostOwed, owed_ + real_seconds * speed);
+    while (!done() && played < kMostFramesPerDraw && owed_ >= next_dt()) {
+        owed_ -= next_dt();
+        step(app);
+        ++played;
+    }
+    return played;
+}
+
+void show_replay_label(App& app, const ReplayDriver& driver, float screen_w, float screen_h, bool framed,
+                       const ReplayControls& controls, float scale) {
+    zel::World& w = app.world();
+    // Labels last one frame of the world; with none played, this draw's are ours alone.
+    if (!framed) zel::immediate_gui(w).before_frame(w);
+    std::string text = "REPLAY";
+    if (driver.speed != 1) text += "  x" + std::to_string(driver.speed);
+    if (driver.done()) text += "  - over (" + controls.leave + ")";
+    else if (driver.paused) text += "  - paused (" + controls.resume + ")";
+    const int total = static_cast<int>(driver.seconds_played());
+    text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
+            "   " + controls.line;
+    // Smaller on a narrow screen, so the controls' line fits.
+    zel::GuiStyle style;
+    style.font_size = static_cast<int>(std::lround((screen_w < 720 * scale ? 14 : 20) * scale));
+    style.bold = true;
+    const float tall = 2.6f * static_cast<float>(style.font_size);
+    zel::gui_label(w, {10 * scale, screen_h - tall, screen_w, tall}, text, style);
 }
 
 int run_replay_headless(const Options& options, const replay::Replay& r) {

@@ -10,8 +10,11 @@ which a lost GPU context pauses and whose scene comes back with the context.
 The page installs, and an offline reload draws the menu from the service
 worker's copy. Saves: a tab closed at once after a save keeps it, and a
 refused write, a refused open and a browser without storage tell the player.
-A phone upright and sideways gets the whole page at its pixel ratio, and a
-swipe counts its device pixels.
+A run in the page is kept as the last and best replay in IndexedDB, across
+a reload, and a run still going when the page is hidden or the tab closed is
+kept up to then; the menu's Watch last run plays it in the page to the
+outcome it recorded. A phone upright and sideways gets the whole page at its
+pixel ratio, and a swipe counts its device pixels.
 
     tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
 
@@ -722,8 +725,44 @@ def run_kept_when_hidden_and_closed(browser, url):
     check("error" not in closed and closed["recorded"]["end"] == "closed" and closed["seconds"] > hidden["seconds"],
           f"the tab closed mid-run keeps the run up to then ({closed.get('seconds')} s, hidden at "
           f"{hidden['seconds']} s)")
+    return page, closed
+
+
+WATCH_AT = ("(function(){var a=document.getElementById('watch');if(a.style.display!=='block')return null;"
+            "var r=a.getBoundingClientRect();return {x:r.left+r.width/2,y:r.top+r.height/2};})()")
+
+
+def watch_last_run(browser, page, kept, shots):
+    """The menu's Watch last run plays the kept run in the page to the
+    outcome it recorded; a tap pauses and resumes it, and once it is over
+    a tap leads back to the game."""
+    at = page.wait_for(WATCH_AT, STEP_TIMEOUT, "the menu to offer the last run")
+    page.screenshot(os.path.join(shots, "menu-watch.png"))
+    page.tap(at["x"], at["y"])
+    page.wait_for("location.search.indexOf('replay=last') >= 0 && typeof zelvrin !== 'undefined' && "
+                  "zelvrin.states.indexOf('replay') >= 0", LOAD_TIMEOUT, "the kept run to start playing")
+    check(page.evaluate("document.getElementById('watch').style.display !== 'block'"),
+          "the page watching a run offers no other")
+    steady_at = {"x": 640, "y": 300}
+    page.tap(steady_at["x"], steady_at["y"])
+    wait_state(page, "replay-paused")
+    time.sleep(kept["seconds"] + 1.0)
+    check(not page.evaluate("zelvrin.states.some(function(s){return s.indexOf('replay-over')===0;})"),
+          f"paused, the run waits ({kept['seconds']} s long, paused for longer)")
+    page.screenshot(os.path.join(shots, "replay-paused.png"))
+    page.tap(steady_at["x"], steady_at["y"])
+    wait_state(page, "replay-playing")
+    page.wait_for("zelvrin.states.some(function(s){return s.indexOf('replay-over')===0;})", LOAD_TIMEOUT,
+                  "the kept run to play to its end")
+    check(page.evaluate("zelvrin.states.indexOf('replay-over:as-recorded') >= 0"),
+          "the kept run plays in the page to the outcome it recorded")
+    check(replay_in_page(page, "last.zrp")["recorded"] == kept["recorded"], "watching it keeps no run of its own")
+    page.screenshot(os.path.join(shots, "replay-over.png"))
+    page.tap(steady_at["x"], steady_at["y"])
+    page.wait_for("location.search === '' && typeof zelvrin !== 'undefined' && zelvrin.scene === 'MainMenuView'",
+                  LOAD_TIMEOUT, "the game after the run watched")
+    check(True, "a tap after the run watched leads back to the game's menu")
     browser.close_page(page)
-    return closed
 
 
 REFUSE_PUT = """(function () {
@@ -821,7 +860,7 @@ def main():
         keys_and_mouse(page, shots)
         offline_ms = installed_and_offline(page, url, shots)
         closed_at_once(browser, url)
-        run_kept_when_hidden_and_closed(browser, url)
+        watch_last_run(browser, *run_kept_when_hidden_and_closed(browser, url), shots)
         refused_saves(browser, url, shots)
         updated_build(browser, build)
         phone(page, url, shots)

@@ -279,6 +279,17 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Which kept run the page's address asks to watch (?replay=last or
+  // best), or '' for the game; the host checks the name.
+  zelvrin_web_replay_wanted__deps: ['$stringToNewUTF8'],
+  zelvrin_web_replay_wanted: function () {
+    var wanted = '';
+    try { wanted = new URLSearchParams(location.search).get('replay') || ''; } catch (e) {}
+    return stringToNewUTF8(wanted.slice(0, 16));
+  },
+  // Back to the game from a run watched: the same page without the ask.
+  zelvrin_web_leave_replay: function () { location.href = location.pathname; },
+
   // pagehide comes where visibilitychange may not (a closed tab in some
   // browsers, a page put in the back-forward cache): both flush the saves.
   zelvrin_web_watch_pagehide: function () {
