@@ -97,6 +97,9 @@ mergeInto(LibraryManager.library, {
         var tx = db.transaction(['FILE_DATA'], 'readwrite');
         tx.objectStore('FILE_DATA').put({ timestamp: new Date(st.mtime), mode: st.mode, contents: data }, path);
         tx.onabort = function () { zelvrinStoreReason(tx.error); };
+        // At once, as the saves are: a run kept as the tab closes would
+        // otherwise go with the page before its transaction ends.
+        if (tx.commit) tx.commit();
       } catch (e) { zelvrinStoreReason(e); }
     };
     if (zelvrinStore.db) write(zelvrinStore.db);
