@@ -40,7 +40,7 @@ function(zelvrin_web_program)
   target_link_options(zelvrin PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_stored,_zelvrin_web_context,_zelvrin_web_shared,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_shown,_zelvrin_web_frame_stats,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_stored,_zelvrin_web_context,_zelvrin_web_shared,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_shown,_zelvrin_web_frame_stats,_zelvrin_web_replay,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
     -lhtml5.js
     --js-library ${web}/zelvrin_web.js

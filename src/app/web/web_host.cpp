@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "ads/standins/HostActivity.h"
 #include "app/App.h"
 #include "app/HostLog.h"
+#include "app/Replays.h"
 #include "app/ScenarioRunner.h"
+#include "app/version.h"
 #include "app/web/web_input.h"
 #include "effects/ShowFPS.h"
 #include "engine/EventsMgr.h"
@@ -33,6 +36,7 @@
 #include "content/scenes/RunSceneNames.h"
 #include "progress/SaveDataManager.h"
 #include "run/MainView.h"
+#include "run/replay/RunTape.h"
 #include "screens/PauseView.h"
 
 // The page's side (zelvrin_web.js).
@@ -47,6 +51,8 @@ void zelvrin_web_audio_send(const float* frames, int count);
 void zelvrin_web_pause_audio(int paused);
 void zelvrin_web_watch_back();
 void zelvrin_web_watch_pagehide();
+char* zelvrin_web_replay_wanted();
+void zelvrin_web_leave_replay();
 void zelvrin_web_watch_context();
 void zelvrin_web_share(const char* text, int n);
 int zelvrin_web_vibrate(const int32_t* pattern, int count);
@@ -184,6 +190,12 @@ private:
     time_t saved_mtime_ = 0;
     off_t saved_size_ = -1;
     uint64_t replays_synced_ = 0;  // the app's replay files, as last synced
+    // Watching a kept run (the page's ?replay=last or ?replay=best): the
+    // player's hand only pauses it, sets its speed or leaves it.
+    std::optional<ReplayDriver> driver_;
+    bool replay_told_ = false;
+    void replay_control(const std::string_view code);
+    void start_replay_if_wanted();
 };
 
 WebHost* g_host = nullptr;
@@ -251,11 +263,13 @@ void WebHost::storage_ready(int state, const std::string& reason) {
 bool WebHost::start_game() {
     log_ = std::make_unique<HostLog>(use_data_dir(options_), options_.verbose);
     app_ = std::make_unique<App>(options_);
+    start_replay_if_wanted();
     if (!app_->start()) {
         status("error:the game could not start (see the console)");
         return false;
     }
     SetHostActivity(activity_);
+    if (driver_) driver_->step(*app_);  // the run scene comes up
     zel::set_sharer([this](const std::string& text, std::function<void(zel::Handed)> done) {
         if (share_done_) share_done_(zel::Handed::Declined);  // an older one is not waited for
         share_done_ = std::move(done);
@@ -268,6 +282,42 @@ bool WebHost::start_game() {
     EventsMgr::Instance().AttachEvent(EventKeys::Language_Changed, CommonEvent(&sendPageWords));
     status("started");
     return true;
+}
+
+// Only the two kept names: the address picks one, it never names a file.
+void WebHost::start_replay_if_wanted() {
+    char* wanted = zelvrin_web_replay_wanted();
+    const std::string which = wanted ? wanted : "";
+    std::free(wanted);
+    if (which.empty()) return;
+    const char* name = which == "best" ? kBestReplay : which == "last" ? kLastReplay : nullptr;
+    if (!name) {
+        status("replay-refused:there is no kept run called " + which);
+        return;
+    }
+    const std::string file = (zel::data_dir() / "replays" / name).string();
+    replay::ReadResult read = replay::read_file(file, kVersion);
+    if (!read.replay) {
+        zel::log::warning("web: the kept run cannot be watched: " + read.error);
+        status("replay-refused:" + read.error);
+        return;
+    }
+    app_->use_replay(std::move(*read.replay));
+    driver_.emplace(app_->replay());
+    zel::log::info("web: watching the kept run " + std::string(name));
+    status("replay");
+}
+
+void WebHost::replay_control(const std::string_view code) {
+    if (code == "Escape" || (code == "tap" && driver_->done())) {
+        zelvrin_web_leave_replay();
+    } else if (code == "Space" || code == "KeyP" || code == "Pause" || code == "tap") {
+        driver_->paused = !driver_->paused;
+        status(driver_->paused ? "replay-paused" : "replay-playing");
+    } else if (code == "Digit1" || code == "Digit2" || code == "Digit4") {
+        driver_->speed = code.back() - '0';
+        status("replay-speed:" + std::to_string(driver_->speed));
+    }
 }
 
 void WebHost::fit_canvas() {
@@ -294,9 +344,22 @@ void WebHost::frame() {
     fit_canvas();
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
-    read_gamepads();
-    steer();
-    app_->frame(dt);
+    if (driver_) {
+        const int played = driver_->play_due(*app_, dt);
+        show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
+                          {"Space or tap: pause  1 2 4 speed  Esc back", "tap resumes", "tap to go back"},
+                          static_cast<float>(ratio_));
+        if (driver_->done() && !replay_told_) {
+            replay_told_ = true;
+            const bool same = same_outcome(app_->replay().outcome, RunTape::get().played_outcome());
+            zel::log::info(std::string("web: the kept run played ") + (same ? "as recorded" : "otherwise"));
+            status(same ? "replay-over:as-recorded" : "replay-over:differs");
+        }
+    } else {
+        read_gamepads();
+        steer();
+        app_->frame(dt);
+    }
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
     feed_audio(dt);
     if (!drawn_) {
@@ -451,8 +514,14 @@ void WebHost::hidden(bool hidden) {
     zel::log::info(hidden ? "web: the page went to the background" : "web: the page came back");
     if (hidden) {
         release_everything();
-        app_->save_progress();
-        sync_if_saved();
+        // A run watched is not the player's: nothing to save, and a pause
+        // panel in it would make it another run. It waits, paused.
+        if (driver_) {
+            driver_->paused = true;
+        } else {
+            app_->save_progress();
+            sync_if_saved();
+        }
     }
     if (audio_running_) zelvrin_web_pause_audio(hidden ? 1 : 0);
     last_feed_ms_ = 0;  // the time away is no gap the sound must cover
@@ -471,9 +540,13 @@ void WebHost::context(bool restored) {
         zel::log::warning("web: the GPU context was lost; waiting for the browser to give it back");
         context_lost_ = true;
         release_everything();
-        pause_run();
-        app_->save_progress();
-        sync_if_saved();
+        if (driver_) {
+            driver_->paused = true;
+        } else {
+            pause_run();
+            app_->save_progress();
+            sync_if_saved();
+        }
         status("context-lost");
         return;
     }
@@ -527,7 +600,8 @@ float* WebHost::fill_audio(int frames, int rate) {
 }
 
 void WebHost::back() {
-    if (app_ && running_) app_->world().input().push_key_pulse(zel::Key::Escape);
+    if (app_ && running_ && driver_) replay_control("Escape");
+    else if (app_ && running_) app_->world().input().push_key_pulse(zel::Key::Escape);
 }
 
 void WebHost::release_everything() {
@@ -544,6 +618,10 @@ void WebHost::release_everything() {
 bool WebHost::on_touch(int type, const EmscriptenTouchEvent& e) {
     if (!running_) return true;
     first_gesture();
+    if (driver_) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) replay_control("tap");
+        return true;
+    }
     zel::Input& in = app_->world().input();
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
@@ -564,6 +642,10 @@ bool WebHost::on_touch(int type, const EmscriptenTouchEvent& e) {
 bool WebHost::on_mouse(int type, const EmscriptenMouseEvent& e) {
     if (!running_) return false;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) first_gesture();
+    if (driver_) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) replay_control("tap");
+        return true;
+    }
     zel::Input& in = app_->world().input();
     // The canvas fills the page from its top left corner.
     last_mouse_ = page_to_screen(e.clientX * ratio_, e.clientY * ratio_, screen_);
@@ -595,6 +677,10 @@ bool WebHost::on_key(int type, const EmscriptenKeyboardEvent& e) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down) first_gesture();
     const std::string_view code = e.code;
+    if (driver_) {
+        if (down && !e.repeat) replay_control(code);
+        return true;
+    }
     zel::Input& in = app_->world().input();
     if (code == "F3") {
         if (down && !e.repeat) ShowFPS::Toggle(app_->world());
@@ -746,6 +832,13 @@ EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_locate(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_shown(const char* name) {
     static std::string answer;
     answer = app::web::g_host->shown(name);
+    return answer.c_str();
+}
+// What a kept replay (a path in the page's files) holds, as JSON, or why
+// this build cannot play it: the tests read the page's recordings with it.
+EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_replay(const char* path) {
+    static std::string answer;
+    answer = app::replay_summary(path ? path : "").dump();
     return answer.c_str();
 }
 // The frame costs since the last reset, as JSON.
