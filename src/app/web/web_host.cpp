@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/mixer.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/scene_resolution.h"
 #include "platform/ui/text.h"
 #include "progress/SaveDataManager.h"
 #include "screens/PauseView.h"
@@ -63,6 +65,10 @@ constexpr double kAudioLeadMinMs = 120, kAudioLeadMaxMs = 500, kAudioLeadMarginM
 // How fast a long gap between frames is forgotten (halves every 2 s).
 constexpr double kGapHalfLifeMs = 2000;
 constexpr const char* kNoStorage = "this browser keeps no storage for it";
+// The device pixels a page's scene starts with before its frames are timed:
+// about a laptop page's at ratio 1, so such a page draws every pixel from
+// the start, and a phone at ratio 3 starts at a bit over half its width.
+constexpr double kSceneStartPixels = 1.0e6;
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
 
@@ -116,6 +122,7 @@ private:
     void release_everything();
     void first_gesture();
     void pause_run();
+    void fit_scene(double frame_ms);
 
     bool on_touch(int type, const EmscriptenTouchEvent& e);
     bool on_mouse(int type, const EmscriptenMouseEvent& e);
@@ -143,6 +150,8 @@ private:
     zel::Vec2 screen_{1, 1};
     double ratio_ = 1;  // device pixels per CSS pixel
     int drawable_w_ = 0, drawable_h_ = 0;
+    // The scene's share of the device pixels, for the screen it was made for.
+    std::optional<zel::render::SceneResolution> resolution_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
     TouchIds touches_;
     bool mouse_down_ = false;
@@ -262,17 +271,34 @@ void WebHost::fit_canvas() {
         emscripten_set_canvas_element_size(kCanvas, w, h);
         drawable_w_ = w;
         drawable_h_ = h;
+        resolution_.reset();  // a new screen: its own pixels, its own timing
     }
+}
+
+// A dense screen (more device pixels than CSS ones) may draw its scene at
+// fewer pixels, down to about one per CSS pixel; the interface always gets
+// every device pixel. A screen at ratio 1 draws every pixel.
+void WebHost::fit_scene(double frame_ms) {
+    if (!resolution_) {
+        const float lowest = static_cast<float>(std::min(1.0, 1.0 / ratio_));
+        const double pixels = static_cast<double>(drawable_w_) * drawable_h_;
+        resolution_.emplace(lowest, 1.0f, zel::render::SceneResolution::start_for(pixels, kSceneStartPixels, lowest));
+    } else {
+        resolution_->frame(frame_ms);
+    }
+    renderer_->set_scene_scale(resolution_->scale());
 }
 
 void WebHost::frame() {
     if (!running_) return;
     const double now = emscripten_get_now();
-    const float dt = std::clamp(static_cast<float>((now - last_ms_) / 1000.0), 0.0f, kLongestFrame);
+    const double since_last_ms = now - last_ms_;
+    const float dt = std::clamp(static_cast<float>(since_last_ms / 1000.0), 0.0f, kLongestFrame);
     last_ms_ = now;
     // Without a context there is nothing to draw to: the game waits, paused.
     if (context_lost_) return;
     fit_canvas();
+    fit_scene(since_last_ms);
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
     read_gamepads();
@@ -329,6 +355,7 @@ std::string WebHost::frame_stats(bool reset) {
     out["drawable"] = {drawable_w_, drawable_h_};
     out["screen"] = {screen_.x, screen_.y};
     out["ratio"] = ratio_;
+    out["scene_scale"] = renderer_ ? renderer_->scene_scale() : 1.0f;
     out["pointer"] = {last_pointer_.x, last_pointer_.y};
     out["vibrations"] = activity_->vibrations();
     out["stores"] = {{"done", stores_done_}, {"failed", stores_failed_}, {"last", last_store_}};
