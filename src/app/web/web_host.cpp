@@ -189,6 +189,9 @@ bool WebHost::open() {
     attrs.stencil = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.alpha = EM_FALSE;
+    // The renderer uses no extension; enabling every one the browser offers
+    // cost a third of a second before the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
         status("error:this browser offers no WebGL 2");
