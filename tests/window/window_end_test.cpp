@@ -25,6 +25,7 @@
 #include "support/game_lines.h"
 #include "support/stored_profile.h"
 #include "support/temp_dir.h"
+#include "window_process.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -83,57 +84,12 @@ TEST(WindowEnd, ASignalThatEndsTheGameClosesItTheCleanWay) {
     }
 }
 
-// An X server of the test's own, so that ending it takes no other test's
-// display along.
-class OwnDisplay {
-public:
-    OwnDisplay() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        const std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addclose(&quiet, ready[0]);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "Xvfb", &quiet, nullptr, argv.data(), environ) == 0) pid_ = pid;
-        posix_spawn_file_actions_destroy(&quiet);
-        close(ready[1]);
-        // Xvfb writes its display number once it takes connections.
-        std::string number;
-        char c;
-        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        close(ready[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~OwnDisplay() { end(); }
-    OwnDisplay(const OwnDisplay&) = delete;
-    OwnDisplay& operator=(const OwnDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-    void end() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
-
 TEST(WindowEnd, ADisplayThatGoesAwayStillGetsTheProfileSaved) {
-    if (!haveXvfb()) GTEST_SKIP() << "needs Xvfb (scripts/install-deps)";
-    OwnDisplay x;
-    ASSERT_FALSE(x.name().empty()) << "the virtual display did not come up";
+    // A display of the test's own, so that ending it takes no other test's
+    // display along.
+    VirtualDisplay x;
+    if (!x.ok() && x.problem().find("not installed") != std::string::npos) GTEST_SKIP() << x.problem();
+    ASSERT_TRUE(x.ok()) << x.problem();
     Level level;
     GameLines game(level.args(), {.err_file = level.err.string(),
                                   .env = {"DISPLAY=" + x.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}});

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -72,15 +73,21 @@ VirtualDisplay::VirtualDisplay() {
         return;
     }
     const std::string fd = std::to_string(ready[1]);
-    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                          nullptr};
+    // Started through setpriv when it is there, so the server dies with the
+    // test even when the test itself is killed and no destructor runs.
+    std::vector<const char*> argv;
+    const bool tied = access("/usr/bin/setpriv", X_OK) == 0;
+    if (tied) argv = {"/usr/bin/setpriv", "--pdeathsig", "KILL"};
+    for (const char* a : {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp"})
+        argv.push_back(a);
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addclose(&quiet, ready[0]);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, xvfb.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ) == 0) pid_ = pid;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, const_cast<char**>(argv.data()), environ) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&quiet);
     close(ready[1]);
     std::string number;
@@ -100,6 +107,13 @@ VirtualDisplay::~VirtualDisplay() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+}
+
+void VirtualDisplay::end() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& display) {

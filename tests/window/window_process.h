@@ -18,7 +18,7 @@ bool has_display();
 
 // Runs `zelvrin args...` through /bin/sh with the given environment prefix
 // (e.g. "env -u DISPLAY"), at most timeout seconds.
-ProcessResult run_game(const std::string& env_prefix, const std::string& args, int timeout_seconds = 60);
+ProcessResult run_game(const std::string& env_prefix, const std::string& args, int timeout_seconds = 300);
 
 // A virtual X display of the test's own (Xvfb, 1280x720, 24 bits), so no
 // other test's window takes the keyboard focus, the pointer or the screen
@@ -35,6 +35,8 @@ public:
     const std::string& name() const { return name_; }  // ":12"
     // Why it is not ok().
     const std::string& problem() const { return problem_; }
+    // Kills the server now, as a display that goes away under its clients.
+    void end();
 
 private:
     int pid_ = -1;

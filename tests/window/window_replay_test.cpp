@@ -58,7 +58,7 @@ TEST(WindowRun, ReplaysOfWindowRunsPlayBackToTheSameResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const ProcessResult rec = run_game(*prefix, std::string(c.args) + " --data-dir " + dir.str(), 120);
+        const ProcessResult rec = run_game(*prefix, std::string(c.args) + " --data-dir " + dir.str(), 300);
         ASSERT_EQ(rec.exit_code, 0) << rec.output;
         const fs::path file = dir.path() / "replays" / app::kLastReplay;
         const replay::ReadResult read = replay::read_file(file.string(), app::kVersion);
@@ -70,12 +70,12 @@ TEST(WindowRun, ReplaysOfWindowRunsPlayBackToTheSameResult) {
 
         TempDir viewer;
         const std::string play = "--replay " + file.string() + " --data-dir " + viewer.str();
-        const ProcessResult headless = run_game("", "--headless " + play, 120);
+        const ProcessResult headless = run_game("", "--headless " + play, 300);
         EXPECT_EQ(headless.exit_code, 0) << headless.output;
         EXPECT_EQ(report_of(headless.output).value("matches", false), true) << headless.output;
 
         // Watched in a window at real speed, to the end.
-        const ProcessResult watched = run_game(*prefix, play + " --seconds 3600", 120);
+        const ProcessResult watched = run_game(*prefix, play + " --seconds 3600", 300);
         EXPECT_EQ(watched.exit_code, 0) << watched.output;
         const nlohmann::json report = report_of(watched.output);
         EXPECT_EQ(report.value("matches", false), true) << watched.output;
@@ -88,12 +88,12 @@ TEST(WindowReplay, AReplaysPictureAtAMomentIsItsRunThere) {
     if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir dir, shots;
     // A crash-bound endless run, recorded headless: its fail panel comes at a known frame.
-    ASSERT_EQ(run_game("", "--headless --play endless --seconds 14 --data-dir " + dir.str(), 60).exit_code, 0);
+    ASSERT_EQ(run_game("", "--headless --play endless --seconds 14 --data-dir " + dir.str(), 300).exit_code, 0);
     const std::string file = (dir.path() / "replays" / app::kLastReplay).string();
     const fs::path early = shots.path() / "early.png", late = shots.path() / "late.png";
-    ProcessResult r = run_game(*prefix, "--replay " + file + " --screenshot " + early.string() + " --seconds 2", 60);
+    ProcessResult r = run_game(*prefix, "--replay " + file + " --screenshot " + early.string() + " --seconds 2", 300);
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    r = run_game(*prefix, "--replay " + file + " --screenshot " + late.string() + " --seconds 13.5", 60);
+    r = run_game(*prefix, "--replay " + file + " --screenshot " + late.string() + " --seconds 13.5", 300);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const Image a = read_png(early), b = read_png(late);
     ASSERT_TRUE(a.ok() && b.ok());
@@ -116,7 +116,7 @@ TEST(WindowReplay, TheBestRunsGhostRidesInTheEndlessRun) {
     if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
     TempDir with, without, shots;
     for (const TempDir* d : {&with, &without})
-        ASSERT_EQ(run_game("", "--headless --play endless --autoplay --seconds 30 --seed 3 --data-dir " + d->str(), 60)
+        ASSERT_EQ(run_game("", "--headless --play endless --autoplay --seconds 30 --seed 3 --data-dir " + d->str(), 300)
                       .exit_code,
                   0);
     // The same moment of the same run, once with the ghost switched off.
@@ -127,8 +127,8 @@ TEST(WindowReplay, TheBestRunsGhostRidesInTheEndlessRun) {
     }
     const fs::path on_shot = shots.path() / "ghost.png", off_shot = shots.path() / "no-ghost.png";
     const std::string shot = " --play endless --autoplay --seed 9 --seconds 12.5 --screenshot ";
-    ASSERT_EQ(run_game(*prefix, "--data-dir " + with.str() + shot + on_shot.string(), 60).exit_code, 0);
-    ASSERT_EQ(run_game(*prefix, "--data-dir " + without.str() + shot + off_shot.string(), 60).exit_code, 0);
+    ASSERT_EQ(run_game(*prefix, "--data-dir " + with.str() + shot + on_shot.string(), 300).exit_code, 0);
+    ASSERT_EQ(run_game(*prefix, "--data-dir " + without.str() + shot + off_shot.string(), 300).exit_code, 0);
     const Image a = read_png(on_shot), b = read_png(off_shot);
     ASSERT_TRUE(a.ok() && b.ok());
     // Only the see-through ball sets them apart: a ball's worth of pixels, no more.

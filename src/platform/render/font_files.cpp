@@ -1,6 +1,7 @@
 #include "platform/render/font_files.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,24 @@ std::optional<FontFile> file_of(FcPattern* p) {
     return f;
 }
 
+// The faces the system ranks best for want, that stb_truetype can read, that
+// cover needed and that accept takes; at most kMostCandidates.
+std::vector<FontFile> ranked_faces(FcConfig* config, FcPattern* want, FcCharSet* needed,
+                                   const std::function<bool(FcPattern*)>& accept) {
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPtr<FcFontSet> sorted(FcFontSort(config, want, FcFalse, nullptr, &result));
+    std::vector<FontFile> out;
+    if (!sorted) return out;
+    for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
+        FcPattern* p = sorted->fonts[i];
+        if (!readable_upright(p, needed) || !accept(p)) continue;
+        if (auto f = file_of(p)) out.push_back(std::move(*f));
+    }
+    return out;
+}
+
 // Faces of config that cover the text, best first: families in the order
 // asked, at the weight asked (bold: semi-bold or heavier only), upright.
 std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::string>& families, bool bold) {
@@ -81,23 +100,12 @@ std::vector<FontFile> sorted_faces(FcConfig* config, const std::vector<std::stri
     FcPatternAddInteger(want.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddBool(want.get(), FC_SCALABLE, FcTrue);
     FcPatternAddCharSet(want.get(), FC_CHARSET, needed.get());
-    FcConfigSubstitute(config, want.get(), FcMatchPattern);
-    FcDefaultSubstitute(want.get());
-
-    FcResult result = FcResultNoMatch;
-    FcPtr<FcFontSet> sorted(FcFontSort(config, want.get(), FcFalse, nullptr, &result));
-    std::vector<FontFile> out;
-    if (!sorted) return out;
-    for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
-        FcPattern* p = sorted->fonts[i];
-        if (!readable_upright(p, needed.get())) continue;
+    return ranked_faces(config, want.get(), needed.get(), [bold](FcPattern* p) {
         const int width = int_of(p, FC_WIDTH, FC_WIDTH_NORMAL);
-        if (width < FC_WIDTH_SEMICONDENSED || width > FC_WIDTH_SEMIEXPANDED) continue;
+        if (width < FC_WIDTH_SEMICONDENSED || width > FC_WIDTH_SEMIEXPANDED) return false;
         const int weight = int_of(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        if (bold ? weight < FC_WEIGHT_DEMIBOLD : (weight < FC_WEIGHT_BOOK || weight > FC_WEIGHT_MEDIUM)) continue;
-        if (auto f = file_of(p)) out.push_back(std::move(*f));
-    }
-    return out;
+        return bold ? weight >= FC_WEIGHT_DEMIBOLD : (weight >= FC_WEIGHT_BOOK && weight <= FC_WEIGHT_MEDIUM);
+    });
 }
 
 // Faces for Simplified Chinese, best first: what the system ranks for the
@@ -114,18 +122,7 @@ std::vector<FontFile> chinese_faces(FcConfig* config) {
     FcPatternAddInteger(want.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddBool(want.get(), FC_SCALABLE, FcTrue);
     FcPatternAddCharSet(want.get(), FC_CHARSET, needed.get());
-    FcConfigSubstitute(config, want.get(), FcMatchPattern);
-    FcDefaultSubstitute(want.get());
-    FcResult result = FcResultNoMatch;
-    FcPtr<FcFontSet> sorted(FcFontSort(config, want.get(), FcFalse, nullptr, &result));
-    std::vector<FontFile> out;
-    if (!sorted) return out;
-    for (int i = 0; i < sorted->nfont && static_cast<int>(out.size()) < kMostCandidates; ++i) {
-        FcPattern* p = sorted->fonts[i];
-        if (!readable_upright(p, needed.get())) continue;
-        if (auto f = file_of(p)) out.push_back(std::move(*f));
-    }
-    return out;
+    return ranked_faces(config, want.get(), needed.get(), [](FcPattern*) { return true; });
 }
 
 // The folder's name as XML character data.
