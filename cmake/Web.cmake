@@ -38,10 +38,6 @@ add_link_options(-fwasm-exceptions -mtail-call)
 foreach(lang C CXX)
   set(CMAKE_${lang}_FLAGS_RELEASE "-Oz -DNDEBUG")
 endforeach()
-# Except the synthesiser: the first frame waits while it plays the music
-# through once to set its level (a page has no thread to do that aside).
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/content/sounds/SynthKit.cpp
-  ${CMAKE_SOURCE_DIR}/src/content/sounds/RunMusic.cpp PROPERTIES COMPILE_OPTIONS -O3)
 
 # The program: zelvrin.js and zelvrin.wasm next to our own index.html (the
 # toolchain's HTML output step is not used).

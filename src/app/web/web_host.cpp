@@ -271,7 +271,11 @@ void WebHost::fit_canvas() {
     const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio_)));
     screen_ = {static_cast<float>(w), static_cast<float>(h)};
     if (w != drawable_w_ || h != drawable_h_) {
-        emscripten_set_canvas_element_size(kCanvas, w, h);
+        // Setting a canvas's size, even to the one it has, makes its
+        // drawing buffer again: the page may have sized it already.
+        int now_w = 0, now_h = 0;
+        emscripten_get_canvas_element_size(kCanvas, &now_w, &now_h);
+        if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
         drawable_w_ = w;
         drawable_h_ = h;
         resolution_.reset();  // a new screen: its own pixels, its own timing
