@@ -19,6 +19,7 @@
 #include "app/HostLog.h"
 #include "app/ScenarioRunner.h"
 #include "app/web/web_input.h"
+#include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
 #include "platform/clipboard.h"
 #include "platform/log.h"
@@ -69,6 +70,10 @@ constexpr const char* kNoStorage = "this browser keeps no storage for it";
 // about a laptop page's at ratio 1, so such a page draws every pixel from
 // the start, and a phone at ratio 3 starts at a bit over half its width.
 constexpr double kSceneStartPixels = 1.0e6;
+// The music's level is worked out this much music a frame (a third of a
+// second; the whole takes about two seconds of frames), as the page has no
+// thread to do it aside and the first frame would wait for all of it.
+constexpr size_t kMusicLevelSliceFrames = 16384;
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
 
@@ -245,6 +250,7 @@ void WebHost::storage_ready(int state, const std::string& reason) {
 
 bool WebHost::start_game() {
     log_ = std::make_unique<HostLog>(use_data_dir(options_), options_.verbose);
+    sounds::measure_run_music_in_slices(0);  // before anything can ask for the music
     app_ = std::make_unique<App>(options_);
     if (!app_->start()) {
         status("error:the game could not start (see the console)");
@@ -310,6 +316,7 @@ void WebHost::frame() {
     in.set_screen_size(screen_);
     read_gamepads();
     steer();
+    sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     app_->frame(dt);
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
     feed_audio(dt);
