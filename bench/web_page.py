@@ -155,7 +155,7 @@ def main():
     r = figs["phone_run"]
     scale = f", scene drawn at {r['scene_scale']:.2f} of the device pixels" if r.get("scene_scale") else ""
     print(f"  phone run 390x844 at ratio 3: p50 frame {r['p50_ms']:.1f} ms, p90 {r['p90_ms']:.1f} ms, "
-          f"{r['frames']} frames{scale}" + (" (the run ended on its fail panel)" if r["ended_on_fail_panel"] else ""))
+          f"mean {r['mean_ms']:.1f} ms ({r['frames']} frames){scale}" + (" (the run ended on its fail panel)" if r["ended_on_fail_panel"] else ""))
     if a.json:
         with open(a.json, "w") as f:
             json.dump(figs, f, indent=1)
