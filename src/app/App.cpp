@@ -294,6 +294,9 @@ int run_headless(const Options& options, const scenario::Scenario* script) {
         SetHostActivity(nullptr);
         return finish_session(app, &runner);
     }
+    // Nothing is drawn and no scenario reads the screen: what only the
+    // picture needs is left undone.
+    app.world().set_watched(false);
     const double seconds = options.seconds_given ? options.seconds : 10.0;
     const auto frames = static_cast<uint64_t>(std::llround(seconds * options.fps));
     const float dt = 1.0f / static_cast<float>(options.fps);

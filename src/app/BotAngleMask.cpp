@@ -11,6 +11,12 @@ AngleMask AngleMask::full() {
     return m;
 }
 
+bool AngleMask::from_words(const std::array<uint64_t, kWords>& words, AngleMask& out) {
+    if (words[kWords - 1] & ~kLastWordMask) return false;
+    out.w_ = words;
+    return true;
+}
+
 AngleMask AngleMask::single(int bin) {
     AngleMask m;
     m.set(wrap_bin(bin));
@@ -118,6 +124,8 @@ AngleMask AngleMask::grown() const {
 AngleMask AngleMask::grown(int bins) const {
     if (bins <= 0) return *this;
     if (bins >= kBins / 2) return empty() ? *this : full();
+    // The planner grows sets that have long filled the ring: nothing to add.
+    if (is_full()) return *this;
     if (bins == 1) return grown();
     // Doubling steps: a set grown by a and then by b is grown by a + b.
     AngleMask r = *this;

@@ -60,6 +60,11 @@ public:
     // The run's half-width goes to half_width when given.
     [[nodiscard]] int run_middle(int bin, int* half_width = nullptr) const;
 
+    // The bins as words, bin b at bit b % 64 of word b / 64, for storing a
+    // mask; from_words refuses words with bits above 359.
+    [[nodiscard]] uint64_t word(int i) const { return w_[i]; }
+    static bool from_words(const std::array<uint64_t, kWords>& words, AngleMask& out);
+
 private:
     // Bits above 359 in the last word are always clear.
     static constexpr uint64_t kLastWordMask = (uint64_t{1} << (kBins - 5 * 64)) - 1;

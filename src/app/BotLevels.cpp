@@ -61,6 +61,7 @@ LevelResult play_level(const Options& base, int level) {
         if (!a.start()) {
             out.note = "did not start";
         } else {
+            a.world().set_watched(false);
             const float dt = 1.0f / static_cast<float>(o.fps);
             const auto limit = static_cast<uint64_t>(kGiveUpSeconds * o.fps);
             for (uint64_t f = 0; f < limit && !a.run_record().ended; ++f) a.frame(dt);

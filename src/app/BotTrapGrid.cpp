@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/math.h"
 
@@ -72,6 +73,48 @@ zel::Vec3 TrapGrid::cell_point(int bin, size_t row, float path_radius) const {
 std::shared_ptr<const TrapGrid> TrapGrid::turned(int bins) const {
     auto g = std::make_shared<TrapGrid>(*this);
     for (AngleMask& r : g->rows_) r = r.rotated(bins);
+    return g;
+}
+
+namespace {
+template <class T>
+void put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T>
+bool take(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+// Far more rows than any trap has: a count past it is not a grid.
+constexpr uint32_t kMaxStoredRows = 1u << 20;
+}  // namespace
+
+void TrapGrid::append_to(std::string& out) const {
+    put(out, z0_);
+    put(out, dz_);
+    put(out, static_cast<uint32_t>(rows_.size()));
+    for (const AngleMask& r : rows_)
+        for (int w = 0; w < AngleMask::kWords; ++w) put(out, r.word(w));
+}
+
+std::shared_ptr<const TrapGrid> TrapGrid::read_from(std::string_view& in) {
+    std::string_view at = in;
+    auto g = std::make_shared<TrapGrid>();
+    uint32_t rows = 0;
+    if (!take(at, g->z0_) || !take(at, g->dz_) || !take(at, rows)) return nullptr;
+    if (!std::isfinite(g->z0_) || !std::isfinite(g->dz_) || !(g->dz_ > 0) || rows > kMaxStoredRows ||
+        at.size() < static_cast<size_t>(rows) * AngleMask::kWords * sizeof(uint64_t))
+        return nullptr;
+    g->rows_.resize(rows);
+    for (AngleMask& r : g->rows_) {
+        std::array<uint64_t, AngleMask::kWords> words{};
+        for (uint64_t& w : words) take(at, w);
+        if (!AngleMask::from_words(words, r)) return nullptr;
+    }
+    in = at;
     return g;
 }
 

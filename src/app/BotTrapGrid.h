@@ -14,6 +14,8 @@
 // the tube's axis and turns with the volume, so a trap that spins or swings
 // about the axis keeps its grid and only shifts it by its current angle.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/BotAngleMask.h"
@@ -63,6 +65,12 @@ public:
     [[nodiscard]] const AngleMask& row(size_t i) const { return rows_[i]; }
     // Marked cells in all rows, for tests and logs.
     [[nodiscard]] size_t marked_cells() const;
+
+    // The grid as bytes and back, bit for bit, for keeping grids between
+    // processes. read_from takes one grid off the front of in, or gives
+    // null (and leaves in where it was) when the bytes do not make one.
+    void append_to(std::string& out) const;
+    static std::shared_ptr<const TrapGrid> read_from(std::string_view& in);
 
 private:
     void allocate(float zmin, float zmax, const GridShape& shape);

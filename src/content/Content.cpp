@@ -17,7 +17,6 @@ void RegisterContent() {
     RegisterMenuScene();
     RegisterRunScene();
     // The colour-blind trap colours are worked out against each tube's own.
-    std::array<zel::Color, 21> tubes{};
-    for (int skin = 0; skin <= skins::kTubeSkinCount; ++skin) tubes[static_cast<size_t>(skin)] = skins::tube_mean_colour(skin);
-    TrapPalette::SetTubeColours(tubes);
+    static_assert(skins::kTubeSkinCount + 1 == 21);
+    TrapPalette::SetTubeColourSource(skins::tube_mean_colour);
 }

@@ -1,6 +1,7 @@
 #include "content/UiBuild.h"
 
 #include "ads/standins/AdStageView.h"
+#include "platform/world.h"
 
 namespace content {
 
@@ -71,6 +72,7 @@ zel::Button* make_button(const std::string& name, zel::Transform* parent, const 
 }
 
 void LabelShadow::late_update() {
+    if (!world().watched()) return;
     zel::Text* src = source.get();
     auto* self = game_object()->get_component<zel::Text>();
     if (!self) return;

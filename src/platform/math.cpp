@@ -11,6 +11,9 @@ Color lerp(const Color& a, const Color& b, float t) {
 
 
 Quat quat_angle_axis(float degrees, const Vec3& axis) {
+    // No turn (most of an Euler triple's axes): the sine of a zero is that
+    // zero, sign and all, and its cosine one, the very values glm works out.
+    if (degrees == 0.0f) return Quat(1.0f, glm::normalize(axis) * (glm::radians(degrees) * 0.5f));
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 

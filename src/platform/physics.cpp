@@ -359,9 +359,16 @@ struct Physics::Placements {
         std::shared_ptr<const TriangleMesh> mesh;  // held, so that its address is not another's
     };
     std::vector<Entry> by_slot;
-    std::vector<Posed> step;
+    std::vector<Posed*> step;  // into by_slot, which holds still through a step
+    struct Taking {
+        size_t slot;
+        Collider* c;
+        Mat4 m;
+        bool body;
+    };
+    std::vector<Taking> taking;
 
-    const Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
+    Posed& place_at(size_t slot, Collider* c, const Mat4& m, const Mat4& prev) {
         Entry& e = by_slot[slot];
         const Source source = source_of(*c);
         if (!e.valid || e.posed.c != c || e.posed.m != m || e.prev != prev || !(e.source == source)) {
@@ -379,23 +386,33 @@ void Physics::after_fixed_step(World&) {
     if (!placements_) placements_ = std::make_shared<Placements>();
     Placements& placed = *placements_;
     placed.by_slot.resize(colliders_.size());
-    std::vector<Posed>& posed = placed.step;
+    std::vector<Posed*>& posed = placed.step;
+    auto& taking = placed.taking;
     posed.clear();
+    taking.clear();
+    bool any_body = false;
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
         if (!c->participates()) continue;
-        const Mat4 m = c->transform().world_matrix();
-        posed.push_back(placed.place_at(slot, c, m, c->has_prev_ ? c->prev_ : m));
-        posed.back().body = c->attached_rigidbody() != nullptr;
+        const bool body = c->attached_rigidbody() != nullptr;
+        taking.push_back({slot, c, c->transform().world_matrix(), body});
+        any_body |= body;
     }
+    // Without a body no pair is tested (a menu, a run between balls): the
+    // volumes are placed only when something may touch them.
+    if (any_body)
+        for (const auto& t : taking) {
+            posed.push_back(&placed.place_at(t.slot, t.c, t.m, t.c->has_prev_ ? t.c->prev_ : t.m));
+            posed.back()->body = t.body;
+        }
 
     std::vector<Contact> now;
     for (size_t i = 0; i < posed.size(); ++i) {
-        if (!posed[i].body) continue;
+        if (!posed[i]->body) continue;
         for (size_t j = 0; j < posed.size(); ++j) {
-            if (j == i || (posed[j].body && j < i)) continue;  // a pair of bodies is tested once
-            if (!pair_touches(posed[i], posed[j])) continue;
-            Collider *a = posed[i].c, *b = posed[j].c;
+            if (j == i || (posed[j]->body && j < i)) continue;  // a pair of bodies is tested once
+            if (!pair_touches(*posed[i], *posed[j])) continue;
+            Collider *a = posed[i]->c, *b = posed[j]->c;
             if (b->id_ < a->id_) std::swap(a, b);
             now.push_back({a->id_, b->id_, a, b});
         }
@@ -406,9 +423,9 @@ void Physics::after_fixed_step(World&) {
     std::sort(now.begin(), now.end(), key_less);
 
     // The next sweep starts from where everything stood for this test.
-    for (auto& p : posed) {
-        p.c->prev_ = p.m;
-        p.c->has_prev_ = true;
+    for (const auto& t : taking) {
+        t.c->prev_ = t.m;
+        t.c->has_prev_ = true;
     }
 
     struct Event {

@@ -632,7 +632,9 @@ void Tweens::after_update(World& w) {
     // Tweens made by callbacks during this pass wait for the next frame.
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Node> n = active_[i];  // callbacks may grow active_
+        // Callbacks may grow active_ (moving its handles, not the nodes),
+        // and nothing leaves it before the pass ends: the node stays put.
+        Node* n = active_[i].get();
         if (n->nested || n->killed || n->complete) continue;
         if (!n->alive()) {
             n->killed = true;

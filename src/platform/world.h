@@ -168,6 +168,12 @@ public:
     ObjectCounts counts() const;
     // True while frame() runs.
     bool in_frame() const { return in_frame_; }
+    // Whether anyone sees this world's pictures. A host that never draws
+    // (a headless run) says no, and what only the picture needs (particles,
+    // trails, the shadows under texts) is then left undone; the rules never
+    // read it, so the game plays the same either way.
+    bool watched() const { return watched_; }
+    void set_watched(bool on) { watched_ = on; }
     // The world is ending (shutdown() or its end): what its objects' last
     // calls would tell others may have nobody left to hear it.
     bool ending() const { return ending_; }
@@ -231,6 +237,7 @@ private:
     int next_routine_id_ = 1;
     bool in_frame_ = false;
     bool ending_ = false;
+    bool watched_ = true;
     bool live_dirty_ = false;
 };
 

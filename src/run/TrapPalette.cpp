@@ -10,19 +10,42 @@ namespace TrapPalette {
 bool IsSecondPalette(int tunnelInd) { return tunnelInd == 2 || (tunnelInd >= 17 && tunnelInd <= 20); }
 
 namespace {
-std::array<Color, 21>& tubes() {
-    static std::array<Color, 21> t = [] {
-        std::array<Color, 21> a{};
-        a.fill(Color(0.5f, 0.5f, 0.5f));
+struct Tubes {
+    std::array<Color, 21> colours;
+    std::array<bool, 21> known;
+    std::function<Color(int)> source;
+};
+Tubes& tubes() {
+    static Tubes t = [] {
+        Tubes a;
+        a.colours.fill(Color(0.5f, 0.5f, 0.5f));
+        a.known.fill(true);
         return a;
     }();
     return t;
 }
 }  // namespace
 
-void SetTubeColours(std::array<Color, 21> colours) { tubes() = colours; }
+void SetTubeColours(std::array<Color, 21> colours) {
+    tubes().colours = colours;
+    tubes().known.fill(true);
+    tubes().source = nullptr;
+}
 
-Color TubeColour(int tunnelInd) { return tubes()[static_cast<size_t>(std::clamp(tunnelInd, 0, 20))]; }
+void SetTubeColourSource(std::function<Color(int)> source) {
+    tubes().source = std::move(source);
+    tubes().known.fill(!tubes().source);
+}
+
+Color TubeColour(int tunnelInd) {
+    Tubes& t = tubes();
+    const auto i = static_cast<size_t>(std::clamp(tunnelInd, 0, 20));
+    if (!t.known[i]) {
+        t.colours[i] = t.source(static_cast<int>(i));
+        t.known[i] = true;
+    }
+    return t.colours[i];
+}
 
 Color ForColourBlind(Color c, int tunnelInd) {
     return zel::colour_vision::readable_against(c, TubeColour(tunnelInd), kReadable + 0.05f);

@@ -1,6 +1,7 @@
 #pragma once
 // The trap colour palettes of the tube skins, and the colour segments take.
 #include <array>
+#include <functional>
 
 #include "platform/math.h"
 
@@ -43,6 +44,9 @@ Color ForColourBlind(Color c, int tunnelInd);
 // The tube skins' own colours (the mean of each texture), which the content
 // knows: handed in once as it registers the tube skins. Unset: mid grey.
 void SetTubeColours(std::array<Color, 21> colours);
+// Or a way to work each out, the first time it is wanted (only the
+// colour-blind palette reads them, so most runs never pay for any).
+void SetTubeColourSource(std::function<Color(int)> source);
 Color TubeColour(int tunnelInd);
 
 }  // namespace TrapPalette

@@ -2,8 +2,13 @@
 // checked against the same contact rule the physics uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/BotAngleMask.h"
 #include "app/BotGridCache.h"
@@ -12,6 +17,8 @@
 #include "platform/physics_geometry.h"
 #include "platform/scene/mesh.h"
 #include "platform/world.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -142,6 +149,120 @@ TEST(RunBotGrid, GridsBuiltAheadAreTheSameAsGridsBuiltWhenWanted) {
     app::bot_unit::build_grids_ahead(*collider, pl, 3.5f, radii);
     EXPECT_EQ(app::bot_unit::build_grids(*collider, to_grid, pl, 3.5f, radii, again), 0);
     EXPECT_EQ(again[0], out[0]);
+}
+
+// A grid kept as bytes comes back bit for bit; bytes that do not make a
+// whole grid give none and are not consumed.
+TEST(RunBotGrid, GridsReadBackFromTheirBytesExactly) {
+    auto mesh = zel::Mesh::box({1.1f, 0.8f, 2.0f});
+    auto tris = zel::TriangleMesh::from_indexed(mesh->positions, mesh->indices);
+    ASSERT_TRUE(tris);
+    const auto grids = bot::TrapGrid::from_mesh(*tris, glm::translate(zel::Mat4(1.0f), zel::Vec3(0, 3.5f, 2)), 3.5f,
+                                                {0.6f, 0.5f});
+    std::string bytes;
+    for (const auto& g : grids) g->append_to(bytes);
+    std::string_view in = bytes;
+    for (const auto& g : grids) {
+        const auto back = bot::TrapGrid::read_from(in);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->z_begin(), g->z_begin());
+        EXPECT_EQ(back->dz(), g->dz());
+        ASSERT_EQ(back->row_count(), g->row_count());
+        for (size_t i = 0; i < g->row_count(); ++i) ASSERT_EQ(back->row(i), g->row(i)) << i;
+    }
+    EXPECT_TRUE(in.empty());
+
+    std::string one;
+    grids[0]->append_to(one);
+    struct Bad {
+        const char* what;
+        std::string bytes;
+    };
+    std::string high_bit = one;  // a bin past 359 in the last row's last word
+    high_bit[high_bit.size() - 1] = '\x80';
+    std::string no_spacing = one;  // a row spacing of zero
+    std::memset(no_spacing.data() + sizeof(float), 0, sizeof(float));
+    const Bad bad[] = {{"cut short", one.substr(0, one.size() - 3)},
+                       {"only a header", one.substr(0, 12)},
+                       {"a bin that does not exist", high_bit},
+                       {"rows no spacing apart", no_spacing}};
+    for (const Bad& b : bad) {
+        std::string_view at = b.bytes;
+        EXPECT_FALSE(bot::TrapGrid::read_from(at)) << b.what;
+        EXPECT_EQ(at.size(), b.bytes.size()) << b.what;
+    }
+}
+
+// Runs that find their grids kept by the runs before them play exactly as
+// runs that build every grid themselves, whatever the store holds: grids of
+// other runs, of another build, or a file cut short.
+TEST(RunBotGrid, KeptGridsPlayExactlyAsGridsBuiltAnew) {
+    TempDir dir;
+    const auto cache = dir.path() / "cache";
+    const auto store = cache / "zelvrin" / "trap-grids.bin";
+    struct Play {
+        std::string report, replay;
+    };
+    int n = 0;
+    auto play = [&](const std::string& env, const std::string& game) {
+        const auto data = dir.path() / ("data" + std::to_string(n++));
+        const auto r = run_zelvrin_env(env + " XDG_CACHE_HOME='" + cache.string() + "'",
+                                       "--headless --autoplay --seconds 240 " + game + " --data-dir '" + data.string() + "'");
+        std::ifstream f(data / "replays" / "last.zrp", std::ios::binary);
+        std::ostringstream replay;
+        replay << f.rdbuf();
+        return Play{r.out, replay.str()};
+    };
+    const std::string games[] = {"--play endless --seed 3", "--play 23 --seed 3", "--play 7 --seed 11"};
+    std::vector<Play> fresh;
+    for (const auto& g : games) fresh.push_back(play("ZELVRIN_GRID_STORE=off", g));
+    ASSERT_FALSE(std::filesystem::exists(store));
+    auto expect_as_fresh = [&](const char* when) {
+        for (size_t i = 0; i < std::size(games); ++i) {
+            const Play p = play("", games[i]);
+            EXPECT_EQ(p.report, fresh[i].report) << games[i] << ", " << when;
+            EXPECT_EQ(p.replay, fresh[i].replay) << games[i] << ", " << when;
+            EXPECT_FALSE(p.replay.empty());
+        }
+    };
+    expect_as_fresh("the store empty at first");
+    ASSERT_TRUE(std::filesystem::exists(store));
+    expect_as_fresh("every grid kept");
+
+    std::string kept;
+    {
+        std::ifstream f(store, std::ios::binary);
+        std::ostringstream all;
+        all << f.rdbuf();
+        kept = all.str();
+    }
+    ASSERT_GT(kept.size(), 64u);
+    auto write_store = [&](const std::string& bytes) {
+        std::ofstream f(store, std::ios::binary | std::ios::trunc);
+        f << bytes;
+    };
+    write_store(kept.substr(0, kept.size() / 2));
+    expect_as_fresh("a store cut in half");
+    // Another build's grids, which this build must not read as its own:
+    // here they block nothing at all.
+    // (The file: 8 bytes of magic, the id's size, the id, the count; then
+    // each grid's key of 32 bytes, z, spacing, row count and the rows.)
+    std::string other_build = kept;
+    uint32_t id_size = 0, count = 0;
+    std::memcpy(&id_size, &kept[8], 4);
+    std::memcpy(&count, &kept[12 + id_size], 4);
+    other_build[12] = static_cast<char>(other_build[12] ^ 0x5a);  // inside the build id
+    size_t at = 16 + id_size;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t rows = 0;
+        std::memcpy(&rows, &kept[at + 40], 4);
+        at += 44;
+        std::fill_n(other_build.begin() + static_cast<std::ptrdiff_t>(at), rows * 48, '\0');
+        at += rows * 48;
+    }
+    ASSERT_EQ(at, kept.size());
+    write_store(other_build);
+    expect_as_fresh("a store of another build");
 }
 
 TEST(RunBotGrid, BoxesAndSpheresFollowTheSameRule) {

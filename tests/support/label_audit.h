@@ -32,8 +32,13 @@ inline bool UnderAdStandIn(zel::GameObject* g) {
     return false;
 }
 
+// The width a bold label is drawn at, where the caller has the real bold
+// face: the layout measures every label with the regular face, and a bold
+// word can be wider by more than the box has to spare.
+using BoldWidth = std::function<float(const zel::Text&)>;
+
 // One line per fault, naming the label and what is wrong; empty when all is well.
-inline std::vector<std::string> Faults(zel::World& world) {
+inline std::vector<std::string> Faults(zel::World& world, const BoldWidth& boldWidth = {}) {
     std::vector<std::string> faults;
     std::function<void(zel::GameObject*, const std::string&)> walk = [&](zel::GameObject* g, const std::string& path) {
         if (!g->active_in_hierarchy()) return;
@@ -52,7 +57,9 @@ inline std::vector<std::string> Faults(zel::World& world) {
             const zel::Rect r = t->rect_transform()->rect();
             // As the layout measures it (the regular face, as the renderer
             // lays every label out).
-            const float width = t->preferred_width();
+            const bool bold =
+                t->font_style == zel::FontStyle::Bold || t->font_style == zel::FontStyle::BoldItalic;
+            const float width = bold && boldWidth && !t->wrap ? boldWidth(*t) : t->preferred_width();
             if (!t->wrap && width > r.width + 0.5f)
                 faults.push_back(here + ": \"" + words + "\" is " + std::to_string(width) + " wide in a box of " +
                                  std::to_string(r.width));

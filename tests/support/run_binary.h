@@ -14,9 +14,11 @@ struct BinaryResult {
 
 enum class Stream { Out, Err };
 
-inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream::Out) {
+// With environment settings (NAME=value ..., shell-quoted by the caller)
+// for the game alone.
+inline BinaryResult run_zelvrin_env(const std::string& env, const std::string& args, Stream stream = Stream::Out) {
     BinaryResult r;
-    std::string cmd = std::string(ZELVRIN_BINARY) + " " + args +
+    std::string cmd = env + " " + std::string(ZELVRIN_BINARY) + " " + args +
                       (stream == Stream::Out ? " 2>/dev/null" : " 2>&1 >/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -26,6 +28,10 @@ inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream:
     int status = pclose(p);
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline BinaryResult run_zelvrin(const std::string& args, Stream stream = Stream::Out) {
+    return run_zelvrin_env("", args, stream);
 }
 
 #include <functional>

@@ -155,8 +155,12 @@ void AdStageView::buildCard(zel::Transform* overlay) {
     m_placementTxt.reset(makeText("Placement", card, Box::at({0.5f, 0.5f}, {0, 8}, {620, 36}), 26, kMuted));
     // The longest line (the rewarded kind, in bold) stays clear of the
     // border with room to spare at this size.
-    m_kindTxt.reset(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 21, kRewarded, true));
-    m_countdownTxt.reset(makeText("Countdown", card, Box::at({0.5f, 0.5f}, {0, -102}, {620, 48}), 36, kInk, true));
+    // Both keep a catalogue entry from the start, so showing an ad adds nothing.
+    m_kindTxt.reset(text::Localize(makeText("Kind", card, Box::at({0.5f, 0.5f}, {0, -42}, {620, 36}), 21, kRewarded, true),
+                                   text::T::AdRewardedKind));
+    m_countdownTxt.reset(text::Localize(
+        makeText("Countdown", card, Box::at({0.5f, 0.5f}, {0, -102}, {620, 48}), 36, kInk, true), text::T::AdRewardIn,
+        {"0"}));
 
     auto* track = makeImage("Progress", card, Box::at({0.5f, 0.5f}, {0, -160}, {560, 14}), kTrack);
     auto* fill = makeImage("Fill", &track->transform(), Box::fill(), kAmber);
@@ -211,17 +215,27 @@ void AdStageView::buildBanner(zel::Transform* canvas) {
     root->game_object()->set_active(false);
 }
 
-std::string AdStageView::CountdownText(const AdOverlayState& overlay) {
+namespace {
+
+// Rounded up, so the last second reads 1 until the ad ends.
+std::string secondsLeft(const AdOverlayState& overlay) {
     const double left = std::max(0.0, overlay.seconds_left);
-    // Rounded up, so the last second reads 1 until the ad ends.
-    const auto whole = static_cast<long long>(std::ceil(left - 1e-9));
-    const std::string n = std::to_string(whole);
-    return overlay.rewarded ? "Reward in " + n + " s" : "Ends in " + n + " s";
+    return std::to_string(static_cast<long long>(std::ceil(left - 1e-9)));
+}
+text::T countdownWords(const AdOverlayState& overlay) {
+    return overlay.rewarded ? text::T::AdRewardIn : text::T::AdEndsIn;
+}
+text::T kindWords(const AdOverlayState& overlay) {
+    return overlay.rewarded ? text::T::AdRewardedKind : text::T::AdPlainKind;
 }
 
-std::string AdStageView::KindText(const AdOverlayState& overlay) {
-    return overlay.rewarded ? "Rewarded video: watch to the end for the reward" : "Video: no reward";
+}  // namespace
+
+std::string AdStageView::CountdownText(const AdOverlayState& overlay) {
+    return text::Format(countdownWords(overlay), {secondsLeft(overlay)});
 }
+
+std::string AdStageView::KindText(const AdOverlayState& overlay) { return text::Get(kindWords(overlay)); }
 
 void AdStageView::Mirror(const AdOverlayState& overlay, const AdBannerState& banner) {
     mirrorOverlay(overlay);
@@ -233,9 +247,9 @@ void AdStageView::mirrorOverlay(const AdOverlayState& overlay) {
     if (!overlay.visible) return;
     setText(m_networkTxt.get(), overlay.network);
     setText(m_placementTxt.get(), "placement: " + overlay.placement);
-    setText(m_kindTxt.get(), KindText(overlay));
+    text::LocalizeOnChange(m_kindTxt.get(), kindWords(overlay));
     setColor(m_kindTxt.get(), overlay.rewarded ? kRewarded : kPlain);
-    setText(m_countdownTxt.get(), CountdownText(overlay));
+    text::LocalizeOnChange(m_countdownTxt.get(), countdownWords(overlay), {secondsLeft(overlay)});
     if (zel::Image* fill = m_progress.get()) {
         const double watched = overlay.duration > 0 ? 1 - overlay.seconds_left / overlay.duration : 1;
         fill->set_fill_amount(static_cast<float>(std::clamp(watched, 0.0, 1.0)));

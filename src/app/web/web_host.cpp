@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/AdsSetup.h"
 #include "ads/standins/HostActivity.h"
@@ -21,6 +24,8 @@
 #include "app/web/web_input.h"
 #include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
+#include "engine/EventsMgr.h"
+#include "engine/text/Texts.h"
 #include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/mixer.h"
@@ -76,6 +81,17 @@ constexpr double kSceneStartPixels = 1.0e6;
 constexpr size_t kMusicLevelSliceFrames = 16384;
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
+
+// The page's own notices (a lost picture, the reload button) in the game's
+// language: handed over at the start and at each change of language.
+void sendPageWords(const std::any& = {}) {
+    const nlohmann::json words = {
+        {"lost", text::Get(text::T::PagePictureLost)},     {"notBack", text::Get(text::T::PagePictureNotBack)},
+        {"failed", text::Get(text::T::PagePictureFailed)}, {"reload", text::Get(text::T::PageReload)},
+        {"stopped", text::Get(text::T::PageStopped)},
+    };
+    status("words:" + words.dump());
+}
 
 // The page's side of the activity: vibrations go to navigator.vibrate (the
 // game asks only while its vibration setting is on), and the quit question
@@ -265,6 +281,8 @@ bool WebHost::start_game() {
     watch_events();
     zelvrin_web_watch_back();
     zelvrin_web_watch_pagehide();
+    sendPageWords();
+    EventsMgr::Instance().AttachEvent(EventKeys::Language_Changed, CommonEvent(&sendPageWords));
     status("started");
     return true;
 }

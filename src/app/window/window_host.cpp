@@ -32,6 +32,7 @@
 #include "content/menu/QuitQuestion.h"
 #include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
+#include "engine/text/Texts.h"
 #include "platform/log.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/clipboard.h"
@@ -661,10 +662,11 @@ void WindowHost::ask_pending_question() {
         return;
     }
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, text::Get(text::T::QuitKeepPlaying).c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, text::Get(text::T::QuitConfirm).c_str()},
     };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, kTitle, "Quit Zelvrin?", 2, buttons, nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, kTitle,
+                                 text::Get(text::T::QuitQuestion).c_str(), 2, buttons, nullptr};
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         // Without a dialog there is no way to ask; the window's close button still quits.

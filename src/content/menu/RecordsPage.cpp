@@ -9,6 +9,7 @@
 #include "content/menu/MenuPages.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
+#include "engine/text/LocalizedText.h"
 #include "progress/AchieveManager.h"
 #include "progress/Records.h"
 #include "screens/records/RecordsView.h"
@@ -53,23 +54,33 @@ void totalsPane(RecordsView* view, zel::Transform* card) {
     struct Line {
         RecordsView::Total total;
         const char* name;
-        const char* label;
+        text::T label;
     };
     const Line lines[] = {
-        {RecordsView::BestScore, "BestScore", RecordsText::kBestScore},
-        {RecordsView::Runs, "RunsPlayed", RecordsText::kRuns},
-        {RecordsView::Points, "TotalPoints", RecordsText::kPoints},
-        {RecordsView::Gems, "TotalGems", RecordsText::kGems},
-        {RecordsView::LevelsWon, "LevelsWon", RecordsText::kLevelsWon},
-        {RecordsView::Revives, "RevivesUsed", RecordsText::kRevives},
-        {RecordsView::Time, "TimePlayed", RecordsText::kTime},
+        {RecordsView::BestScore, "BestScore", text::T::RecordsBestScore},
+        {RecordsView::Runs, "RunsPlayed", text::T::RecordsRuns},
+        {RecordsView::Points, "TotalPoints", text::T::RecordsPoints},
+        {RecordsView::Gems, "TotalGems", text::T::RecordsGems},
+        {RecordsView::LevelsWon, "LevelsWon", text::T::RecordsLevelsWon},
+        {RecordsView::Revives, "RevivesUsed", text::T::RecordsRevives},
+        {RecordsView::Time, "TimePlayed", text::T::RecordsTime},
     };
     for (const Line& l : lines) {
         zel::GameObject* r = row(std::string(l.name) + "Row", list);
-        zel::Text* label = rowText("Label", r, {0, 0.5f}, {24, 0}, {330, 56}, 30, Color::white(),
+        // The word has the row's width left of the number ("101 h 03 min"
+        // is the widest a number gets).
+        constexpr float kValueWidth = 250, kMargin = 24, kGap = 8;
+        zel::Text* label = rowText("Label", r, {0, 0.5f}, {kMargin, 0}, {100, 56}, 30, Color::white(),
                                    zel::TextAnchor::MiddleLeft);
-        label->set_text(l.label);
-        view->m_totals[l.total].reset(rowText(l.name, r, {1, 0.5f}, {-24, 0}, {220, 56}, 34, kGold,
+        zel::RectTransform* lrt = label->rect_transform();
+        const float delta = -(2 * kMargin + kValueWidth + kGap);
+        lrt->anchor_min = {0, 0.5f};
+        lrt->anchor_max = {1, 0.5f};
+        lrt->pivot = {0.5f, 0.5f};
+        lrt->size_delta = {delta, 56};
+        lrt->set_anchored_position({kMargin + delta / 2, 0});
+        text::Localize(label, l.label);
+        view->m_totals[l.total].reset(rowText(l.name, r, {1, 0.5f}, {-kMargin, 0}, {kValueWidth, 56}, 34, kGold,
                                               zel::TextAnchor::MiddleRight, true));
     }
 }
@@ -85,11 +96,12 @@ void runsPane(RecordsView* view, zel::Transform* card) {
         rr.rank.reset(rowText("Rank", r, {0, 0.5f}, {20, 0}, {70, 56}, 30, Color::white(), zel::TextAnchor::MiddleLeft));
         rr.points.reset(rowText("Points", r, {0, 0.5f}, {96, 0}, {200, 56}, 34, kGold, zel::TextAnchor::MiddleLeft,
                                 true));
-        rr.date.reset(rowText("Date", r, {1, 0.5f}, {-24, 0}, {220, 56}, 28, Color::rgb255(190, 198, 222),
+        rr.date.reset(rowText("Date", r, {1, 0.5f}, {-24, 0}, {260, 56}, 28, Color::rgb255(190, 198, 222),
                               zel::TextAnchor::MiddleRight));
         view->m_runs.push_back(rr);
     }
-    zel::Text* none = Label("NoRuns", &root->transform(), {0, 0}, {520, 120}, RecordsText::kNoRuns, {.size = 30});
+    zel::Text* none = text::Localize(Label("NoRuns", &root->transform(), {0, 0}, {520, 120}, "", {.size = 30}),
+                                     text::T::RecordsNoRuns);
     none->wrap = true;
     view->m_noRuns.reset(none);
 }
@@ -118,7 +130,7 @@ void achievementsPane(RecordsView* view, zel::Transform* card) {
         ar.condition.reset(condition);
         ar.progress.reset(rowText("Progress", r, {0, 0.5f}, {100, -22}, {220, 38}, 24, kGold,
                                   zel::TextAnchor::MiddleLeft));
-        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, -22}, {180, 38}, 24, Color::white(),
+        ar.status.reset(rowText("Status", r, {1, 0.5f}, {-20, -22}, {230, 38}, 24, Color::white(),
                                 zel::TextAnchor::MiddleRight, true));
         view->m_achievements.push_back(ar);
     }
@@ -137,15 +149,17 @@ zel::GameObject* BuildRecordsPage(zel::GameObject& canvas) {
     zel::Transform* card = &page.panel->transform();
     auto* view = page.root->add_component<RecordsView>();
 
-    zel::Text* title = Label("Title", card, {0, 0}, {400, 64}, RecordsText::kTitle,
-                             {.size = 46, .color = kGold, .bold = true});
+    zel::Text* title = text::Localize(Label("Title", card, {0, 0}, {400, 64}, "", {.size = 46, .color = kGold, .bold = true}),
+                                      text::T::MenuRecords);
     title->rect_transform()->set_anchors({0.5f, 1}, {0.5f, 1});
     title->rect_transform()->set_anchored_position({0, kTitleRow});
 
     const char* tabNames[RecordsView::kTabCount] = {names::kRecordsTabTotals, names::kRecordsTabRuns,
                                                     names::kRecordsTabAchievements};
+    const text::T tabWords[RecordsView::kTabCount] = {text::T::RecordsTabTotals, text::T::RecordsTabBestRuns,
+                                                      text::T::RecordsTabAchievements};
     for (int i = 0; i < RecordsView::kTabCount; ++i) {
-        zel::Button* tab = PillButton(tabNames[i], card, {0, 0}, kTabSize, kGrey, RecordsText::kTabs[i]);
+        zel::Button* tab = PillButton(tabNames[i], card, {0, 0}, kTabSize, kGrey, tabWords[i]);
         zel::RectTransform* rt = zel::ensure_rect_transform(tab->game_object());
         rt->set_anchors({0.5f, 1}, {0.5f, 1});
         rt->set_anchored_position({kTabGap * static_cast<float>(i - 1), kTabRow});

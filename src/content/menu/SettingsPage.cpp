@@ -129,16 +129,17 @@ void buildKeysPage(zel::Transform* settings) {
     fit->maxSize = {700, 700};
     zel::Transform* card = &page.panel->transform();
     auto* view = page.root->add_component<KeysView>();
-    zel::Text* title = Label("Title", card, {0, 0}, {400, 64}, KeysText::kTitle,
-                             {.size = 46, .color = kGold, .bold = true});
+    zel::Text* title = text::Localize(Label("Title", card, {0, 0}, {400, 64}, "", {.size = 46, .color = kGold, .bold = true}),
+                                      text::T::SettingsKeys);
     title->rect_transform()->set_anchors({0.5f, 1}, {0.5f, 1});
     title->rect_transform()->set_anchored_position({0, -50});
     zel::GameObject* list = MakeList("List", card, 92, {.left = 20, .right = 20, .top = 96, .bottom = 170});
     for (size_t i = 0; i < KeysView::kActionCount; ++i) {
         const std::string name = std::string("Key") + KeyBindings::StoreName(KeyBindings::kActions[i]);
         zel::GameObject* row = ListRow(name + "Row", list);
-        zel::Text* word = Label("Label", &row->transform(), {0, 0}, {220, 80}, KeysText::kActions[i],
-                                {.size = 30, .bold = true, .alignment = zel::TextAnchor::MiddleLeft});
+        zel::Text* word = text::Localize(Label("Label", &row->transform(), {0, 0}, {220, 80}, "",
+                                               {.size = 30, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                         KeysView::ActionWords(KeyBindings::kActions[i]));
         word->wrap = true;
         PinTo(word->game_object(), {0, 0.5f}, {24, 0});
         zel::Button* keys = PillButton(name, &row->transform(), {0, 0}, {280, 74}, kPurple, "");
@@ -152,7 +153,7 @@ void buildKeysPage(zel::Transform* settings) {
     message->rect_transform()->set_anchors({0.5f, 0}, {0.5f, 0});
     message->rect_transform()->set_anchored_position({0, 136});
     view->m_message.reset(message);
-    zel::Button* reset = PillButton("Reset", card, {0, 0}, {240, 80}, kBlue, KeysText::kReset);
+    zel::Button* reset = PillButton("Reset", card, {0, 0}, {280, 80}, kBlue, text::T::KeysReset);
     zel::RectTransform* rrt = zel::ensure_rect_transform(reset->game_object());
     rrt->set_anchors({0.5f, 0}, {0.5f, 0});
     rrt->set_anchored_position({0, 56});
@@ -249,12 +250,12 @@ zel::GameObject* BuildSettingsPage(zel::GameObject& canvas) {
 
     zel::GameObject* sizeRow = ListRow(std::string(names::kTextSize) + "Row", list);
     zel::Button* size = PillButton(names::kTextSize, &sizeRow->transform(), {0, 0}, {170, 76}, kBlue,
-                                   SettingsText::Percent(100));
+                                   text::Format(text::T::Percent, {"100"}));
     PinTo(size->game_object(), {1, 0.5f}, {-40, 0});
     Bind(size, view, &SysSetView::clickTextSize);
     if (zel::Transform* t = size->transform().find("Text")) view->m_textSize.reset(t->game_object()->get_component<zel::Text>());
     zel::Text* sizeWord = text::Localize(Label(std::string(names::kTextSize) + "Label", &sizeRow->transform(), {0, 0},
-                                               {240, 84}, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
+                                               {300, 84}, "", {.size = 32, .bold = true, .alignment = zel::TextAnchor::MiddleLeft}),
                                          text::T::SettingsTextSize);
     PinTo(sizeWord->game_object(), {0, 0.5f}, {30, 0});
 

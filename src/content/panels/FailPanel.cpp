@@ -75,7 +75,7 @@ private:
 // The ribbon across the card's top edge that says the run beat the best
 // score, with the confetti it throws.
 BestCelebration* newBestRibbon(zel::Transform* card) {
-    zel::Image* ribbon = Picture(kNewBest, card, {0, kCardHeight / 2 - 23}, {240, 46}, panel_art::kBar, kGold);
+    zel::Image* ribbon = Picture(kNewBest, card, {0, kCardHeight / 2 - 23}, {300, 46}, panel_art::kBar, kGold);
     ribbon->raycast_target = false;
     auto* celebration = ribbon->game_object()->add_component<BestCelebration>();
     const Color pieces[] = {Color::rgb255(255, 90, 110), Color::rgb255(90, 200, 255), Color::rgb255(120, 230, 120),
@@ -89,7 +89,7 @@ BestCelebration* newBestRibbon(zel::Transform* card) {
         piece->game_object()->set_active(false);
         celebration->m_confetti.emplace_back(piece);
     }
-    text::Localize(Label("Text", &ribbon->transform(), {0, 0}, {230, 44}, "",
+    text::Localize(Label("Text", &ribbon->transform(), {0, 0}, {280, 44}, "",
                          {.size = 30, .color = Color::rgb255(60, 36, 8), .bold = true}),
                    text::T::FailNewBest);
     ribbon->game_object()->set_active(false);

@@ -19,6 +19,7 @@ class ShadowFade : public zel::Component {
 public:
     zel::Ref<zel::Text> source;
     void late_update() override {
+        if (!world().watched()) return;
         auto* self = game_object()->get_component<zel::Text>();
         if (zel::Text* src = source.get(); self && src) self->set_color({0.05f, 0.05f, 0.1f, 0.6f * src->get_color().a});
     }

@@ -102,6 +102,66 @@ enum class T : std::uint16_t {
     SettingsKeys,
     ToastNotEnoughGems,
     ToastVideoSkipped,
+    // The records page
+    RecordsTabTotals,
+    RecordsTabBestRuns,
+    RecordsTabAchievements,
+    RecordsBestScore,
+    RecordsRuns,
+    RecordsPoints,
+    RecordsGems,
+    RecordsLevelsWon,
+    RecordsRevives,
+    RecordsTime,
+    RecordsNoRuns,
+    RecordsUnlocked,
+    RecordsLocked,
+    // Dates, times and numbers as each language writes them
+    Date,              // {0}: year, {1}: month "01", {2}: day "02", {3}: month "1", {4}: day "2"
+    DurationHours,     // {0}: hours, {1}: minutes "05"
+    DurationMinutes,   // {0}: minutes, {1}: seconds "09"
+    DurationSeconds,   // {0}: seconds
+    DigitGroup,        // between groups of three digits
+    ListSeparator,     // between the items of a short list
+    Percent,           // {0}: the number
+    // The keys page and the keys' names
+    KeysSteerLeft,
+    KeysSteerRight,
+    KeysPause,
+    KeysBack,
+    KeysWaiting,
+    KeysAsk,
+    KeysTaken,         // {0}: the key, {1}: the action that has it
+    KeysCannot,        // {0}: the key
+    KeysDone,
+    KeysReset,
+    KeyEscape,
+    KeyLeft,
+    KeyRight,
+    KeyUp,
+    KeyDown,
+    KeySpace,
+    KeyEnter,
+    KeyBackspace,
+    KeyDelete,
+    KeyHome,
+    KeyEnd,
+    KeyTab,
+    KeyPause,
+    // The system's quit box, for a scene without the game's own
+    QuitKeepPlaying,
+    QuitConfirm,
+    // The stand-in video advert
+    AdRewardIn,  // {0}: seconds
+    AdEndsIn,    // {0}: seconds
+    AdRewardedKind,
+    AdPlainKind,
+    // The browser page's own notices, around the game's picture
+    PagePictureLost,
+    PagePictureNotBack,
+    PagePictureFailed,
+    PageReload,
+    PageStopped,  // {0}: what the browser said
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(T::Count);
@@ -121,6 +181,17 @@ const std::string& Get(T key, Lang lang);
 std::string Format(T key, std::initializer_list<std::string_view> args);
 std::string Format(T key, Lang lang, std::initializer_list<std::string_view> args);
 std::string FormatWith(std::string_view pattern, const std::vector<std::string>& args);
+
+// A whole number with its digits grouped as the language writes them
+// ("12,345", "12.345"); Spanish leaves four digits ungrouped ("1234").
+std::string Number(long long n);
+std::string Number(long long n, Lang lang);
+// A stored day "YYYY-MM-DD" as the language writes it ("02.01.2027",
+// "2027年1月2日"); anything else is returned as it stands.
+std::string Date(std::string_view isoDay);
+// Seconds as a player reads a time played: "1 h 05 min", "4 min 09 s",
+// "12 s" in English. Negative or not finite reads as none.
+std::string Duration(double seconds);
 
 // The stored and system codes: "en", "de", "es", "zh".
 std::string_view Code(Lang lang);

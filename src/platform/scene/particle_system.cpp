@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/time.h"
+#include "platform/world.h"
 
 namespace zel {
 namespace {
@@ -23,7 +24,10 @@ void ParticleSystem::awake() {
     if (play_on_awake) play();
 }
 
-void ParticleSystem::update() { simulate(zel::time().delta_time); }
+void ParticleSystem::update() {
+    // Particles are only ever read to draw them.
+    if (world().watched()) simulate(zel::time().delta_time);
+}
 
 void ParticleSystem::play() {
     if (!playing_) {

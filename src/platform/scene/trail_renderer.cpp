@@ -1,6 +1,7 @@
 #include "platform/scene/trail_renderer.h"
 
 #include "platform/time.h"
+#include "platform/world.h"
 
 namespace zel {
 
@@ -17,6 +18,7 @@ float TrailRenderer::age_fraction(const TrailPoint& p) const {
 }
 
 void TrailRenderer::late_update() {
+    if (!world().watched()) return;
     const double now = zel::time().time;
     while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
     if (!emitting) return;

@@ -1,10 +1,10 @@
 #include "screens/records/RecordsView.h"
 
-#include <cmath>
-#include <cstdio>
+#include <functional>
 
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
+#include "engine/text/LocalizedText.h"
 #include "progress/AchieveManager.h"
 #include "progress/Records.h"
 #include "run/GameManager.h"
@@ -22,19 +22,16 @@ void setText(const zel::Ref<zel::Text>& t, const std::string& s) {
     if (zel::Text* text = t.get()) text->set_text(s);
 }
 
-}  // namespace
-
-std::string RecordsView::FormatDuration(double seconds) {
-    const auto s = static_cast<long long>(std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0);
-    char buf[48];
-    if (s >= 3600)
-        std::snprintf(buf, sizeof buf, "%lld h %02lld min", s / 3600, s / 60 % 60);
-    else if (s >= 60)
-        std::snprintf(buf, sizeof buf, "%lld min %02lld s", s / 60, s % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%lld s", s);
-    return buf;
+// Built again in the new language when it changes.
+void setWords(const zel::Ref<zel::Text>& t, std::function<std::string()> compose) {
+    text::Localize(t.get(), std::move(compose));
 }
+
+void setNumber(const zel::Ref<zel::Text>& t, long long n) {
+    setWords(t, [n] { return text::Number(n); });
+}
+
+}  // namespace
 
 void RecordsView::on_enable() {
     DrawOnlyUi(true);
@@ -48,13 +45,14 @@ void RecordsView::refresh() {
     const Records& records = Records::Instance();
     const Records::Totals& t = records.totals();
     const UserInfo& u = GameManager::Instance().user();
-    setText(m_totals[BestScore], std::to_string(u.BestScore));
-    setText(m_totals[Runs], std::to_string(t.runs));
-    setText(m_totals[Points], std::to_string(t.points));
-    setText(m_totals[Gems], std::to_string(t.gems));
-    setText(m_totals[LevelsWon], std::to_string(t.levelsWon));
-    setText(m_totals[Revives], std::to_string(t.revives));
-    setText(m_totals[Time], FormatDuration(t.seconds));
+    setNumber(m_totals[BestScore], u.BestScore);
+    setNumber(m_totals[Runs], t.runs);
+    setNumber(m_totals[Points], t.points);
+    setNumber(m_totals[Gems], t.gems);
+    setNumber(m_totals[LevelsWon], t.levelsWon);
+    setNumber(m_totals[Revives], t.revives);
+    const double seconds = t.seconds;
+    setWords(m_totals[Time], [seconds] { return text::Duration(seconds); });
 
     const auto& best = records.bestRuns();
     for (size_t i = 0; i < m_runs.size(); ++i) {
@@ -63,20 +61,19 @@ void RecordsView::refresh() {
         if (zel::GameObject* r = row.row.get()) r->set_active(has);
         if (!has) continue;
         setText(row.rank, std::to_string(i + 1) + ".");
-        setText(row.points, std::to_string(best[i].points));
-        setText(row.date, best[i].date);
+        setNumber(row.points, best[i].points);
+        setWords(row.date, [day = best[i].date] { return text::Date(day); });
     }
     if (zel::Text* none = m_noRuns.get()) none->game_object()->set_active(best.empty());
 
     for (const AchievementRow& row : m_achievements) {
         const bool met = row.ball >= 0 && static_cast<size_t>(row.ball) < u.BallABuyTp.size() &&
                          u.BallABuyTp[static_cast<size_t>(row.ball)] != 0;
-        setText(row.condition, AchieveManager::GetBallReLockStr(row.ball));
+        if (const auto words = AchieveManager::GetBallReLockWords(row.ball))
+            text::Localize(row.condition.get(), words->key, {words->number});
         setText(row.progress, AchieveManager::GetBallReLockJinduStr(u, row.ball));
-        if (zel::Text* s = row.status.get()) {
-            s->set_text(met ? RecordsText::kMet : RecordsText::kNotMet);
+        if (zel::Text* s = text::Localize(row.status.get(), met ? text::T::RecordsUnlocked : text::T::RecordsLocked))
             s->set_color(met ? kMetColor : kNotMetColor);
-        }
     }
 }
 

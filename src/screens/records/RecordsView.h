@@ -6,7 +6,8 @@
 // shows). What it shows is read from the records and the live profile each
 // time the page is shown; it changes nothing.
 //
-// Every text the page shows itself is in RecordsText, for a later catalogue.
+// Its words, numbers, days and times are written the current language's way
+// and follow a change of language at once.
 // The scene builder sets the references; any may be missing, and its part
 // is then skipped.
 #include <array>
@@ -16,21 +17,6 @@
 #include "platform/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-
-namespace RecordsText {
-inline constexpr const char* kTitle = "Records";
-inline constexpr const char* kTabs[] = {"Totals", "Best runs", "Achievements"};
-inline constexpr const char* kBestScore = "Best score";
-inline constexpr const char* kRuns = "Runs played";
-inline constexpr const char* kPoints = "Points";
-inline constexpr const char* kGems = "Gems picked up";
-inline constexpr const char* kLevelsWon = "Levels won";
-inline constexpr const char* kRevives = "Revives used";
-inline constexpr const char* kTime = "Time played";
-inline constexpr const char* kNoRuns = "No endless runs yet: play one!";
-inline constexpr const char* kMet = "Unlocked";
-inline constexpr const char* kNotMet = "Locked";
-}  // namespace RecordsText
 
 class RecordsView : public zel::Component {
 public:
@@ -58,9 +44,6 @@ public:
 
     void clickTab(int tab);
     void clickBack();
-
-    // "1 h 05 min", "4 min 09 s", "12 s": the time played as a player reads it.
-    [[nodiscard]] static std::string FormatDuration(double seconds);
 
     [[nodiscard]] int tab() const { return m_tab; }
 

@@ -2,12 +2,52 @@
 
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
+#include "engine/text/LocalizedText.h"
 #include "platform/world.h"
 #include "screens/widgets/PageHide.h"
 
 namespace {
+
 void tapSound() { AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false); }
+
+struct KeyText {
+    zel::Key key;
+    text::T words;
+};
+// Letters and function keys read the same everywhere and keep their names.
+constexpr KeyText kKeyTexts[] = {
+    {zel::Key::Escape, text::T::KeyEscape},   {zel::Key::Left, text::T::KeyLeft},
+    {zel::Key::Right, text::T::KeyRight},     {zel::Key::Up, text::T::KeyUp},
+    {zel::Key::Down, text::T::KeyDown},       {zel::Key::Space, text::T::KeySpace},
+    {zel::Key::Enter, text::T::KeyEnter},     {zel::Key::Backspace, text::T::KeyBackspace},
+    {zel::Key::Delete, text::T::KeyDelete},   {zel::Key::Home, text::T::KeyHome},
+    {zel::Key::End, text::T::KeyEnd},         {zel::Key::Tab, text::T::KeyTab},
+    {zel::Key::Pause, text::T::KeyPause},
+};
+
 }  // namespace
+
+std::string KeysView::KeyWords(zel::Key k) {
+    for (const KeyText& t : kKeyTexts)
+        if (t.key == k) return text::Get(t.words);
+    return KeyBindings::KeyName(k);
+}
+
+std::string KeysView::KeysWords(KeyBindings::Action a) {
+    std::string out;
+    for (zel::Key k : KeyBindings::Keys(a)) out += (out.empty() ? "" : text::Get(text::T::ListSeparator)) + KeyWords(k);
+    return out;
+}
+
+text::T KeysView::ActionWords(KeyBindings::Action a) {
+    switch (a) {
+        case KeyBindings::Action::SteerLeft: return text::T::KeysSteerLeft;
+        case KeyBindings::Action::SteerRight: return text::T::KeysSteerRight;
+        case KeyBindings::Action::Pause: return text::T::KeysPause;
+        case KeyBindings::Action::Back: return text::T::KeysBack;
+    }
+    return text::T::KeysBack;
+}
 
 bool KeysView::Capturing() {
     KeysView* v = Instance();
@@ -22,24 +62,31 @@ bool KeysView::Shown() {
 void KeysView::on_enable() {
     m_capturing = -1;
     refresh();
-    say(KeysText::kAsk);
+    say(text::T::KeysAsk);
 }
 
 void KeysView::refresh() {
     for (size_t i = 0; i < kActionCount; ++i)
-        if (zel::Text* t = m_keys[i].get()) t->set_text(KeyBindings::Describe(KeyBindings::kActions[i]));
+        text::Localize(m_keys[i].get(), [a = KeyBindings::kActions[i]] { return KeysWords(a); });
 }
 
-void KeysView::say(const std::string& text) {
-    if (zel::Text* t = m_message.get()) t->set_text(text);
+void KeysView::say(std::function<std::string()> words) {
+    if (zel::Text* t = m_message.get()) {
+        if (words)
+            text::Localize(t, std::move(words));
+        else
+            t->set_text("");
+    }
 }
+
+void KeysView::say(text::T words) { text::Localize(m_message.get(), words); }
 
 void KeysView::clickAction(size_t action) {
     if (action >= kActionCount) return;
     refresh();
     m_capturing = static_cast<int>(action);
-    if (zel::Text* t = m_keys[action].get()) t->set_text(KeysText::kWaiting);
-    say("");
+    text::Localize(m_keys[action].get(), text::T::KeysWaiting);
+    say(nullptr);
     tapSound();
 }
 
@@ -55,19 +102,19 @@ void KeysView::update() {
         if (k == zel::Key::Escape && action != KeyBindings::Action::Back) {
             m_capturing = -1;
             refresh();
-            say(KeysText::kAsk);
+            say(text::T::KeysAsk);
             return;
         }
         KeyBindings::Action owner{};
         if (KeyBindings::Bind(action, k, &owner)) {
             m_capturing = -1;
             refresh();
-            say("");
+            say(nullptr);
             tapSound();
         } else if (!KeyBindings::Bindable(k)) {
-            say(KeyBindings::KeyName(k) + KeysText::kCannot);
+            say([k] { return text::Format(text::T::KeysCannot, {KeyWords(k)}); });
         } else {
-            say(KeyBindings::KeyName(k) + KeysText::kTaken + KeysText::kActions[static_cast<size_t>(owner)]);
+            say([k, owner] { return text::Format(text::T::KeysTaken, {KeyWords(k), text::Get(ActionWords(owner))}); });
         }
         return;
     }
@@ -77,7 +124,7 @@ void KeysView::clickReset() {
     KeyBindings::Reset();
     m_capturing = -1;
     refresh();
-    say(KeysText::kDone);
+    say(text::T::KeysDone);
     tapSound();
 }
 

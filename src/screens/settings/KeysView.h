@@ -6,25 +6,17 @@
 // wait (unless it is the back key being chosen). Reset puts every key back.
 // Each change is stored at once (KeyBindings).
 //
-// Every text the page shows itself is in KeysText, for a later catalogue.
+// The keys are named in the player's language ("Pfeil links", "空格键");
+// the store keeps its own names.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/base/ViewBase.h"
+#include "engine/text/Texts.h"
 #include "platform/object.h"
 #include "platform/ui/text.h"
 #include "progress/KeyBindings.h"
-
-namespace KeysText {
-inline constexpr const char* kTitle = "Keys";
-inline constexpr const char* kActions[] = {"Steer left", "Steer right", "Pause", "Back"};
-inline constexpr const char* kWaiting = "Press a key";
-inline constexpr const char* kAsk = "Tap an action, then press its key.";
-inline constexpr const char* kTaken = " already does ";  // "A already does Steer left"
-inline constexpr const char* kCannot = " cannot be chosen";
-inline constexpr const char* kDone = "Keys back to their defaults";
-inline constexpr const char* kReset = "Reset";
-}  // namespace KeysText
 
 class KeysView : public ViewBase<KeysView> {
 public:
@@ -40,13 +32,19 @@ public:
     void clickReset();
     void clickClose();
 
+    // A key, an action's keys and an action as the current language names them.
+    [[nodiscard]] static std::string KeyWords(zel::Key k);
+    [[nodiscard]] static std::string KeysWords(KeyBindings::Action a);
+    [[nodiscard]] static text::T ActionWords(KeyBindings::Action a);
+
     // The page waits for a key: the menu leaves the back key to it.
     [[nodiscard]] static bool Capturing();
     [[nodiscard]] static bool Shown();
 
 private:
     void refresh();
-    void say(const std::string& text);
+    void say(std::function<std::string()> words);
+    void say(text::T words);
 
     int m_capturing = -1;
 };

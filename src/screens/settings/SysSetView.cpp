@@ -5,6 +5,7 @@
 
 #include "engine/AudioManager.h"
 #include "engine/audio/SoundIds.h"
+#include "engine/text/LocalizedText.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/layers.h"
 #include "progress/Options.h"
@@ -25,9 +26,11 @@ void setIcon(const zel::Ref<zel::Image>& icon, const char* path, bool nativeSize
 
 const UserInfo& user() { return GameManager::Instance().user(); }
 
-}  // namespace
+void showTextSize(const zel::Ref<zel::Text>& label) {
+    text::Localize(label.get(), text::T::Percent, {std::to_string(Options::TextSize())});
+}
 
-std::string SettingsText::Percent(int percent) { return std::to_string(percent) + " %"; }
+}  // namespace
 
 void SysSetView::start() {
     // The menu's scene shows through the page as it shrinks away.
@@ -42,7 +45,7 @@ void SysSetView::start() {
     if (zel::Slider* s = m_music.get()) s->set_value_without_notify(Options::MusicVolume());
     if (zel::Slider* s = m_effects.get()) s->set_value_without_notify(Options::EffectsVolume());
     if (zel::Slider* s = m_sensitivity.get()) s->set_value_without_notify(Options::Sensitivity());
-    if (zel::Text* t = m_textSize.get()) t->set_text(SettingsText::Percent(Options::TextSize()));
+    showTextSize(m_textSize);
     if (zel::Toggle* t = m_reducedMotion.get()) t->set_is_on_without_notify(Options::ReducedMotion());
     if (zel::Toggle* t = m_palette.get()) t->set_is_on_without_notify(Options::ColourBlindPalette());
 }
@@ -66,7 +69,7 @@ void SysSetView::clickTextSize() {
         if (Options::kTextSizes[i] == now) next = Options::kTextSizes[i + 1];
     Options::SetTextSize(next);
     Options::Apply();
-    if (zel::Text* t = m_textSize.get()) t->set_text(SettingsText::Percent(Options::TextSize()));
+    showTextSize(m_textSize);
     AudioManager::PlayEffectAudio(SoundIds::ButtonTAp, false, false);
 }
 

@@ -6,8 +6,6 @@
 // size, reduced motion, the colour-blind palette), each stored at once under
 // a key of its own (progress/Options.h) and applied at once. While the page
 // is up the main camera draws only the interface layer.
-//
-// Every text the page shows itself is in SettingsText, for a later catalogue.
 #include <string>
 
 #include "platform/object.h"
@@ -15,24 +13,6 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-
-namespace SettingsText {
-inline constexpr const char* kTitle = "Settings";
-inline constexpr const char* kSound = "Sound";
-inline constexpr const char* kVibration = "Vibration";
-inline constexpr const char* kPauseOnFocus = "Pause when the window loses focus";
-inline constexpr const char* kMusic = "Music";
-inline constexpr const char* kEffects = "Effects";
-inline constexpr const char* kSensitivity = "Steering";
-inline constexpr const char* kTextSize = "Text size";
-inline constexpr const char* kReducedMotion = "Reduced motion";
-inline constexpr const char* kPalette = "Colour-blind traps";
-inline constexpr const char* kGhost = "Ghost of your best run";
-inline constexpr const char* kHelp = "How to play";
-inline constexpr const char* kKeys = "Keys";
-// "125 %"
-std::string Percent(int percent);
-}  // namespace SettingsText
 
 class SysSetView : public zel::Component {
 public:
