@@ -12,7 +12,9 @@ RSS come from wait4() on the game itself, so the shared machine's load
 shows in the wall figures only. Near the end of a window run the game's
 mappings are read once a second: the resident code of the GL driver
 (libLLVM, the *_dri.so, libgallium) is the same for any program drawing
-with llvmpipe, so the table also shows what is left without it.
+with llvmpipe, so the table also shows what is left without it. A window
+play from the menu, run after run, for --play-seconds of wall time follows
+that figure once a second after its first minute.
 
 Every windowed game starts with a cold shader cache of its own (a fresh,
 empty MESA_SHADER_CACHE_DIR), since a warm one hides part of either game's
@@ -67,12 +69,14 @@ KILL_GRACE_S = 5
 
 def run_child(argv, env=None, seconds=None, sample=False, limit=None):
     """Runs argv to its end (or SIGTERM after seconds); wall, CPU, peak RSS, and
-    with sample the last reading of its memory by mapping (see memory_now).
+    with sample the last reading of its memory by mapping (see memory_now) and
+    every reading, a second apart, as (seconds from the start, reading).
     Past `limit` wall seconds (default: seconds + HANG_S, or HANG_S * 10 for a
     run that ends itself) it is sent SIGTERM, then SIGKILL, and "hung" is set."""
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     last = None
+    trace = []
     hung = False
     deadline = start + seconds if seconds is not None else None
     if limit is None:
@@ -95,7 +99,10 @@ def run_child(argv, env=None, seconds=None, sample=False, limit=None):
             proc.kill()
             kill_at = float("inf")
         if sample and now >= next_look:
-            last = memory_now(proc.pid) or last
+            m = memory_now(proc.pid)
+            if m:
+                last = m
+                trace.append((now - start, m))
             next_look = now + 1.0
         # Finely at first: a headless run ends within a fraction of a second,
         # and a coarse look would round its wall time up to the next 50 ms.
@@ -104,7 +111,7 @@ def run_child(argv, env=None, seconds=None, sample=False, limit=None):
     proc.returncode = status
     wall = time.monotonic() - start
     return {"wall": wall, "cpu": ru.ru_utime + ru.ru_stime, "rss_mb": ru.ru_maxrss / 1024.0,
-            "status": status, "late": last, "hung": hung}
+            "status": status, "late": last, "trace": trace, "hung": hung}
 
 
 class Xvfb:
@@ -205,6 +212,25 @@ def zelvrin_window(game, size, probe, seconds, seed):
                          "--script", script, "--data-dir", os.path.join(d, "data")], size, probe)
 
 
+def zelvrin_long_play(game, size, probe, seconds, seed):
+    """Window play from the menu, run after run, for seconds of wall time: how
+    far our memory (RSS less the GL driver's code) moves once the first minute
+    is over."""
+    with tempfile.TemporaryDirectory() as d:
+        r = windowed([game, "--window", f"{size[0]}x{size[1]}", "--autoplay", "--seed", str(seed),
+                      "--seconds", str(seconds), "--data-dir", os.path.join(d, "data")], size, probe)
+    ours = [m["rss_mb"] - m["driver_mb"] for t, m in r.get("trace", []) if t >= 60]
+    # The menu holds more than a run (the shop's pictures, warmed ahead), so
+    # readings swing with the scene; a leak shows as the highest of the last
+    # third above the highest of the first.
+    third = len(ours) // 3
+    growth = max(ours[-third:]) - max(ours[:third]) if third else None
+    return {"seconds": seconds, "samples": len(ours), "spread_mb": max(ours) - min(ours) if ours else None,
+            "growth_mb": growth,
+            "first_mb": ours[0] if ours else None, "last_mb": ours[-1] if ours else None,
+            "hung": r.get("hung")}
+
+
 def neverball_window(size, probe, seconds):
     with tempfile.TemporaryDirectory() as home:
         cfg = os.path.join(home, ".neverball")
@@ -220,6 +246,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=20, help="game seconds of each window run")
     ap.add_argument("--repeats", type=int, default=3, help="headless runs; the fastest counts")
     ap.add_argument("--json", help="also write the figures here")
+    ap.add_argument("--play-seconds", type=float, default=240,
+                    help="wall seconds of the window play from the menu whose memory is followed (0: none)")
     # One seed for every run, so that each draws the same game: with a new
     # one each time, a run the bot loses early puts the fail panel and its
     # ad in some tables and not in others.
@@ -242,6 +270,8 @@ def main():
         figs["session"] = {"x_wall": 3600 / sess["wall"], "x_cpu": 3600 / sess["cpu"], "wall_s": sess["wall"]}
     figs["warm_loop_x"] = warm_loop(os.path.join(a.build, "bench_run"))
     figs["zelvrin"] = {f"{w}x{hh}": zelvrin_window(game, (w, hh), probe, a.seconds, a.seed) for w, hh in sizes}
+    if a.play_seconds > 0:
+        figs["long_play"] = zelvrin_long_play(game, sizes[0], probe, a.play_seconds, a.seed)
     if os.path.exists(NEVERBALL):
         figs["neverball"] = {f"{w}x{hh}": neverball_window((w, hh), probe, a.seconds + 3) for w, hh in sizes}
 
@@ -287,6 +317,17 @@ def main():
                 nl["rss_mb"] - nl["driver_mb"] if nl else None)
         row(f"{key} late anonymous MB", zl.get("anon_mb"), nl.get("anon_mb"))
         row(f"{key} frames drawn", z.get("frames"), n.get("frames"), fmt="{:.0f}")
+    lp = figs.get("long_play")
+    if lp:
+        key = f"{sizes[0][0]}x{sizes[0][1]}"
+        if lp["hung"]:
+            print(f"{key}: the window play from the menu hung and was killed")
+        print(f"({key} window play from the menu, run after run, {lp['seconds']:.0f} s wall,"
+              f" {lp['samples']} readings after the first minute)")
+        row(f"{key} play: RSS less GL driver code after 1 min MB", lp["first_mb"])
+        row(f"{key} play: RSS less GL driver code at the end MB", lp["last_mb"])
+        row(f"{key} play: spread after the first minute MB", lp["spread_mb"])
+        row(f"{key} play: highest of the last third less the first's MB", lp["growth_mb"])
     if a.json:
         with open(a.json, "w") as f:
             json.dump(figs, f, indent=1)

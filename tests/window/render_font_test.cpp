@@ -117,22 +117,48 @@ TEST_F(Fonts, GlyphsAreBakedOnceAndBlanksTakeNoRoom) {
     EXPECT_EQ(space->w * space->h, 0);
 }
 
-TEST_F(Fonts, AFullAtlasRefusesUntilResetAndThenGrows) {
+TEST_F(Fonts, TheAtlasGrowsInPlaceThenRefusesWhenFullUntilReset) {
     GlyphAtlas atlas;
     FontFace& face = set->face(FaceStyle::Bold);
-    const uint64_t gen = atlas.generation();
-    int baked = 0;
+    ASSERT_EQ(atlas.size(), GlyphAtlas::kStartSize);
+    const GlyphSlot first = *atlas.glyph(face, 1, 40, 'A');
+    auto ink_of = [&](const GlyphSlot& g) {
+        std::vector<uint8_t> out;
+        for (int y = g.y; y < g.y + g.h; ++y)
+            for (int x = g.x; x < g.x + g.w; ++x) out.push_back(atlas.pixels()[static_cast<size_t>(y) * atlas.size() + x]);
+        return out;
+    };
+    const std::vector<uint8_t> first_ink = ink_of(first);
+    uint64_t gen = atlas.generation();
+    int baked = 0, grew = 0;
     for (int size = 40; size <= 128 && !atlas.full(); ++size)
-        for (uint32_t cp = 'A'; cp <= 'Z' && !atlas.full(); ++cp)
+        for (uint32_t cp = 'A'; cp <= 'Z' && !atlas.full(); ++cp) {
+            const int before = atlas.size();
             if (atlas.glyph(face, 1, size, cp)) ++baked;
+            if (atlas.size() != before) {
+                ++grew;
+                EXPECT_EQ(atlas.size(), 2 * before);
+                EXPECT_NE(atlas.generation(), gen) << "a grown atlas is a new texture";
+                gen = atlas.generation();
+                const GlyphSlot* kept = atlas.glyph(face, 1, 40, 'A');
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(kept->x, first.x);
+                EXPECT_EQ(kept->y, first.y);
+                EXPECT_EQ(ink_of(*kept), first_ink) << "grown at " << atlas.size() << ": the bitmap moved";
+                EXPECT_EQ(atlas.dirty_lo(), 0);
+                EXPECT_EQ(atlas.dirty_hi(), atlas.size());
+            }
+        }
     ASSERT_TRUE(atlas.full());
+    EXPECT_EQ(atlas.size(), GlyphAtlas::kMaxSize) << "full only once it cannot grow";
+    EXPECT_GE(grew, 2);
     EXPECT_GT(baked, 100);
     EXPECT_EQ(atlas.glyph(face, 1, 129, 'Q'), nullptr) << "no slot while full";
     EXPECT_NE(atlas.glyph(face, 1, 40, 'A'), nullptr) << "what is baked stays usable until the reset";
 
     atlas.reset_after_overflow();
     EXPECT_FALSE(atlas.full());
-    EXPECT_EQ(atlas.size(), 2 * GlyphAtlas::kStartSize);
+    EXPECT_EQ(atlas.size(), GlyphAtlas::kMaxSize);
     EXPECT_NE(atlas.generation(), gen);
     EXPECT_EQ(atlas.glyph_count(), 0u);
     EXPECT_NE(atlas.glyph(face, 1, 129, 'Q'), nullptr);

@@ -215,6 +215,27 @@ TEST_F(UiDraw, TextGrowingUnderATweenBakesOnlyAFewSizes) {
     EXPECT_GT(count_unlike(kSkyPx, 0, 0, kWidth, kHeight), 500);
 }
 
+TEST_F(UiDraw, TextDrawnBeforeTheAtlasGrowsInTheSameFrameStillShowsItsGlyphs) {
+    if (!have_fonts()) GTEST_SKIP() << "no DejaVu fonts";
+    Text* small = add<Text>("Small", {4, 90, 150, 26});
+    small->set_text("Zelvrin 0123");
+    small->font_size = 18;
+    small->set_color(Color(1, 1, 1, 1));
+    // Baked after the small text, these do not fit the atlas it started the
+    // frame with.
+    Text* big = add<Text>("Big", {0, -40, 1400, 120});
+    big->set_text("WMQBDGHKNOPRSUX");
+    big->font_size = 96;
+    big->set_color(Color(1, 1, 0, 1));
+    const int start = renderer.glyph_atlas_size();
+    draw();
+    ASSERT_GT(renderer.glyph_atlas_size(), start) << "the frame did not grow the atlas";
+    const std::vector<uint8_t> first = pixels;
+    draw();
+    EXPECT_EQ(renderer.stats().glyphs_baked, 0);
+    EXPECT_TRUE(first == pixels) << "the frame that grew the atlas drew other glyphs than the next";
+}
+
 TEST_F(UiDraw, UnknownCharactersAndBrokenBytesDrawWithoutHarm) {
     if (!have_fonts()) GTEST_SKIP() << "no DejaVu fonts";
     Text* label = add<Text>("Label", {0, 0, 160, 120});

@@ -229,7 +229,21 @@ void GlyphAtlas::clear(int size) {
     ++generation_;
 }
 
-void GlyphAtlas::reset_after_overflow() { clear(std::min(kMaxSize, size_ * 2)); }
+void GlyphAtlas::reset_after_overflow() { clear(kMaxSize); }
+
+void GlyphAtlas::grow() {
+    const int old = size_;
+    std::vector<uint8_t> bigger(static_cast<size_t>(old) * 2 * static_cast<size_t>(old) * 2, 0);
+    for (int y = 0; y < old; ++y)
+        std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * old, old,
+                    bigger.begin() + static_cast<ptrdiff_t>(y) * old * 2);
+    pixels_ = std::move(bigger);
+    size_ = old * 2;
+    // A texture of the new size is made from all of it.
+    dirty_lo_ = 0;
+    dirty_hi_ = size_;
+    ++generation_;
+}
 
 const GlyphSlot* GlyphAtlas::glyph(FontFace& face, int face_id, int pixel_size, uint32_t cp) {
     const uint64_t key = (static_cast<uint64_t>(face_id) << 48) | (static_cast<uint64_t>(pixel_size) << 32) | cp;
@@ -248,15 +262,24 @@ const GlyphSlot* GlyphAtlas::glyph(FontFace& face, int face_id, int pixel_size, 
         // One empty texel around each glyph keeps bilinear sampling from
         // bleeding the neighbour in.
         constexpr int kPad = 1;
-        if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return nullptr;
-        if (shelf_x_ + w + 2 * kPad > size_) {
-            shelf_y_ += shelf_h_;
-            shelf_x_ = 0;
-            shelf_h_ = 0;
+        while (w + 2 * kPad > size_ || h + 2 * kPad > size_) {
+            if (size_ >= kMaxSize) return nullptr;
+            grow();
         }
-        if (shelf_y_ + h + 2 * kPad > size_) {
-            full_ = true;
-            return nullptr;
+        for (;;) {
+            // A shelf that is only too short waits for the next row; one the
+            // atlas cannot hold either grows it while it can.
+            if (shelf_x_ + w + 2 * kPad > size_ && shelf_y_ + shelf_h_ + h + 2 * kPad <= size_) {
+                shelf_y_ += shelf_h_;
+                shelf_x_ = 0;
+                shelf_h_ = 0;
+            }
+            if (shelf_x_ + w + 2 * kPad <= size_ && shelf_y_ + h + 2 * kPad <= size_) break;
+            if (size_ >= kMaxSize) {
+                full_ = true;
+                return nullptr;
+            }
+            grow();
         }
         slot.x = shelf_x_ + kPad;
         slot.y = shelf_y_ + kPad;

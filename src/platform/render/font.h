@@ -94,12 +94,16 @@ struct GlyphSlot {
     int x0 = 0, y0 = 0;              // the bitmap's top left from the pen, y down
 };
 
-// One square R8 atlas shared by every face and size. When it fills up it
-// asks to be reset: glyphs that did not fit are skipped for that frame and
-// baked again after the reset, so a frame never draws with stale slots.
+// One square R8 atlas shared by every face and size. It starts small (a run
+// shows a handful of glyphs) and doubles in place when a glyph does not fit,
+// keeping every slot where it was, so slots are in atlas pixels and turn
+// into texture coordinates only against the size the frame ends with. Full
+// at kMaxSize, it asks to be reset: glyphs that did not fit are skipped for
+// that frame and baked again after the reset, so a frame never draws with
+// stale slots.
 class GlyphAtlas {
 public:
-    static constexpr int kStartSize = 1024;
+    static constexpr int kStartSize = 256;
     static constexpr int kMaxSize = 2048;
 
     GlyphAtlas();
@@ -109,8 +113,8 @@ public:
     const GlyphSlot* glyph(FontFace& face, int face_id, int pixel_size, uint32_t cp);
 
     bool full() const { return full_; }
-    // Starts empty, at twice the size while below kMaxSize (a full atlas
-    // means the interface shows more text than fits).
+    // Starts empty at kMaxSize (a full atlas means the interface shows more
+    // text than fits).
     void reset_after_overflow();
 
     int size() const { return size_; }
@@ -125,6 +129,7 @@ public:
 
 private:
     void clear(int size);
+    void grow();
 
     int size_ = 0;
     std::vector<uint8_t> pixels_;

@@ -79,6 +79,7 @@ Renderer::~Renderer() { shutdown(); }
 
 bool Renderer::ready() const { return impl_->ready; }
 const FrameStats& Renderer::stats() const { return impl_->stats; }
+int Renderer::glyph_atlas_size() const { return impl_->ui.atlas().size(); }
 const SceneLook& Renderer::look() const { return impl_->look; }
 void Renderer::set_look(const SceneLook& look) { impl_->look = look; }
 

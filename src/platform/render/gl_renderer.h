@@ -136,6 +136,8 @@ public:
     void finish();
 
     const FrameStats& stats() const;
+    // The side of the interface's glyph atlas, in pixels (it grows with the text shown).
+    int glyph_atlas_size() const;
 
     const SceneLook& look() const;
     void set_look(const SceneLook& look);

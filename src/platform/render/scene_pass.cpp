@@ -82,7 +82,7 @@ uniform float u_specular;
 out vec4 o_color;
 #if LIT
 // Light i's diffuse and highlight at this pixel.
-void add_light(int i, bool point, vec3 n, vec3 v, inout vec3 light, inout vec3 spec) {
+void add_light(int i, bool point, vec3 n, vec3 v, float ndv, inout vec3 light, inout vec3 spec) {
     vec3 l = u_light_vec[i].xyz;
     float att = 1.0;
     if (point) {
@@ -95,10 +95,13 @@ void add_light(int i, bool point, vec3 n, vec3 v, inout vec3 light, inout vec3 s
     // Wrapped diffuse: the side turned away still shows some shape.
     float ndl = dot(n, l);
     light += u_light_color[i].rgb * (max(0.0, (ndl + 0.25) / 1.25) * att);
-    vec3 h = normalize(l + v);
+    // n.h without making the half vector h = (l + v) / |l + v|: for unit l
+    // and v, |l + v| is the square root of 2 + 2 l.v, and n.l and n.v are
+    // known already.
+    float ndh = (ndl + ndv) * inversesqrt(max(2.0 + 2.0 * dot(l, v), 1e-10));
     // The 32nd power by squaring: pow() is an exp and a log per pixel. Only
     // the lit side shines.
-    float s1 = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
+    float s1 = ndl > 0.0 ? max(ndh, 0.0) : 0.0;
     float s2 = s1 * s1;
     float s4 = s2 * s2;
     float s8 = s4 * s4;
@@ -130,8 +133,9 @@ void main() {
     vec3 light = u_ambient;
     vec3 spec = vec3(0.0);
     // A constant count: the compiler unrolls the loop and folds each kind.
-    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, n, v, light, spec);
-    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float ndv = dot(n, v);
+    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, n, v, ndv, light, spec);
+    float facing = 1.0 - clamp(ndv, 0.0, 1.0);
     float fresnel = facing * facing * facing;
     rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
 #endif
@@ -670,6 +674,12 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     gl.Scissor(x0, shown_y0, x1 - x0, y1 - shown_y0);
     gl.Enable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
+    // A clear of the whole framebuffer is a fill the driver does in place;
+    // a scissored one is a full-screen draw with a shader of its own. The
+    // rows left out are under an opaque interface band, so a camera that
+    // covers the framebuffer clears them too instead of leaving them out.
+    const bool whole = x0 == 0 && y0 == 0 && x1 == fb_w && y1 == fb_h;
+    if (whole) gl.Disable(GL_SCISSOR_TEST);
     if (camera.clear_flags == ClearFlags::SolidColor) {
         const Color& bg = camera.background_color;
         gl.ClearColor(bg.r, bg.g, bg.b, 1);
@@ -677,6 +687,7 @@ void ScenePass::draw(const GlApi& gl, const World& w, const Camera& camera, int 
     } else if (camera.clear_flags == ClearFlags::DepthOnly) {
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     }
+    if (whole) gl.Enable(GL_SCISSOR_TEST);
     ++stats.cameras;
 
     const Vec3 eye = camera.transform().position();

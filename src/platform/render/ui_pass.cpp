@@ -336,7 +336,6 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
     const float h_align = static_cast<float>(static_cast<int>(text.alignment) % 3) * 0.5f;
     const float lh = text.line_height();
     const float ascent = face.ascent_em() * size, descent = face.descent_em() * size;
-    const auto atlas_size = static_cast<float>(atlas_.size());
 
     // shift: screen pixels, for the outline's copies drawn first.
     auto run = [&](Color c, Vec2 shift) {
@@ -367,9 +366,9 @@ void UiPass::add_text(const Text& text, Vec2 scale, FontSet& fonts) {
                     const Vec2 to_pixel = glm::round(fb[3]) - fb[3];
                     for (Vec2& p : fb) p += to_pixel;
                 }
-                const float u0 = static_cast<float>(g->x) / atlas_size, u1 = static_cast<float>(g->x + g->w) / atlas_size;
-                const float v_top = static_cast<float>(g->y) / atlas_size;
-                const float v_bottom = static_cast<float>(g->y + g->h) / atlas_size;
+                // Atlas pixels until the frame's text is built (see to_atlas_uv).
+                const auto u0 = static_cast<float>(g->x), u1 = static_cast<float>(g->x + g->w);
+                const auto v_top = static_cast<float>(g->y), v_bottom = static_cast<float>(g->y + g->h);
                 Vertex q[4] = {v, v, v, v};
                 const float us[4] = {u0, u1, u1, u0}, vs[4] = {v_bottom, v_bottom, v_top, v_top};
                 for (int c = 0; c < 4; ++c) {
@@ -415,7 +414,6 @@ void UiPass::add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 
     if (px < 1.0f) return;
     const int baked = baked_size(px);
     const float k = px / static_cast<float>(baked);  // framebuffer pixels per baked pixel
-    const auto atlas_size = static_cast<float>(atlas_.size());
     Vertex v{};
     pack_color(color, v.color);
     v.glyph = 1;
@@ -439,8 +437,8 @@ void UiPass::add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 
                 const float y1 = baseline - static_cast<float>(g->y0) * k;
                 const float x1 = x0 + static_cast<float>(g->w) * k;
                 const float y0 = y1 - static_cast<float>(g->h) * k;
-                const float u0 = static_cast<float>(g->x) / atlas_size, u1 = static_cast<float>(g->x + g->w) / atlas_size;
-                const float vt = static_cast<float>(g->y) / atlas_size, vb = static_cast<float>(g->y + g->h) / atlas_size;
+                const auto u0 = static_cast<float>(g->x), u1 = static_cast<float>(g->x + g->w);
+                const auto vt = static_cast<float>(g->y), vb = static_cast<float>(g->y + g->h);
                 Vertex q[4] = {v, v, v, v};
                 const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
                 const float us[4] = {u0, u1, u1, u0}, vs[4] = {vb, vb, vt, vt};
@@ -477,6 +475,14 @@ const UiPass::Program* UiPass::program_for(const GlApi& gl, Effect effect, bool 
         }
     }
     return &p;
+}
+
+void UiPass::to_atlas_uv() {
+    // The atlas may have grown while the text was built, so a glyph's place
+    // becomes a texture coordinate only against the size it ends with.
+    const float inv = 1.0f / static_cast<float>(atlas_.size());
+    for (Vertex& v : vertices_)
+        if (v.glyph > 0.5f) v.u *= inv, v.v *= inv;
 }
 
 void UiPass::upload_atlas(const GlApi& gl) {
@@ -621,6 +627,7 @@ void UiPass::draw(const GlApi& gl, const World& w, int fb_w, int fb_h, TextureCa
         for (const GuiLabel& label : gui->labels()) add_label(label, screen, scale, *fonts);
     }
     stats.glyphs_baked += static_cast<int>(atlas_.glyph_count() - glyphs_before);
+    to_atlas_uv();
     if (const UiSystem* ui = w.system<UiSystem>())
         if (auto box = ui->navigation().highlight()) {
             const Vec2 screen = w.input().screen_size();

@@ -120,6 +120,7 @@ private:
     void add_label_run(const GuiLabel& label, Color color, Vec2 shift, Vec2 screen, Vec2 scale, FontSet& fonts);
     const std::vector<TextLine>& layout_of(const Text& text);
     void push_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+    void to_atlas_uv();
     void upload_atlas(const GlApi& gl);
 
     const Program* program_for(const GlApi& gl, Effect effect, bool image, bool glyph);
