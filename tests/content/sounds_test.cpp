@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -321,3 +322,33 @@ TEST_F(SoundService, MixedMusicIsCentredOnZero) {
 }
 
 }  // namespace
+
+// A page works the music's level out a slice a frame: music made meanwhile
+// keeps time in silence, and once the level is known it sounds exactly as
+// music whose level was worked out at once. In a child process, since the
+// slicing, once begun, holds for the process.
+int music_level_in_slices() {
+    constexpr size_t n = 4096;
+    std::vector<float> want(4 * n), early(4 * n), late(4 * n);
+    sounds::run_music()->open_stream()->read(want.data(), 2 * n);
+    sounds::measure_run_music_in_slices(0);
+    auto clip = sounds::run_music();
+    auto before = clip->open_stream();
+    before->read(early.data(), n);
+    const bool silent = std::all_of(early.begin(), early.begin() + 2 * n, [](float v) { return v == 0; });
+    int slices = 1;
+    while (!sounds::measure_run_music_in_slices(5000)) ++slices;
+    before->read(early.data() + 2 * n, n);  // the same stream, now heard, in time
+    clip->open_stream()->read(late.data(), 2 * n);
+    const bool heard = std::any_of(want.begin(), want.end(), [](float v) { return v != 0; });
+    const bool in_time = std::equal(want.begin() + 2 * n, want.end(), early.begin() + 2 * n);
+    if (!silent) return 2;
+    if (!heard) return 3;
+    if (slices <= 10) return 4;
+    if (!in_time) return 5;
+    return late == want ? 0 : 6;
+}
+
+TEST(RunMusicLevel, WorkedOutInSlicesItIsSilentUntilKnownThenAsIfKnownAtOnce) {
+    EXPECT_EXIT(std::exit(music_level_in_slices()), ::testing::ExitedWithCode(0), "");
+}

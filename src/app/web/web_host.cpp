@@ -24,6 +24,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/version.h"
 #include "app/web/web_input.h"
+#include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
 #include "engine/EventsMgr.h"
 #include "engine/text/Texts.h"
@@ -32,6 +33,7 @@
 #include "platform/mixer.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/scene_resolution.h"
 #include "platform/ui/text.h"
 #include "content/scenes/RunSceneNames.h"
 #include "progress/SaveDataManager.h"
@@ -76,6 +78,14 @@ constexpr double kAudioLeadMinMs = 120, kAudioLeadMaxMs = 500, kAudioLeadMarginM
 // How fast a long gap between frames is forgotten (halves every 2 s).
 constexpr double kGapHalfLifeMs = 2000;
 constexpr const char* kNoStorage = "this browser keeps no storage for it";
+// The device pixels a page's scene starts with before its frames are timed:
+// about a laptop page's at ratio 1, so such a page draws every pixel from
+// the start, and a phone at ratio 3 starts at a bit over half its width.
+constexpr double kSceneStartPixels = 1.0e6;
+// The music's level is worked out this much music a frame (a third of a
+// second; the whole takes about two seconds of frames), as the page has no
+// thread to do it aside and the first frame would wait for all of it.
+constexpr size_t kMusicLevelSliceFrames = 16384;
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
 
@@ -85,7 +95,8 @@ void sendPageWords(const std::any& = {}) {
     const nlohmann::json words = {
         {"lost", text::Get(text::T::PagePictureLost)},     {"notBack", text::Get(text::T::PagePictureNotBack)},
         {"failed", text::Get(text::T::PagePictureFailed)}, {"reload", text::Get(text::T::PageReload)},
-        {"stopped", text::Get(text::T::PageStopped)},
+        {"stopped", text::Get(text::T::PageStopped)},      {"watch", text::Get(text::T::PageWatchLastRun)},
+        {"leave", text::Get(text::T::PageBackToGame)},     {"refused", text::Get(text::T::PageReplayRefused)},
     };
     status("words:" + words.dump());
 }
@@ -140,6 +151,7 @@ private:
     void release_everything();
     void first_gesture();
     void pause_run();
+    void fit_scene(double frame_ms);
 
     bool on_touch(int type, const EmscriptenTouchEvent& e);
     bool on_mouse(int type, const EmscriptenMouseEvent& e);
@@ -167,6 +179,8 @@ private:
     zel::Vec2 screen_{1, 1};
     double ratio_ = 1;  // device pixels per CSS pixel
     int drawable_w_ = 0, drawable_h_ = 0;
+    // The scene's share of the device pixels, for the screen it was made for.
+    std::optional<zel::render::SceneResolution> resolution_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
     TouchIds touches_;
     bool mouse_down_ = false;
@@ -209,6 +223,9 @@ bool WebHost::open() {
     attrs.stencil = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.alpha = EM_FALSE;
+    // The renderer uses no extension; enabling every one the browser offers
+    // cost a third of a second before the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
         status("error:this browser offers no WebGL 2");
@@ -262,6 +279,7 @@ void WebHost::storage_ready(int state, const std::string& reason) {
 
 bool WebHost::start_game() {
     log_ = std::make_unique<HostLog>(use_data_dir(options_), options_.verbose);
+    sounds::measure_run_music_in_slices(0);  // before anything can ask for the music
     app_ = std::make_unique<App>(options_);
     start_replay_if_wanted();
     if (!app_->start()) {
@@ -328,26 +346,49 @@ void WebHost::fit_canvas() {
     const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio_)));
     screen_ = {static_cast<float>(w), static_cast<float>(h)};
     if (w != drawable_w_ || h != drawable_h_) {
-        emscripten_set_canvas_element_size(kCanvas, w, h);
+        // Setting a canvas's size, even to the one it has, makes its
+        // drawing buffer again: the page may have sized it already.
+        int now_w = 0, now_h = 0;
+        emscripten_get_canvas_element_size(kCanvas, &now_w, &now_h);
+        if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
         drawable_w_ = w;
         drawable_h_ = h;
+        resolution_.reset();  // a new screen: its own pixels, its own timing
     }
+}
+
+// A dense screen (more device pixels than CSS ones) may draw its scene at
+// fewer pixels, down to about one per CSS pixel; the interface always gets
+// every device pixel. A screen at ratio 1 draws every pixel.
+void WebHost::fit_scene(double frame_ms) {
+    if (!resolution_) {
+        const float lowest = static_cast<float>(std::min(1.0, 1.0 / ratio_));
+        const double pixels = static_cast<double>(drawable_w_) * drawable_h_;
+        resolution_.emplace(lowest, 1.0f, zel::render::SceneResolution::start_for(pixels, kSceneStartPixels, lowest));
+    } else {
+        resolution_->frame(frame_ms);
+    }
+    renderer_->set_scene_scale(resolution_->scale());
 }
 
 void WebHost::frame() {
     if (!running_) return;
     const double now = emscripten_get_now();
-    const float dt = std::clamp(static_cast<float>((now - last_ms_) / 1000.0), 0.0f, kLongestFrame);
+    const double since_last_ms = now - last_ms_;
+    const float dt = std::clamp(static_cast<float>(since_last_ms / 1000.0), 0.0f, kLongestFrame);
     last_ms_ = now;
     // Without a context there is nothing to draw to: the game waits, paused.
     if (context_lost_) return;
     fit_canvas();
+    fit_scene(since_last_ms);
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
+    sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     if (driver_) {
         const int played = driver_->play_due(*app_, dt);
         show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
-                          {"Space or tap: pause  1 2 4 speed  Esc back", "tap resumes", "tap to go back"},
+                          {text::Get(text::T::ReplayPageControls), text::Get(text::T::ReplayPageResume),
+                           text::Get(text::T::ReplayPageLeave)},
                           static_cast<float>(ratio_));
         if (driver_->done() && !replay_told_) {
             replay_told_ = true;
@@ -411,6 +452,7 @@ std::string WebHost::frame_stats(bool reset) {
     out["drawable"] = {drawable_w_, drawable_h_};
     out["screen"] = {screen_.x, screen_.y};
     out["ratio"] = ratio_;
+    out["scene_scale"] = renderer_ ? renderer_->scene_scale() : 1.0f;
     out["pointer"] = {last_pointer_.x, last_pointer_.y};
     out["vibrations"] = activity_->vibrations();
     out["stores"] = {{"done", stores_done_}, {"failed", stores_failed_}, {"last", last_store_}};

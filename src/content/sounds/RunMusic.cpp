@@ -7,8 +7,10 @@
 // included, so the loop has no seam and nothing of it is kept whole.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -346,22 +348,34 @@ std::shared_ptr<const Score> write_score() {
 
 // ---- Playing it ---------------------------------------------------------------
 
+// The level a stream plays at: known when the stream is made, or (a host
+// that measures it in slices) later, the stream keeping time in silence
+// until then. Written once, before known is set.
+struct Level {
+    float gain = 0;
+    float centre[2] = {0, 0};
+    std::atomic<bool> known{false};
+};
+
 // The loop from its first frame on, time round after time round, centred on
-// zero and scaled by gain.
+// zero and scaled by its level's gain.
 class MusicStream final : public zel::AudioStream {
 public:
-    MusicStream(std::shared_ptr<const Score> score, float gain, const float centre[2])
-        : score_(std::move(score)), echo_(3 * kStep, 0.38f, 0.55f, 3500), gain_(gain), centre_{centre[0], centre[1]} {
+    MusicStream(std::shared_ptr<const Score> score, std::shared_ptr<const Level> level)
+        : score_(std::move(score)), echo_(3 * kStep, 0.38f, 0.55f, 3500), level_(std::move(level)) {
         playing_.reserve(score_->most_at_once + 8);
     }
 
     void read(float* out, size_t frames) override {
+        const bool known = level_->known.load(std::memory_order_acquire);
+        const float gain = known ? level_->gain : 0.0f;
+        const float centre[2] = {known ? level_->centre[0] : 0.0f, known ? level_->centre[1] : 0.0f};
         while (frames > 0) {
             const size_t n = std::min(frames, synth::kBlock);
             render(n);
             for (size_t k = 0; k < n; ++k) {
-                out[2 * k] = (bus_.left[k] - centre_[0]) * gain_;
-                out[2 * k + 1] = (bus_.right[k] - centre_[1]) * gain_;
+                out[2 * k] = (bus_.left[k] - centre[0]) * gain;
+                out[2 * k + 1] = (bus_.right[k] - centre[1]) * gain;
             }
             out += 2 * n;
             frames -= n;
@@ -425,8 +439,7 @@ private:
     uint64_t frame_ = 0;        // of the stream, across times round
     uint64_t round_start_ = 0;  // the stream's frame of this time round's first
     size_t next_ = 0;           // the next cue to start
-    float gain_;
-    float centre_[2];
+    std::shared_ptr<const Level> level_;
 };
 
 // The score and the level it plays at, worked out once: a clip the store
@@ -437,38 +450,60 @@ struct Measured {
     float centre[2] = {0, 0};
 };
 
-Measured measure() {
-    const size_t loop = kBar * kMusicBars;
-    Measured m;
-    m.score = write_score();
-    // One time round as it sounds once it has come round: past the first
-    // seconds, whose tails the previous time round would have carried in.
-    // Its offset and its peak set the level every stream plays at.
-    const size_t settled = synth::frames_of(4.0);
-    const float none[2] = {0, 0};
-    MusicStream probe(m.score, 1.0f, none);
-    double sum[2] = {0, 0};
-    float low[2] = {0, 0}, high[2] = {0, 0};
-    for (size_t made = 0; made < settled + loop;) {
-        const size_t n = std::min(synth::kBlock, settled + loop - made);
-        probe.render(n);
-        for (size_t k = 0; k < n; ++k, ++made) {
-            if (made < settled) continue;
-            const float v[2] = {probe.bus().left[k], probe.bus().right[k]};
-            for (int c = 0; c < 2; ++c) {
-                sum[c] += v[c];
-                low[c] = std::min(low[c], v[c]);
-                high[c] = std::max(high[c], v[c]);
+// One time round as it sounds once it has come round: past the first
+// seconds, whose tails the previous time round would have carried in. Its
+// offset and its peak set the level every stream plays at. Worked through
+// a slice at a time, in the same blocks however it is sliced.
+class Measuring {
+public:
+    Measuring() : score_(write_score()), probe_(score_, std::make_shared<Level>()) {}
+
+    // Plays on by at least frames (whole blocks); true once the time round is through.
+    bool advance(size_t frames) {
+        const size_t loop = kBar * kMusicBars, settled = synth::frames_of(4.0);
+        for (size_t done = 0; made_ < settled + loop && done < frames;) {
+            const size_t n = std::min(synth::kBlock, settled + loop - made_);
+            probe_.render(n);
+            for (size_t k = 0; k < n; ++k, ++made_) {
+                if (made_ < settled) continue;
+                const float v[2] = {probe_.bus().left[k], probe_.bus().right[k]};
+                for (int c = 0; c < 2; ++c) {
+                    sum_[c] += v[c];
+                    low_[c] = std::min(low_[c], v[c]);
+                    high_[c] = std::max(high_[c], v[c]);
+                }
             }
+            done += n;
         }
+        return made_ >= settled + loop;
     }
-    float peak = 0;
-    for (int c = 0; c < 2; ++c) {
-        m.centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
-        peak = std::max({peak, high[c] - m.centre[c], m.centre[c] - low[c]});
+
+    Measured result() const {
+        Measured m;
+        m.score = score_;
+        float peak = 0;
+        for (int c = 0; c < 2; ++c) {
+            m.centre[c] = static_cast<float>(sum_[c] / static_cast<double>(kBar * kMusicBars));
+            peak = std::max({peak, high_[c] - m.centre[c], m.centre[c] - low_[c]});
+        }
+        m.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+        return m;
     }
-    m.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
-    return m;
+    const std::shared_ptr<const Score>& score() const { return score_; }
+
+private:
+    std::shared_ptr<const Score> score_;
+    MusicStream probe_;
+    size_t made_ = 0;
+    double sum_[2] = {0, 0};
+    float low_[2] = {0, 0}, high_[2] = {0, 0};
+};
+
+Measured measure() {
+    Measuring m;
+    while (!m.advance(std::numeric_limits<size_t>::max())) {
+    }
+    return m.result();
 }
 
 // The level, once per process: worked out on a thread of its own when the
@@ -481,17 +516,49 @@ std::shared_future<Measured> level(std::launch how) {
     return made;
 }
 
+// The level measured in slices (measure_run_music_in_slices), once begun;
+// main thread only.
+struct Sliced {
+    Measuring measuring;
+    std::shared_ptr<Level> level = std::make_shared<Level>();
+};
+std::unique_ptr<Sliced>& sliced() {
+    static std::unique_ptr<Sliced> s;
+    return s;
+}
+
+std::shared_ptr<zel::AudioClip> music_clip(std::shared_ptr<const Score> score, std::shared_ptr<const Level> level) {
+    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = std::move(score), level = std::move(level)] {
+        return std::make_unique<MusicStream>(score, level);
+    });
+}
+
 }  // namespace
 
 void prepare_run_music() { level(std::launch::async); }
 
+bool measure_run_music_in_slices(size_t frames) {
+    auto& s = sliced();
+    if (!s) s = std::make_unique<Sliced>();
+    if (s->level->known.load(std::memory_order_acquire)) return true;
+    if (!s->measuring.advance(frames)) return false;
+    const Measured m = s->measuring.result();
+    s->level->gain = m.gain;
+    s->level->centre[0] = m.centre[0];
+    s->level->centre[1] = m.centre[1];
+    s->level->known.store(true, std::memory_order_release);
+    return true;
+}
+
 std::shared_ptr<zel::AudioClip> run_music() {
+    if (const auto& s = sliced()) return music_clip(s->measuring.score(), s->level);
     const Measured& m = level(std::launch::deferred).get();
-    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, gain = m.gain, l = m.centre[0],
-                                                                   r = m.centre[1]] {
-        const float centre[2] = {l, r};
-        return std::make_unique<MusicStream>(score, gain, centre);
-    });
+    auto known = std::make_shared<Level>();
+    known->gain = m.gain;
+    known->centre[0] = m.centre[0];
+    known->centre[1] = m.centre[1];
+    known->known.store(true, std::memory_order_release);
+    return music_clip(m.score, std::move(known));
 }
 
 }  // namespace sounds

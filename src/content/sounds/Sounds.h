@@ -2,6 +2,7 @@
 // The game's sounds, synthesised when a sounding output first plays them
 // (see SoundContent.cpp for where they are registered). Each call builds the
 // clip afresh; the music's score and level are worked out once per process.
+#include <cstddef>
 #include <memory>
 
 #include "platform/audio_output.h"
@@ -21,6 +22,13 @@ std::shared_ptr<zel::AudioClip> run_music();
 // of synthesis), so that the first run does not wait for it when its music
 // starts. For a host with a sounding output; harmless to call again.
 void prepare_run_music();
+// For a host with no thread to spare (the page): the level is worked out a
+// slice per call, at least `frames` of music each, instead of all at once
+// when the music first plays, which held up the page's first frame. Music
+// made meanwhile keeps time in silence and sounds once the level is known.
+// True once it is. Main thread; once called, every later clip takes its
+// level from here.
+bool measure_run_music_in_slices(size_t frames);
 
 // How long each of the others lasts, which the store's clips are timed by
 // before (or without) their samples being made.
