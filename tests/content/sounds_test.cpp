@@ -232,6 +232,48 @@ TEST(SoundClips, SilentOutputTimesADeferredClipWithoutMakingIt) {
     EXPECT_DOUBLE_EQ(broken->length(), 1.0) << "a clip that could not be made stays a timed silence";
 }
 
+// A host measures the music's level on a thread of its own, so that a run
+// started at once does not wait for it: a stream opened before the level is
+// known is silent until then, and then plays the loop from its first frame,
+// the same samples as a stream opened once it is known. (Each test runs in a
+// process of its own, so the level is not known yet at the first read here,
+// unless the measuring thread is quicker than the next lines: either way
+// the stream must sound the same after its lead.)
+TEST(SoundClips, MusicOpenedBeforeItsLevelIsKnownStartsAtItsFirstFrameLater) {
+    sounds::prepare_run_music();
+    const auto early = sounds::run_music();
+    ASSERT_NE(early, nullptr);
+    auto reader = early->open_stream();
+    ASSERT_NE(reader, nullptr);
+    // Likely before the level is known: silence, and nothing of the loop
+    // skipped meanwhile.
+    std::vector<float> heard_early(2 * 1024);
+    reader->read(heard_early.data(), 1024);
+    sounds::wait_for_run_music();
+    const size_t frames = 48000;
+    std::vector<float> rest(2 * frames);
+    reader->read(rest.data(), frames);
+    heard_early.insert(heard_early.end(), rest.begin(), rest.end());
+
+    auto known = sounds::run_music()->open_stream();
+    std::vector<float> heard_known(heard_early.size() + 2 * 1024);
+    known->read(heard_known.data(), heard_known.size() / 2);
+    // The early stream's first sounding block is the known one's from the
+    // loop's start: its first sounding frame lines the two up.
+    const auto first_sound = [](const std::vector<float>& v) {
+        return static_cast<size_t>(std::find_if(v.begin(), v.end(), [](float x) { return x != 0.0f; }) - v.begin());
+    };
+    const size_t a = first_sound(heard_early), b = first_sound(heard_known);
+    ASSERT_LT(b, heard_known.size());
+    EXPECT_TRUE(a == b || a == b + 2 * 1024) << a << " " << b;
+    const size_t n = std::min(heard_early.size() - a, heard_known.size() - b);
+    ASSERT_GT(n, 2 * frames - 4096);
+    EXPECT_TRUE(std::equal(heard_early.begin() + static_cast<std::ptrdiff_t>(a),
+                           heard_early.begin() + static_cast<std::ptrdiff_t>(a + n),
+                           heard_known.begin() + static_cast<std::ptrdiff_t>(b)));
+    EXPECT_GT(measure(rest).peak, 0.1f) << "heard at its level";
+}
+
 TEST(SoundBuilders, SameSamplesOnEveryBuild) {
     const auto a = sounds::reward_jingle();
     const auto b = sounds::reward_jingle();

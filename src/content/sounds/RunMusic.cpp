@@ -5,7 +5,14 @@
 // The loop is made as it plays, a block at a time, from its score: each note
 // starts as its frame comes and sounds out over the next time round, echoes
 // included, so the loop has no seam and nothing of it is kept whole.
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <future>
@@ -346,16 +353,36 @@ std::shared_ptr<const Score> write_score() {
 
 // ---- Playing it ---------------------------------------------------------------
 
+// The offset and the scale every stream plays at, from a time round of
+// synthesis. Written once by whoever measures it, then `known` is set; a
+// stream opened before then reads it from the device thread without waiting.
+struct Level {
+    std::atomic<bool> known{false};
+    float gain = 0;
+    float centre[2] = {0, 0};
+};
+
 // The loop from its first frame on, time round after time round, centred on
-// zero and scaled by gain.
+// zero and scaled by gain. Until the level is known it is silent and stands
+// still, so the loop still begins at its first frame, only later.
 class MusicStream final : public zel::AudioStream {
 public:
-    MusicStream(std::shared_ptr<const Score> score, float gain, const float centre[2])
-        : score_(std::move(score)), echo_(3 * kStep, 0.38f, 0.55f, 3500), gain_(gain), centre_{centre[0], centre[1]} {
+    MusicStream(std::shared_ptr<const Score> score, std::shared_ptr<const Level> level)
+        : score_(std::move(score)), level_(std::move(level)), echo_(3 * kStep, 0.38f, 0.55f, 3500) {
         playing_.reserve(score_->most_at_once + 8);
     }
 
     void read(float* out, size_t frames) override {
+        if (!level_known_) {
+            if (!level_->known.load(std::memory_order_acquire)) {
+                std::fill(out, out + 2 * frames, 0.0f);
+                return;
+            }
+            gain_ = level_->gain;
+            centre_[0] = level_->centre[0];
+            centre_[1] = level_->centre[1];
+            level_known_ = true;
+        }
         while (frames > 0) {
             const size_t n = std::min(frames, synth::kBlock);
             render(n);
@@ -419,34 +446,28 @@ private:
     }
 
     std::shared_ptr<const Score> score_;
+    std::shared_ptr<const Level> level_;
+    bool level_known_ = false;
     std::vector<Playing> playing_;
     synth::PingPong echo_;
     Bus bus_;
     uint64_t frame_ = 0;        // of the stream, across times round
     uint64_t round_start_ = 0;  // the stream's frame of this time round's first
     size_t next_ = 0;           // the next cue to start
-    float gain_;
-    float centre_[2];
+    float gain_ = 0;
+    float centre_[2] = {0, 0};
 };
 
-// The score and the level it plays at, worked out once: a clip the store
-// lets go of between runs is made again for nothing.
-struct Measured {
-    std::shared_ptr<const Score> score;
-    float gain = 0;
-    float centre[2] = {0, 0};
-};
-
-Measured measure() {
+// The level of one time round as it sounds once it has come round: past
+// the first seconds, whose tails the previous time round would have carried
+// in. Its offset and its peak set the level every stream plays at.
+void measure(const std::shared_ptr<const Score>& score, Level& level) {
     const size_t loop = kBar * kMusicBars;
-    Measured m;
-    m.score = write_score();
-    // One time round as it sounds once it has come round: past the first
-    // seconds, whose tails the previous time round would have carried in.
-    // Its offset and its peak set the level every stream plays at.
     const size_t settled = synth::frames_of(4.0);
-    const float none[2] = {0, 0};
-    MusicStream probe(m.score, 1.0f, none);
+    auto raw = std::make_shared<Level>();
+    raw->gain = 1.0f;
+    raw->known.store(true, std::memory_order_relaxed);
+    MusicStream probe(score, raw);
     double sum[2] = {0, 0};
     float low[2] = {0, 0}, high[2] = {0, 0};
     for (size_t made = 0; made < settled + loop;) {
@@ -464,33 +485,57 @@ Measured measure() {
     }
     float peak = 0;
     for (int c = 0; c < 2; ++c) {
-        m.centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
-        peak = std::max({peak, high[c] - m.centre[c], m.centre[c] - low[c]});
+        level.centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
+        peak = std::max({peak, high[c] - level.centre[c], level.centre[c] - low[c]});
     }
-    m.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
-    return m;
+    level.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+    level.known.store(true, std::memory_order_release);
 }
 
-// The level, once per process: worked out on a thread of its own when the
-// host asks ahead (prepare_run_music), else by whoever needs it first.
-std::shared_future<Measured> level(std::launch how) {
+// The score and its level, once per process: a clip the store lets go of
+// between runs is made again for nothing.
+struct Music {
+    std::shared_ptr<const Score> score;
+    std::shared_ptr<Level> level;
+    std::shared_future<void> measured;
+};
+
+// The level is measured on a thread of its own when the host asks ahead
+// (prepare_run_music), so neither the first frame nor the run's start waits
+// for a time round of synthesis; else by whoever needs it first.
+Music& music(std::launch how) {
     static std::mutex mutex;
-    static std::shared_future<Measured> made;
+    static Music made;
     std::lock_guard lock(mutex);
-    if (!made.valid()) made = std::async(how, measure).share();
+    if (!made.measured.valid()) {
+        made.score = write_score();
+        made.level = std::make_shared<Level>();
+        made.measured = std::async(how, [score = made.score, level = made.level, own_thread = how == std::launch::async] {
+#ifdef __linux__
+            // Behind the first frame's shader compiles and the game's own
+            // thread: the music only needs its level when it is first heard.
+            if (own_thread) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#else
+            (void)own_thread;
+#endif
+            measure(score, *level);
+        }).share();
+    }
     return made;
 }
 
 }  // namespace
 
-void prepare_run_music() { level(std::launch::async); }
+void prepare_run_music() { music(std::launch::async); }
+
+void wait_for_run_music() { music(std::launch::deferred).measured.wait(); }
 
 std::shared_ptr<zel::AudioClip> run_music() {
-    const Measured& m = level(std::launch::deferred).get();
-    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, gain = m.gain, l = m.centre[0],
-                                                                   r = m.centre[1]] {
-        const float centre[2] = {l, r};
-        return std::make_unique<MusicStream>(score, gain, centre);
+    Music& m = music(std::launch::deferred);
+    // Nobody asked ahead (a host without threads to spare): measured here.
+    if (m.measured.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) m.measured.wait();
+    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, level = m.level] {
+        return std::make_unique<MusicStream>(score, level);
     });
 }
 

@@ -18,9 +18,14 @@ inline constexpr int kMusicBars = 16;
 inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;
 std::shared_ptr<zel::AudioClip> run_music();
 // Starts working out the music's level on a thread of its own (a time round
-// of synthesis), so that the first run does not wait for it when its music
-// starts. For a host with a sounding output; harmless to call again.
+// of synthesis), so that nothing waits for it: music that starts before its
+// level is known stays silent until then and begins at its first frame. For
+// a host with a sounding output; harmless to call again. Without it, the
+// first run_music() works the level out before it returns.
 void prepare_run_music();
+// Blocks until the music's level is known (working it out here if nobody
+// has started to).
+void wait_for_run_music();
 
 // How long each of the others lasts, which the store's clips are timed by
 // before (or without) their samples being made.
