@@ -23,11 +23,21 @@ include_directories(SYSTEM ${ZELVRIN_WEB_HEADERS})
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 
-# Exceptions stay on: the game's JSON reading relies on them. The routines
+# Exceptions stay on: the game's JSON reading relies on them. They are
+# wasm's own (every browser with wasm tail calls has them too), not the
+# JavaScript emulation, whose call wrappers made the module a third larger
+# and every call that may throw a trip through JavaScript. The routines
 # hand control from one coroutine to the next as a tail call, which wasm
 # has as a feature of its own (in every browser with WebGL 2 and wasm since 2023).
-add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call)
+add_compile_options(-fwasm-exceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
+
+# The page is built for size: every byte is a visitor's download before the
+# first frame, and the frame's cost is the GPU's (the game's own work is
+# about a millisecond a frame either way).
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_RELEASE "-Oz -DNDEBUG")
+endforeach()
 
 # The program: zelvrin.js and zelvrin.wasm next to our own index.html (the
 # toolchain's HTML output step is not used).
@@ -40,34 +50,54 @@ function(zelvrin_web_program)
   target_link_options(zelvrin PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_stored,_zelvrin_web_context,_zelvrin_web_shared,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_shown,_zelvrin_web_frame_stats,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_zelvrin_web_fill_audio,_zelvrin_web_audio_started,_zelvrin_web_storage_ready,_zelvrin_web_stored,_zelvrin_web_context,_zelvrin_web_shared,_zelvrin_web_back,_zelvrin_web_hidden,_zelvrin_web_locate,_zelvrin_web_shown,_zelvrin_web_frame_stats,_zelvrin_web_replay,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
     -lhtml5.js
-    --js-library ${web}/zelvrin_web.js
-    # The renderer's faces, at the path it reads them from (zelvrin.data).
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    --js-library ${web}/zelvrin_web.js)
   set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${web}/zelvrin_web.js)
-  # The Chinese texts' face, cut down to the characters the catalogue uses
-  # (the whole face is 5 MB): packed beside DejaVu, where the renderer looks
-  # for it. Without the tool or the face the page draws no Chinese.
-  find_program(ZELVRIN_PYFTSUBSET pyftsubset)
+
+  # The faces, cut down to the characters the game can draw (the whole
+  # DejaVu faces are 1.4 MB, the Chinese one 5 MB): every character of the
+  # sources, escapes decoded, so every catalogue text in every language and
+  # every mark a view draws, plus Latin letters for typed names
+  # (web_glyph_text.py). Packed (zelvrin.data) where the renderer reads them.
+  find_program(ZELVRIN_PYFTSUBSET pyftsubset REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  file(GLOB_RECURSE glyph_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+  set(glyph_text ${CMAKE_BINARY_DIR}/glyph-text.txt)
+  add_custom_command(OUTPUT ${glyph_text}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_glyph_text.py ${glyph_text} ${CMAKE_SOURCE_DIR}/src
+    DEPENDS ${glyph_sources} ${CMAKE_SOURCE_DIR}/cmake/web_glyph_text.py
+    COMMENT "Listing the characters the game draws")
   set(cjk_face /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
-  set(catalogue ${CMAKE_SOURCE_DIR}/src/engine/text/TextCatalogue.cpp)
-  if(ZELVRIN_PYFTSUBSET AND EXISTS ${cjk_face} AND EXISTS ${catalogue})
-    set(cjk_subset ${CMAKE_BINARY_DIR}/ZelvrinChinese.ttf)
-    add_custom_command(OUTPUT ${cjk_subset}
-      COMMAND ${ZELVRIN_PYFTSUBSET} ${cjk_face} --font-number=0 --text-file=${catalogue}
-              --output-file=${cjk_subset} --no-hinting --desubroutinize
-      DEPENDS ${catalogue} ${cjk_face}
-      COMMENT "Cutting the Chinese face down to the catalogue's characters")
-    add_custom_target(zelvrin_cjk_subset DEPENDS ${cjk_subset})
-    add_dependencies(zelvrin zelvrin_cjk_subset)
-    target_link_options(zelvrin PRIVATE "SHELL:--preload-file ${cjk_subset}@${fonts}/ZelvrinChinese.ttf")
-    set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${cjk_subset})
+  set(faces "${fonts}/DejaVuSans.ttf|DejaVuSans.ttf" "${fonts}/DejaVuSans-Bold.ttf|DejaVuSans-Bold.ttf")
+  if(EXISTS ${cjk_face})
+    list(APPEND faces "${cjk_face}|ZelvrinChinese.ttf")
   else()
-    message(WARNING "pyftsubset or ${cjk_face} is missing: the page will draw no Chinese (scripts/install-deps installs both)")
+    message(WARNING "${cjk_face} is missing: the page will draw no Chinese (scripts/install-deps installs it)")
   endif()
+  set(cut_faces)
+  foreach(entry ${faces})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 face)
+    list(GET entry 1 name)
+    if(NOT EXISTS ${face})
+      message(FATAL_ERROR "${face} is missing: run scripts/install-deps")
+    endif()
+    set(cut ${CMAKE_BINARY_DIR}/faces/${name})
+    # Hinting is dropped: the glyphs are rasterised unhinted anyway.
+    add_custom_command(OUTPUT ${cut}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/faces
+      COMMAND ${ZELVRIN_PYFTSUBSET} ${face} --font-number=0 --text-file=${glyph_text}
+              --output-file=${cut} --no-hinting --desubroutinize
+      DEPENDS ${glyph_text} ${face}
+      COMMENT "Cutting ${name} down to the characters the game draws")
+    list(APPEND cut_faces ${cut})
+    target_link_options(zelvrin PRIVATE "SHELL:--preload-file ${cut}@${fonts}/${name}")
+    set_property(TARGET zelvrin APPEND PROPERTY LINK_DEPENDS ${cut})
+  endforeach()
+  add_custom_target(zelvrin_faces DEPENDS ${cut_faces})
+  add_dependencies(zelvrin zelvrin_faces)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
     DEPENDS ${web}/index.html)

@@ -12,6 +12,7 @@
 #include "app/HostLog.h"
 #include "app/version.h"
 #include "platform/log.h"
+#include "platform/ui/immediate_gui.h"
 #include "run/GameManager.h"
 #include "run/MainView.h"
 #include "run/replay/RunTape.h"
@@ -147,21 +148,36 @@ nlohmann::ordered_json outcome_json(const replay::Outcome& o) {
     return j;
 }
 
-nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r, const replay::Outcome& played,
-                                     size_t frames_played) {
+namespace {
+// What a replay holds, in the report's order; frames_played < 0 leaves the
+// frames played out.
+nlohmann::ordered_json describe(const std::string& file, const replay::Replay& r, int64_t frames_played) {
     nlohmann::ordered_json j;
     j["replay"] = file;
     j["version"] = r.version;
     j["game"] = r.start.game_tp == 0 ? std::string("endless") : "level " + std::to_string(r.start.game_tp);
-    j["frames"] = frames_played;
+    if (frames_played >= 0) j["frames"] = frames_played;
     j["recordedFrames"] = r.frames.size();
     double seconds = 0;
     for (const replay::FrameInput& f : r.frames) seconds += f.dt;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     j["recorded"] = outcome_json(r.outcome);
+    return j;
+}
+}  // namespace
+
+nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r, const replay::Outcome& played,
+                                     size_t frames_played) {
+    nlohmann::ordered_json j = describe(file, r, static_cast<int64_t>(frames_played));
     j["played"] = outcome_json(played);
     j["matches"] = same_outcome(r.outcome, played);
     return j;
+}
+
+nlohmann::ordered_json replay_summary(const std::string& file) {
+    replay::ReadResult read = replay::read_file(file, kVersion);
+    if (!read.replay) return {{"replay", file}, {"error", read.error}};
+    return describe(file, *read.replay, -1);
 }
 
 std::optional<replay::Replay> load_replay(const Options& options) {
@@ -186,6 +202,40 @@ void ReplayDriver::step(App& app) {
     const float dt = r_.frames[next_++].dt;
     seconds_ += dt;
     app.frame(dt);
+}
+
+int ReplayDriver::play_due(App& app, double real_seconds) {
+    constexpr int kMostFramesPerDraw = 64;
+    constexpr double kMostOwed = 0.5;
+    int played = 0;
+    if (paused || done()) return 0;
+    owed_ = std::min(kMostOwed, owed_ + real_seconds * speed);
+    while (!done() && played < kMostFramesPerDraw && owed_ >= next_dt()) {
+        owed_ -= next_dt();
+        step(app);
+        ++played;
+    }
+    return played;
+}
+
+void show_replay_label(App& app, const ReplayDriver& driver, float screen_w, float screen_h, bool framed,
+                       const ReplayControls& controls, float scale) {
+    zel::World& w = app.world();
+    // Labels last one frame of the world; with none played, this draw's are ours alone.
+    if (!framed) zel::immediate_gui(w).before_frame(w);
+    std::string text = "REPLAY";
+    if (driver.speed != 1) text += "  x" + std::to_string(driver.speed);
+    if (driver.done()) text += "  - over (" + controls.leave + ")";
+    else if (driver.paused) text += "  - paused (" + controls.resume + ")";
+    const int total = static_cast<int>(driver.seconds_played());
+    text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
+            "   " + controls.line;
+    // Smaller on a narrow screen, so the controls' line fits.
+    zel::GuiStyle style;
+    style.font_size = static_cast<int>(std::lround((screen_w < 720 * scale ? 14 : 20) * scale));
+    style.bold = true;
+    const float tall = 2.6f * static_cast<float>(style.font_size);
+    zel::gui_label(w, {10 * scale, screen_h - tall, screen_w, tall}, text, style);
 }
 
 int run_replay_headless(const Options& options, const replay::Replay& r) {

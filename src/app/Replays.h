@@ -69,6 +69,10 @@ void dispatch_replay_note(const replay::Note& n);
 [[nodiscard]] nlohmann::ordered_json replay_report(const std::string& file, const replay::Replay& r,
                                                    const replay::Outcome& played, size_t frames_played);
 
+// What the file holds (version, game, frames, seconds, recorded outcome),
+// or {"replay", "error"} when this build cannot play it.
+[[nodiscard]] nlohmann::ordered_json replay_summary(const std::string& file);
+
 // Reads --replay FILE; empty, with the reason printed, when it is refused.
 std::optional<replay::Replay> load_replay(const Options& options);
 
@@ -90,12 +94,34 @@ public:
     [[nodiscard]] double seconds_played() const { return seconds_; }
     // Plays the next frame (the scene's coming up, the first time).
     void step(App& app);
+    // At its own pace: plays the recorded frames that real_seconds of the
+    // display (times speed) cover, so the run moves as it did, only drawn at
+    // the display's rate. Returns the frames played.
+    int play_due(App& app, double real_seconds);
+
+    // The replay's own controls, as a host's keys or taps set them.
+    bool paused = false;
+    int speed = 1;
 
 private:
     const replay::Replay& r_;
     size_t next_ = 0;
     bool up_ = false;
     double seconds_ = 0;
+    double owed_ = 0;  // recorded seconds due and not yet played
 };
+
+// The label a host shows over a replay (bottom left, over the band the ads
+// would take; a replay shows none): REPLAY, the speed, paused or over, the
+// time played, and the host's own words for its controls. framed: frames
+// were played this draw (else the label is this draw's alone).
+struct ReplayControls {
+    std::string line;     // e.g. "Space pause  1 2 4 speed  Esc close"
+    std::string resume;   // after "paused", how to go on
+    std::string leave;    // after "over", how to leave
+};
+// scale: screen pixels to a point (a phone's pixel ratio).
+void show_replay_label(App& app, const ReplayDriver& driver, float screen_w, float screen_h, bool framed,
+                       const ReplayControls& controls, float scale = 1);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -232,48 +233,6 @@ TEST(SoundClips, SilentOutputTimesADeferredClipWithoutMakingIt) {
     EXPECT_DOUBLE_EQ(broken->length(), 1.0) << "a clip that could not be made stays a timed silence";
 }
 
-// A host measures the music's level on a thread of its own, so that a run
-// started at once does not wait for it: a stream opened before the level is
-// known is silent until then, and then plays the loop from its first frame,
-// the same samples as a stream opened once it is known. (Each test runs in a
-// process of its own, so the level is not known yet at the first read here,
-// unless the measuring thread is quicker than the next lines: either way
-// the stream must sound the same after its lead.)
-TEST(SoundClips, MusicOpenedBeforeItsLevelIsKnownStartsAtItsFirstFrameLater) {
-    sounds::prepare_run_music();
-    const auto early = sounds::run_music();
-    ASSERT_NE(early, nullptr);
-    auto reader = early->open_stream();
-    ASSERT_NE(reader, nullptr);
-    // Likely before the level is known: silence, and nothing of the loop
-    // skipped meanwhile.
-    std::vector<float> heard_early(2 * 1024);
-    reader->read(heard_early.data(), 1024);
-    sounds::wait_for_run_music();
-    const size_t frames = 48000;
-    std::vector<float> rest(2 * frames);
-    reader->read(rest.data(), frames);
-    heard_early.insert(heard_early.end(), rest.begin(), rest.end());
-
-    auto known = sounds::run_music()->open_stream();
-    std::vector<float> heard_known(heard_early.size() + 2 * 1024);
-    known->read(heard_known.data(), heard_known.size() / 2);
-    // The early stream's first sounding block is the known one's from the
-    // loop's start: its first sounding frame lines the two up.
-    const auto first_sound = [](const std::vector<float>& v) {
-        return static_cast<size_t>(std::find_if(v.begin(), v.end(), [](float x) { return x != 0.0f; }) - v.begin());
-    };
-    const size_t a = first_sound(heard_early), b = first_sound(heard_known);
-    ASSERT_LT(b, heard_known.size());
-    EXPECT_TRUE(a == b || a == b + 2 * 1024) << a << " " << b;
-    const size_t n = std::min(heard_early.size() - a, heard_known.size() - b);
-    ASSERT_GT(n, 2 * frames - 4096);
-    EXPECT_TRUE(std::equal(heard_early.begin() + static_cast<std::ptrdiff_t>(a),
-                           heard_early.begin() + static_cast<std::ptrdiff_t>(a + n),
-                           heard_known.begin() + static_cast<std::ptrdiff_t>(b)));
-    EXPECT_GT(measure(rest).peak, 0.1f) << "heard at its level";
-}
-
 TEST(SoundBuilders, SameSamplesOnEveryBuild) {
     const auto a = sounds::reward_jingle();
     const auto b = sounds::reward_jingle();
@@ -363,3 +322,55 @@ TEST_F(SoundService, MixedMusicIsCentredOnZero) {
 }
 
 }  // namespace
+
+// A page works the music's level out a slice a frame: music made meanwhile
+// keeps time in silence, and once the level is known it sounds exactly as
+// music whose level was worked out at once. In a child process, since the
+// slicing, once begun, holds for the process.
+int music_level_in_slices() {
+    constexpr size_t n = 4096;
+    std::vector<float> want(4 * n), early(4 * n), late(4 * n);
+    sounds::run_music()->open_stream()->read(want.data(), 2 * n);
+    sounds::measure_run_music_in_slices(0);
+    auto clip = sounds::run_music();
+    auto before = clip->open_stream();
+    before->read(early.data(), n);
+    const bool silent = std::all_of(early.begin(), early.begin() + 2 * n, [](float v) { return v == 0; });
+    int slices = 1;
+    while (!sounds::measure_run_music_in_slices(5000)) ++slices;
+    before->read(early.data() + 2 * n, n);  // the same stream, now heard, in time
+    clip->open_stream()->read(late.data(), 2 * n);
+    const bool heard = std::any_of(want.begin(), want.end(), [](float v) { return v != 0; });
+    const bool in_time = std::equal(want.begin() + 2 * n, want.end(), early.begin() + 2 * n);
+    if (!silent) return 2;
+    if (!heard) return 3;
+    if (slices <= 10) return 4;
+    if (!in_time) return 5;
+    return late == want ? 0 : 6;
+}
+
+// A window host works the level out on a thread of its own, and nothing
+// waits for it: music opened before it is known keeps time in silence, then
+// sounds in time, as if the level had been known at once. (Run on its own,
+// the level is not known yet at the first read here unless the thread is
+// quicker than the next lines; either way the stream must sound the same.)
+TEST(RunMusicLevel, WorkedOutAheadNothingWaitsAndTheMusicSoundsInTime) {
+    constexpr size_t n = 4096;
+    sounds::prepare_run_music();
+    auto before = sounds::run_music()->open_stream();
+    std::vector<float> early(4 * n), want(4 * n);
+    before->read(early.data(), n);
+    sounds::wait_for_run_music();
+    before->read(early.data() + 2 * n, n);
+    sounds::run_music()->open_stream()->read(want.data(), 2 * n);
+    ASSERT_TRUE(std::any_of(want.begin(), want.end(), [](float v) { return v != 0; }));
+    const auto half = static_cast<std::ptrdiff_t>(2 * n);
+    EXPECT_TRUE(std::all_of(early.begin(), early.begin() + half, [](float v) { return v == 0; }) ||
+                std::equal(early.begin(), early.begin() + half, want.begin()))
+        << "silent until the level is known, or heard as it will be";
+    EXPECT_TRUE(std::equal(early.begin() + half, early.end(), want.begin() + half)) << "in time once known";
+}
+
+TEST(RunMusicLevel, WorkedOutInSlicesItIsSilentUntilKnownThenAsIfKnownAtOnce) {
+    EXPECT_EXIT(std::exit(music_level_in_slices()), ::testing::ExitedWithCode(0), "");
+}

@@ -260,6 +260,8 @@ TEST(Replay, AReplayThatCannotBePlayedIsRefusedWithItsReason) {
     ASSERT_GT(bytes.size(), 100u);
     replay::Replay other = *replay::read(bytes, app::kVersion).replay;
     other.version = "0.0.1";
+    replay::Replay rebuilt = *replay::read(bytes, app::kVersion).replay;
+    rebuilt.rules = "0000000000000000";  // this version, its rules since changed
     std::string flipped = bytes;
     flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x04);
     struct Case {
@@ -271,6 +273,7 @@ TEST(Replay, AReplayThatCannotBePlayedIsRefusedWithItsReason) {
         {"truncated.zrp", bytes.substr(0, bytes.size() / 3), "truncated"},
         {"flipped.zrp", flipped, "damaged"},
         {"old.zrp", replay::write(other), "recorded by Zelvrin 0.0.1"},
+        {"rebuilt.zrp", replay::write(rebuilt), "whose rules (levels, tuning or replay format) differ"},
         {"text.zrp", "just some text\n", "not a Zelvrin replay"},
         {"empty.zrp", "", "not a Zelvrin replay"},
     };

@@ -10,8 +10,11 @@ which a lost GPU context pauses and whose scene comes back with the context.
 The page installs, and an offline reload draws the menu from the service
 worker's copy. Saves: a tab closed at once after a save keeps it, and a
 refused write, a refused open and a browser without storage tell the player.
-A phone upright and sideways gets the whole page at its pixel ratio, and a
-swipe counts its device pixels.
+A run in the page is kept as the last and best replay in IndexedDB, across
+a reload, and a run still going when the page is hidden or the tab closed is
+kept up to then; the menu's Watch last run plays it in the page to the
+outcome it recorded. A phone upright and sideways gets the whole page at its
+pixel ratio, and a swipe counts its device pixels.
 
     tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
 
@@ -19,6 +22,7 @@ Exit 0 when every check holds, 1 with the failed check otherwise. The
 screenshots stay in --shots (default: BUILD_WEB_DIR/shots) for a look."""
 
 import argparse
+import base64
 import json
 import os
 import shutil
@@ -186,16 +190,16 @@ def user_data(page):
     return json.loads(saved).get("UserData", {}) if saved else {}
 
 
-# True once IndexedDB's copy of prefs.json (the file system layer's store)
+# True once IndexedDB's copy of the file (the file system layer's store)
 # has the same bytes as the page's file.
 STORED_MATCHES = """new Promise(function (done) {
   var local;
-  try { local = FS.readFile('/zelvrin/prefs.json'); } catch (e) { done(false); return; }
+  try { local = FS.readFile(PATH); } catch (e) { done(false); return; }
   var open = indexedDB.open('/zelvrin');
   open.onerror = function () { done(false); };
   open.onsuccess = function () {
     var db = open.result, get;
-    try { get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/zelvrin/prefs.json'); }
+    try { get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(PATH); }
     catch (e) { db.close(); done(false); return; }
     get.onerror = function () { db.close(); done(false); };
     get.onsuccess = function () {
@@ -207,6 +211,26 @@ STORED_MATCHES = """new Promise(function (done) {
     };
   };
 })"""
+
+
+def stored_matches(path):
+    return STORED_MATCHES.replace("PATH", json.dumps(path))
+
+
+REPLAYS = "/zelvrin/replays/"
+
+
+def replay_in_page(page, name):
+    """What the page's kept replay holds, as the game reads it."""
+    return json.loads(page.evaluate("Module.ccall('zelvrin_web_replay','string',['string'],[%s])"
+                                    % json.dumps(REPLAYS + name)))
+
+
+def page_file(page, path):
+    """The bytes of a file in the page's file system, or None."""
+    text = page.evaluate("(function(){try{var b=FS.readFile(%s),s='';for(var i=0;i<b.length;++i)"
+                         "s+=String.fromCharCode(b[i]);return btoa(s);}catch(e){return null;}})()" % json.dumps(path))
+    return None if text is None else base64.b64decode(text)
 
 
 def shown(page, name):
@@ -403,13 +427,23 @@ def saved_after_reload(page, url):
     # What the browser has stored is read straight from IndexedDB, apart
     # from the game: the reload may come only once it holds the file as it
     # is in the page (a sync's callback can run before its transaction ends).
-    page.wait_for(STORED_MATCHES, STEP_TIMEOUT, "IndexedDB to hold prefs.json as the game wrote it")
+    page.wait_for(stored_matches("/zelvrin/prefs.json"), STEP_TIMEOUT, "IndexedDB to hold prefs.json as the game wrote it")
+    # The run played by touch is kept as the last and the best replay.
+    replays = {}
+    for name in ("last.zrp", "best.zrp"):
+        held = replay_in_page(page, name)
+        check("error" not in held and held["game"] == "endless" and held["recorded"]["end"] == "left"
+              and held["seconds"] > 3, f"the run played is kept as {name} ({held})")
+        page.wait_for(stored_matches(REPLAYS + name), STEP_TIMEOUT, f"IndexedDB to hold {name} as the game wrote it")
+        replays[name] = page_file(page, REPLAYS + name)
     before = user_data(page)
     # An ordinary reload: a forced one would pass the service worker by.
     page.call("Page.reload", ignoreCache=False)
     page.wait_for("typeof zelvrin !== 'undefined' && zelvrin.states.indexOf('storage') >= 0", LOAD_TIMEOUT,
                   "the saves to be read back")
     check(page.evaluate("zelvrin.states.indexOf('storage-failed') < 0"), "IndexedDB is read after the reload")
+    for name, kept in replays.items():
+        check(page_file(page, REPLAYS + name) == kept, f"the reload finds {name} as it was kept ({len(kept)} bytes)")
     after = user_data(page)
     check(after.get("YaoState") is False, f"the reload keeps the changed setting (saved {before.get('YaoState')}, "
           f"read back {after.get('YaoState')})")
@@ -653,6 +687,84 @@ def closed_at_once(browser, url):
           f"{[d for d, k in zip(delays, kept) if k]} of {delays})")
 
 
+# The page goes to the background as a switched tab or a locked phone sends it.
+HIDE = """(function (hidden) {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true;
+})(%s)"""
+
+
+def run_kept_when_hidden_and_closed(browser, url):
+    """A run still going when the page is hidden is kept up to then; and
+    again, further on, when the tab is closed mid-run."""
+    page = open_tab(browser, url)
+    time.sleep(2.0)  # the menu's entrance, during which its buttons take no tap
+    tap_until(page, "StartButton", "zelvrin.scene === 'MainView'", "the run to start")
+    steer(page, 2.0)
+    check(page.evaluate("zelvrin.scene === 'MainView'"), "the run is still going")
+    page.evaluate(HIDE % "true")
+    page.wait_for("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_replay','string',['string'],"
+                  "[%s]));return r.recorded && r.recorded.end === 'closed';})()" % json.dumps(REPLAYS + "last.zrp"),
+                  STEP_TIMEOUT, "the run so far to be kept")
+    hidden = replay_in_page(page, "last.zrp")
+    check(hidden["game"] == "endless" and hidden["seconds"] >= 1.0,
+          f"the page hidden mid-run keeps the run up to then ({hidden['seconds']} s)")
+    page.wait_for(stored_matches(REPLAYS + "last.zrp"), STEP_TIMEOUT, "IndexedDB to hold the run so far")
+    check(True, "the run so far reaches IndexedDB")
+    page.evaluate(HIDE % "false")
+    # Back, the run goes on (from its pause panel), and the tab is closed
+    # in the middle of it.
+    if page.evaluate(located("Pause/Resume")):
+        tap_until(page, "Pause/Resume", "!" + located("Pause/Resume"), "the run to resume")
+    time.sleep(2.0)
+    browser.close_page(page)
+    page = open_tab(browser, url)
+    closed = replay_in_page(page, "last.zrp")
+    check("error" not in closed and closed["recorded"]["end"] == "closed" and closed["seconds"] > hidden["seconds"],
+          f"the tab closed mid-run keeps the run up to then ({closed.get('seconds')} s, hidden at "
+          f"{hidden['seconds']} s)")
+    return page, closed
+
+
+WATCH_AT = ("(function(){var a=document.getElementById('watch');if(a.style.display!=='block')return null;"
+            "var r=a.getBoundingClientRect();return {x:r.left+r.width/2,y:r.top+r.height/2};})()")
+
+
+def watch_last_run(browser, page, kept, shots):
+    """The menu's Watch last run plays the kept run in the page to the
+    outcome it recorded; a tap pauses and resumes it, and once it is over
+    a tap leads back to the game."""
+    at = page.wait_for(WATCH_AT, STEP_TIMEOUT, "the menu to offer the last run")
+    page.screenshot(os.path.join(shots, "menu-watch.png"))
+    page.tap(at["x"], at["y"])
+    page.wait_for("location.search.indexOf('replay=last') >= 0 && typeof zelvrin !== 'undefined' && "
+                  "zelvrin.states.indexOf('replay') >= 0", LOAD_TIMEOUT, "the kept run to start playing")
+    check(page.evaluate("document.getElementById('watch').style.display !== 'block'"),
+          "the page watching a run offers no other")
+    steady_at = {"x": 640, "y": 300}
+    page.tap(steady_at["x"], steady_at["y"])
+    wait_state(page, "replay-paused")
+    time.sleep(kept["seconds"] + 1.0)
+    check(not page.evaluate("zelvrin.states.some(function(s){return s.indexOf('replay-over')===0;})"),
+          f"paused, the run waits ({kept['seconds']} s long, paused for longer)")
+    page.screenshot(os.path.join(shots, "replay-paused.png"))
+    page.tap(steady_at["x"], steady_at["y"])
+    wait_state(page, "replay-playing")
+    page.wait_for("zelvrin.states.some(function(s){return s.indexOf('replay-over')===0;})", LOAD_TIMEOUT,
+                  "the kept run to play to its end")
+    check(page.evaluate("zelvrin.states.indexOf('replay-over:as-recorded') >= 0"),
+          "the kept run plays in the page to the outcome it recorded")
+    check(replay_in_page(page, "last.zrp")["recorded"] == kept["recorded"], "watching it keeps no run of its own")
+    page.screenshot(os.path.join(shots, "replay-over.png"))
+    page.tap(steady_at["x"], steady_at["y"])
+    page.wait_for("location.search === '' && typeof zelvrin !== 'undefined' && zelvrin.scene === 'MainMenuView'",
+                  LOAD_TIMEOUT, "the game after the run watched")
+    check(True, "a tap after the run watched leads back to the game's menu")
+    browser.close_page(page)
+
+
 REFUSE_PUT = """(function () {
   var put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function () {
@@ -748,6 +860,7 @@ def main():
         keys_and_mouse(page, shots)
         offline_ms = installed_and_offline(page, url, shots)
         closed_at_once(browser, url)
+        watch_last_run(browser, *run_kept_when_hidden_and_closed(browser, url), shots)
         refused_saves(browser, url, shots)
         updated_build(browser, build)
         phone(page, url, shots)

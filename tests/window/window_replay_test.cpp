@@ -86,14 +86,16 @@ TEST(WindowRun, ReplaysOfWindowRunsPlayBackToTheSameResult) {
 TEST(WindowReplay, AReplaysPictureAtAMomentIsItsRunThere) {
     const auto prefix = display_prefix();
     if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
-    TempDir dir, shots;
+    TempDir dir, shots, viewer;
     // A crash-bound endless run, recorded headless: its fail panel comes at a known frame.
     ASSERT_EQ(run_game("", "--headless --play endless --seconds 14 --data-dir " + dir.str(), 300).exit_code, 0);
     const std::string file = (dir.path() / "replays" / app::kLastReplay).string();
     const fs::path early = shots.path() / "early.png", late = shots.path() / "late.png";
-    ProcessResult r = run_game(*prefix, "--replay " + file + " --screenshot " + early.string() + " --seconds 2", 300);
+    // A folder of its own: the default one may be held by a game playing beside the test.
+    const std::string watch = "--replay " + file + " --data-dir " + viewer.str() + " --screenshot ";
+    ProcessResult r = run_game(*prefix, watch + early.string() + " --seconds 2", 300);
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    r = run_game(*prefix, "--replay " + file + " --screenshot " + late.string() + " --seconds 13.5", 300);
+    r = run_game(*prefix, watch + late.string() + " --seconds 13.5", 300);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const Image a = read_png(early), b = read_png(late);
     ASSERT_TRUE(a.ok() && b.ok());

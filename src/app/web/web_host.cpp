@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@
 #include "ads/standins/HostActivity.h"
 #include "app/App.h"
 #include "app/HostLog.h"
+#include "app/Replays.h"
 #include "app/ScenarioRunner.h"
+#include "app/version.h"
 #include "app/web/web_input.h"
+#include "content/sounds/Sounds.h"
 #include "effects/ShowFPS.h"
 #include "engine/EventsMgr.h"
 #include "engine/text/Texts.h"
@@ -29,8 +33,10 @@
 #include "platform/mixer.h"
 #include "platform/prefs.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/scene_resolution.h"
 #include "platform/ui/text.h"
 #include "progress/SaveDataManager.h"
+#include "run/replay/RunTape.h"
 #include "screens/PauseView.h"
 
 // The page's side (zelvrin_web.js).
@@ -45,6 +51,8 @@ void zelvrin_web_audio_send(const float* frames, int count);
 void zelvrin_web_pause_audio(int paused);
 void zelvrin_web_watch_back();
 void zelvrin_web_watch_pagehide();
+char* zelvrin_web_replay_wanted();
+void zelvrin_web_leave_replay();
 void zelvrin_web_watch_context();
 void zelvrin_web_share(const char* text, int n);
 int zelvrin_web_vibrate(const int32_t* pattern, int count);
@@ -68,6 +76,14 @@ constexpr double kAudioLeadMinMs = 120, kAudioLeadMaxMs = 500, kAudioLeadMarginM
 // How fast a long gap between frames is forgotten (halves every 2 s).
 constexpr double kGapHalfLifeMs = 2000;
 constexpr const char* kNoStorage = "this browser keeps no storage for it";
+// The device pixels a page's scene starts with before its frames are timed:
+// about a laptop page's at ratio 1, so such a page draws every pixel from
+// the start, and a phone at ratio 3 starts at a bit over half its width.
+constexpr double kSceneStartPixels = 1.0e6;
+// The music's level is worked out this much music a frame (a third of a
+// second; the whole takes about two seconds of frames), as the page has no
+// thread to do it aside and the first frame would wait for all of it.
+constexpr size_t kMusicLevelSliceFrames = 16384;
 
 void status(const std::string& what) { zelvrin_web_status(what.c_str()); }
 
@@ -132,6 +148,7 @@ private:
     void release_everything();
     void first_gesture();
     void pause_run();
+    void fit_scene(double frame_ms);
 
     bool on_touch(int type, const EmscriptenTouchEvent& e);
     bool on_mouse(int type, const EmscriptenMouseEvent& e);
@@ -159,6 +176,8 @@ private:
     zel::Vec2 screen_{1, 1};
     double ratio_ = 1;  // device pixels per CSS pixel
     int drawable_w_ = 0, drawable_h_ = 0;
+    // The scene's share of the device pixels, for the screen it was made for.
+    std::optional<zel::render::SceneResolution> resolution_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
     TouchIds touches_;
     bool mouse_down_ = false;
@@ -183,6 +202,12 @@ private:
     time_t saved_mtime_ = 0;
     off_t saved_size_ = -1;
     uint64_t replays_synced_ = 0;  // the app's replay files, as last synced
+    // Watching a kept run (the page's ?replay=last or ?replay=best): the
+    // player's hand only pauses it, sets its speed or leaves it.
+    std::optional<ReplayDriver> driver_;
+    bool replay_told_ = false;
+    void replay_control(const std::string_view code);
+    void start_replay_if_wanted();
 };
 
 WebHost* g_host = nullptr;
@@ -196,6 +221,9 @@ bool WebHost::open() {
     attrs.stencil = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.alpha = EM_FALSE;
+    // The renderer uses no extension; enabling every one the browser offers
+    // cost a third of a second before the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
         status("error:this browser offers no WebGL 2");
@@ -249,12 +277,15 @@ void WebHost::storage_ready(int state, const std::string& reason) {
 
 bool WebHost::start_game() {
     log_ = std::make_unique<HostLog>(use_data_dir(options_), options_.verbose);
+    sounds::measure_run_music_in_slices(0);  // before anything can ask for the music
     app_ = std::make_unique<App>(options_);
+    start_replay_if_wanted();
     if (!app_->start()) {
         status("error:the game could not start (see the console)");
         return false;
     }
     SetHostActivity(activity_);
+    if (driver_) driver_->step(*app_);  // the run scene comes up
     zel::set_sharer([this](const std::string& text, std::function<void(zel::Handed)> done) {
         if (share_done_) share_done_(zel::Handed::Declined);  // an older one is not waited for
         share_done_ = std::move(done);
@@ -269,6 +300,42 @@ bool WebHost::start_game() {
     return true;
 }
 
+// Only the two kept names: the address picks one, it never names a file.
+void WebHost::start_replay_if_wanted() {
+    char* wanted = zelvrin_web_replay_wanted();
+    const std::string which = wanted ? wanted : "";
+    std::free(wanted);
+    if (which.empty()) return;
+    const char* name = which == "best" ? kBestReplay : which == "last" ? kLastReplay : nullptr;
+    if (!name) {
+        status("replay-refused:there is no kept run called " + which);
+        return;
+    }
+    const std::string file = (zel::data_dir() / "replays" / name).string();
+    replay::ReadResult read = replay::read_file(file, kVersion);
+    if (!read.replay) {
+        zel::log::warning("web: the kept run cannot be watched: " + read.error);
+        status("replay-refused:" + read.error);
+        return;
+    }
+    app_->use_replay(std::move(*read.replay));
+    driver_.emplace(app_->replay());
+    zel::log::info("web: watching the kept run " + std::string(name));
+    status("replay");
+}
+
+void WebHost::replay_control(const std::string_view code) {
+    if (code == "Escape" || (code == "tap" && driver_->done())) {
+        zelvrin_web_leave_replay();
+    } else if (code == "Space" || code == "KeyP" || code == "Pause" || code == "tap") {
+        driver_->paused = !driver_->paused;
+        status(driver_->paused ? "replay-paused" : "replay-playing");
+    } else if (code == "Digit1" || code == "Digit2" || code == "Digit4") {
+        driver_->speed = code.back() - '0';
+        status("replay-speed:" + std::to_string(driver_->speed));
+    }
+}
+
 void WebHost::fit_canvas() {
     double css_w = 0, css_h = 0;
     emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
@@ -277,25 +344,60 @@ void WebHost::fit_canvas() {
     const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio_)));
     screen_ = {static_cast<float>(w), static_cast<float>(h)};
     if (w != drawable_w_ || h != drawable_h_) {
-        emscripten_set_canvas_element_size(kCanvas, w, h);
+        // Setting a canvas's size, even to the one it has, makes its
+        // drawing buffer again: the page may have sized it already.
+        int now_w = 0, now_h = 0;
+        emscripten_get_canvas_element_size(kCanvas, &now_w, &now_h);
+        if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
         drawable_w_ = w;
         drawable_h_ = h;
+        resolution_.reset();  // a new screen: its own pixels, its own timing
     }
+}
+
+// A dense screen (more device pixels than CSS ones) may draw its scene at
+// fewer pixels, down to about one per CSS pixel; the interface always gets
+// every device pixel. A screen at ratio 1 draws every pixel.
+void WebHost::fit_scene(double frame_ms) {
+    if (!resolution_) {
+        const float lowest = static_cast<float>(std::min(1.0, 1.0 / ratio_));
+        const double pixels = static_cast<double>(drawable_w_) * drawable_h_;
+        resolution_.emplace(lowest, 1.0f, zel::render::SceneResolution::start_for(pixels, kSceneStartPixels, lowest));
+    } else {
+        resolution_->frame(frame_ms);
+    }
+    renderer_->set_scene_scale(resolution_->scale());
 }
 
 void WebHost::frame() {
     if (!running_) return;
     const double now = emscripten_get_now();
-    const float dt = std::clamp(static_cast<float>((now - last_ms_) / 1000.0), 0.0f, kLongestFrame);
+    const double since_last_ms = now - last_ms_;
+    const float dt = std::clamp(static_cast<float>(since_last_ms / 1000.0), 0.0f, kLongestFrame);
     last_ms_ = now;
     // Without a context there is nothing to draw to: the game waits, paused.
     if (context_lost_) return;
     fit_canvas();
+    fit_scene(since_last_ms);
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
-    read_gamepads();
-    steer();
-    app_->frame(dt);
+    sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
+    if (driver_) {
+        const int played = driver_->play_due(*app_, dt);
+        show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
+                          {"Space or tap: pause  1 2 4 speed  Esc back", "tap resumes", "tap to go back"},
+                          static_cast<float>(ratio_));
+        if (driver_->done() && !replay_told_) {
+            replay_told_ = true;
+            const bool same = same_outcome(app_->replay().outcome, RunTape::get().played_outcome());
+            zel::log::info(std::string("web: the kept run played ") + (same ? "as recorded" : "otherwise"));
+            status(same ? "replay-over:as-recorded" : "replay-over:differs");
+        }
+    } else {
+        read_gamepads();
+        steer();
+        app_->frame(dt);
+    }
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
     feed_audio(dt);
     if (!drawn_) {
@@ -347,6 +449,7 @@ std::string WebHost::frame_stats(bool reset) {
     out["drawable"] = {drawable_w_, drawable_h_};
     out["screen"] = {screen_.x, screen_.y};
     out["ratio"] = ratio_;
+    out["scene_scale"] = renderer_ ? renderer_->scene_scale() : 1.0f;
     out["pointer"] = {last_pointer_.x, last_pointer_.y};
     out["vibrations"] = activity_->vibrations();
     out["stores"] = {{"done", stores_done_}, {"failed", stores_failed_}, {"last", last_store_}};
@@ -442,8 +545,14 @@ void WebHost::hidden(bool hidden) {
     zel::log::info(hidden ? "web: the page went to the background" : "web: the page came back");
     if (hidden) {
         release_everything();
-        app_->save_progress();
-        sync_if_saved();
+        // A run watched is not the player's: nothing to save, and a pause
+        // panel in it would make it another run. It waits, paused.
+        if (driver_) {
+            driver_->paused = true;
+        } else {
+            app_->save_progress();
+            sync_if_saved();
+        }
     }
     if (audio_running_) zelvrin_web_pause_audio(hidden ? 1 : 0);
     last_feed_ms_ = 0;  // the time away is no gap the sound must cover
@@ -462,9 +571,13 @@ void WebHost::context(bool restored) {
         zel::log::warning("web: the GPU context was lost; waiting for the browser to give it back");
         context_lost_ = true;
         release_everything();
-        pause_run();
-        app_->save_progress();
-        sync_if_saved();
+        if (driver_) {
+            driver_->paused = true;
+        } else {
+            pause_run();
+            app_->save_progress();
+            sync_if_saved();
+        }
         status("context-lost");
         return;
     }
@@ -518,7 +631,8 @@ float* WebHost::fill_audio(int frames, int rate) {
 }
 
 void WebHost::back() {
-    if (app_ && running_) app_->world().input().push_key_pulse(zel::Key::Escape);
+    if (app_ && running_ && driver_) replay_control("Escape");
+    else if (app_ && running_) app_->world().input().push_key_pulse(zel::Key::Escape);
 }
 
 void WebHost::release_everything() {
@@ -536,6 +650,10 @@ void WebHost::release_everything() {
 bool WebHost::on_touch(int type, const EmscriptenTouchEvent& e) {
     if (!running_) return true;
     first_gesture();
+    if (driver_) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) replay_control("tap");
+        return true;
+    }
     zel::Input& in = app_->world().input();
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
@@ -556,6 +674,10 @@ bool WebHost::on_touch(int type, const EmscriptenTouchEvent& e) {
 bool WebHost::on_mouse(int type, const EmscriptenMouseEvent& e) {
     if (!running_) return false;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) first_gesture();
+    if (driver_) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) replay_control("tap");
+        return true;
+    }
     zel::Input& in = app_->world().input();
     // The canvas fills the page from its top left corner.
     last_mouse_ = page_to_screen(e.clientX * ratio_, e.clientY * ratio_, screen_);
@@ -587,6 +709,10 @@ bool WebHost::on_key(int type, const EmscriptenKeyboardEvent& e) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down) first_gesture();
     const std::string_view code = e.code;
+    if (driver_) {
+        if (down && !e.repeat) replay_control(code);
+        return true;
+    }
     zel::Input& in = app_->world().input();
     if (code == "F3") {
         if (down && !e.repeat) ShowFPS::Toggle(app_->world());
@@ -742,6 +868,13 @@ EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_locate(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_shown(const char* name) {
     static std::string answer;
     answer = app::web::g_host->shown(name);
+    return answer.c_str();
+}
+// What a kept replay (a path in the page's files) holds, as JSON, or why
+// this build cannot play it: the tests read the page's recordings with it.
+EMSCRIPTEN_KEEPALIVE const char* zelvrin_web_replay(const char* path) {
+    static std::string answer;
+    answer = app::replay_summary(path ? path : "").dump();
     return answer.c_str();
 }
 // The frame costs since the last reset, as JSON.

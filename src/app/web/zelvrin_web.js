@@ -97,6 +97,9 @@ mergeInto(LibraryManager.library, {
         var tx = db.transaction(['FILE_DATA'], 'readwrite');
         tx.objectStore('FILE_DATA').put({ timestamp: new Date(st.mtime), mode: st.mode, contents: data }, path);
         tx.onabort = function () { zelvrinStoreReason(tx.error); };
+        // At once, as the saves are: a run kept as the tab closes would
+        // otherwise go with the page before its transaction ends.
+        if (tx.commit) tx.commit();
       } catch (e) { zelvrinStoreReason(e); }
     };
     if (zelvrinStore.db) write(zelvrinStore.db);
@@ -278,6 +281,17 @@ mergeInto(LibraryManager.library, {
       Module.ccall('zelvrin_web_back', null, [], []);
     });
   },
+
+  // Which kept run the page's address asks to watch (?replay=last or
+  // best), or '' for the game; the host checks the name.
+  zelvrin_web_replay_wanted__deps: ['$stringToNewUTF8'],
+  zelvrin_web_replay_wanted: function () {
+    var wanted = '';
+    try { wanted = new URLSearchParams(location.search).get('replay') || ''; } catch (e) {}
+    return stringToNewUTF8(wanted.slice(0, 16));
+  },
+  // Back to the game from a run watched: the same page without the ask.
+  zelvrin_web_leave_replay: function () { location.href = location.pathname; },
 
   // pagehide comes where visibilitychange may not (a closed tab in some
   // browsers, a page put in the back-forward cache): both flush the saves.

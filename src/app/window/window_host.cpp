@@ -110,9 +110,6 @@ private:
     Options options_;
     const scenario::Scenario* script_ = nullptr;
     const replay::Replay* replay_ = nullptr;
-    // The replay's own controls.
-    bool replay_paused_ = false;
-    int replay_speed_ = 1;
     std::optional<ReplayDriver> driver_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
@@ -414,9 +411,6 @@ int WindowHost::run_replay() {
     driver_->step(*app_);  // the run scene comes up
     int exit_code = 0;
     double last = seconds_now();
-    double owed = 0;  // recorded seconds due and not yet played
-    constexpr int kMostFramesPerDraw = 64;
-    constexpr double kMostOwed = 0.5;
     while (running_) {
         poll_events();
         if (!running_) break;
@@ -439,14 +433,7 @@ int WindowHost::run_replay() {
             if (exit_code == 0) zel::log::info("window: wrote " + *options_.screenshot);
             break;
         }
-        if (!replay_paused_ && !driver_->done()) {
-            owed = std::min(kMostOwed, owed + real * replay_speed_);
-            while (!driver_->done() && played < kMostFramesPerDraw && owed >= driver_->next_dt()) {
-                owed -= driver_->next_dt();
-                driver_->step(*app_);
-                ++played;
-            }
-        }
+        played += driver_->play_due(*app_, real);
         after_scene_switch();
         show_replay_state(played > 0);
         present();
@@ -472,10 +459,10 @@ void WindowHost::on_replay_key(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_SPACE:
         case SDL_SCANCODE_P:
-        case SDL_SCANCODE_PAUSE: replay_paused_ = !replay_paused_; break;
-        case SDL_SCANCODE_1: replay_speed_ = 1; break;
-        case SDL_SCANCODE_2: replay_speed_ = 2; break;
-        case SDL_SCANCODE_4: replay_speed_ = 4; break;
+        case SDL_SCANCODE_PAUSE: driver_->paused = !driver_->paused; break;
+        case SDL_SCANCODE_1: driver_->speed = 1; break;
+        case SDL_SCANCODE_2: driver_->speed = 2; break;
+        case SDL_SCANCODE_4: driver_->speed = 4; break;
         case SDL_SCANCODE_ESCAPE: running_ = false; break;
         case SDL_SCANCODE_F11: toggle_fullscreen(); break;
         case SDL_SCANCODE_F12: ++screenshots_wanted_; break;
@@ -484,24 +471,9 @@ void WindowHost::on_replay_key(SDL_Scancode code) {
 }
 
 void WindowHost::show_replay_state(bool framed) {
-    zel::World& w = app_->world();
-    // Labels last one frame of the world; with none played, this draw's are ours alone.
-    if (!framed) zel::immediate_gui(w).before_frame(w);
-    std::string text = "REPLAY";
-    if (replay_speed_ != 1) text += "  x" + std::to_string(replay_speed_);
-    if (driver_->done()) text += "  - over (Esc closes)";
-    else if (replay_paused_) text += "  - paused (Space resumes)";
-    const int total = static_cast<int>(driver_->seconds_played());
-    text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
-            "   Space pause  1 2 4 speed  Esc close";
-    // Bottom left, over the band the ads would take (a replay shows none);
-    // smaller on a narrow window, so the keys' line fits.
     const Size screen = screen_size();
-    zel::GuiStyle style;
-    style.font_size = screen.w < 720 ? 14 : 20;
-    style.bold = true;
-    const float tall = 2.6f * static_cast<float>(style.font_size);
-    zel::gui_label(w, {10, static_cast<float>(screen.h) - tall, static_cast<float>(screen.w), tall}, text, style);
+    show_replay_label(*app_, *driver_, static_cast<float>(screen.w), static_cast<float>(screen.h), framed,
+                      {"Space pause  1 2 4 speed  Esc close", "Space resumes", "Esc closes"});
 }
 
 void WindowHost::poll_events() {
@@ -528,7 +500,7 @@ void WindowHost::on_event(const SDL_Event& e) {
         else if (e.type == SDL_KEYDOWN && !e.key.repeat)
             on_replay_key(e.key.keysym.scancode);
         else if (e.type == SDL_WINDOWEVENT)
-            if (auto went = background_.on_window_event(e.window.event)) replay_paused_ = replay_paused_ || *went;
+            if (auto went = background_.on_window_event(e.window.event)) driver_->paused = driver_->paused || *went;
         return;
     }
     if (script_) {

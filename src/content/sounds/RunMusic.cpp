@@ -11,11 +11,12 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -353,42 +354,34 @@ std::shared_ptr<const Score> write_score() {
 
 // ---- Playing it ---------------------------------------------------------------
 
-// The offset and the scale every stream plays at, from a time round of
-// synthesis. Written once by whoever measures it, then `known` is set; a
-// stream opened before then reads it from the device thread without waiting.
+// The level a stream plays at: known when the stream is made, or (a host
+// that measures it in slices) later, the stream keeping time in silence
+// until then. Written once, before known is set.
 struct Level {
-    std::atomic<bool> known{false};
     float gain = 0;
     float centre[2] = {0, 0};
+    std::atomic<bool> known{false};
 };
 
 // The loop from its first frame on, time round after time round, centred on
-// zero and scaled by gain. Until the level is known it is silent and stands
-// still, so the loop still begins at its first frame, only later.
+// zero and scaled by its level's gain.
 class MusicStream final : public zel::AudioStream {
 public:
     MusicStream(std::shared_ptr<const Score> score, std::shared_ptr<const Level> level)
-        : score_(std::move(score)), level_(std::move(level)), echo_(3 * kStep, 0.38f, 0.55f, 3500) {
+        : score_(std::move(score)), echo_(3 * kStep, 0.38f, 0.55f, 3500), level_(std::move(level)) {
         playing_.reserve(score_->most_at_once + 8);
     }
 
     void read(float* out, size_t frames) override {
-        if (!level_known_) {
-            if (!level_->known.load(std::memory_order_acquire)) {
-                std::fill(out, out + 2 * frames, 0.0f);
-                return;
-            }
-            gain_ = level_->gain;
-            centre_[0] = level_->centre[0];
-            centre_[1] = level_->centre[1];
-            level_known_ = true;
-        }
+        const bool known = level_->known.load(std::memory_order_acquire);
+        const float gain = known ? level_->gain : 0.0f;
+        const float centre[2] = {known ? level_->centre[0] : 0.0f, known ? level_->centre[1] : 0.0f};
         while (frames > 0) {
             const size_t n = std::min(frames, synth::kBlock);
             render(n);
             for (size_t k = 0; k < n; ++k) {
-                out[2 * k] = (bus_.left[k] - centre_[0]) * gain_;
-                out[2 * k + 1] = (bus_.right[k] - centre_[1]) * gain_;
+                out[2 * k] = (bus_.left[k] - centre[0]) * gain;
+                out[2 * k + 1] = (bus_.right[k] - centre[1]) * gain;
             }
             out += 2 * n;
             frames -= n;
@@ -446,97 +439,153 @@ private:
     }
 
     std::shared_ptr<const Score> score_;
-    std::shared_ptr<const Level> level_;
-    bool level_known_ = false;
     std::vector<Playing> playing_;
     synth::PingPong echo_;
     Bus bus_;
     uint64_t frame_ = 0;        // of the stream, across times round
     uint64_t round_start_ = 0;  // the stream's frame of this time round's first
     size_t next_ = 0;           // the next cue to start
-    float gain_ = 0;
-    float centre_[2] = {0, 0};
+    std::shared_ptr<const Level> level_;
 };
 
-// The level of one time round as it sounds once it has come round: past
-// the first seconds, whose tails the previous time round would have carried
-// in. Its offset and its peak set the level every stream plays at.
-void measure(const std::shared_ptr<const Score>& score, Level& level) {
-    const size_t loop = kBar * kMusicBars;
-    const size_t settled = synth::frames_of(4.0);
-    auto raw = std::make_shared<Level>();
-    raw->gain = 1.0f;
-    raw->known.store(true, std::memory_order_relaxed);
-    MusicStream probe(score, raw);
-    double sum[2] = {0, 0};
-    float low[2] = {0, 0}, high[2] = {0, 0};
-    for (size_t made = 0; made < settled + loop;) {
-        const size_t n = std::min(synth::kBlock, settled + loop - made);
-        probe.render(n);
-        for (size_t k = 0; k < n; ++k, ++made) {
-            if (made < settled) continue;
-            const float v[2] = {probe.bus().left[k], probe.bus().right[k]};
-            for (int c = 0; c < 2; ++c) {
-                sum[c] += v[c];
-                low[c] = std::min(low[c], v[c]);
-                high[c] = std::max(high[c], v[c]);
+// The score and the level it plays at, worked out once: a clip the store
+// lets go of between runs is made again for nothing.
+struct Measured {
+    std::shared_ptr<const Score> score;
+    float gain = 0;
+    float centre[2] = {0, 0};
+};
+
+// One time round as it sounds once it has come round: past the first
+// seconds, whose tails the previous time round would have carried in. Its
+// offset and its peak set the level every stream plays at. Worked through
+// a slice at a time, in the same blocks however it is sliced.
+class Measuring {
+public:
+    explicit Measuring(std::shared_ptr<const Score> score = write_score())
+        : score_(std::move(score)), probe_(score_, std::make_shared<Level>()) {}
+
+    // Plays on by at least frames (whole blocks); true once the time round is through.
+    bool advance(size_t frames) {
+        const size_t loop = kBar * kMusicBars, settled = synth::frames_of(4.0);
+        for (size_t done = 0; made_ < settled + loop && done < frames;) {
+            const size_t n = std::min(synth::kBlock, settled + loop - made_);
+            probe_.render(n);
+            for (size_t k = 0; k < n; ++k, ++made_) {
+                if (made_ < settled) continue;
+                const float v[2] = {probe_.bus().left[k], probe_.bus().right[k]};
+                for (int c = 0; c < 2; ++c) {
+                    sum_[c] += v[c];
+                    low_[c] = std::min(low_[c], v[c]);
+                    high_[c] = std::max(high_[c], v[c]);
+                }
             }
+            done += n;
         }
+        return made_ >= settled + loop;
     }
-    float peak = 0;
-    for (int c = 0; c < 2; ++c) {
-        level.centre[c] = static_cast<float>(sum[c] / static_cast<double>(loop));
-        peak = std::max({peak, high[c] - level.centre[c], level.centre[c] - low[c]});
+
+    Measured result() const {
+        Measured m;
+        m.score = score_;
+        float peak = 0;
+        for (int c = 0; c < 2; ++c) {
+            m.centre[c] = static_cast<float>(sum_[c] / static_cast<double>(kBar * kMusicBars));
+            peak = std::max({peak, high_[c] - m.centre[c], m.centre[c] - low_[c]});
+        }
+        m.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+        return m;
     }
-    level.gain = peak > 0 ? kMusicPeak / peak : 0.0f;
+    const std::shared_ptr<const Score>& score() const { return score_; }
+
+private:
+    std::shared_ptr<const Score> score_;
+    MusicStream probe_;
+    size_t made_ = 0;
+    double sum_[2] = {0, 0};
+    float low_[2] = {0, 0}, high_[2] = {0, 0};
+};
+
+void publish(Level& level, const Measured& m) {
+    level.gain = m.gain;
+    level.centre[0] = m.centre[0];
+    level.centre[1] = m.centre[1];
     level.known.store(true, std::memory_order_release);
 }
 
-// The score and its level, once per process: a clip the store lets go of
-// between runs is made again for nothing.
-struct Music {
+// The score and its level, once per process. The level is worked out on a
+// thread of its own when the host asks ahead (prepare_run_music), so that
+// neither the first frame nor the run's start waits for a time round of
+// synthesis (music made meanwhile keeps time in silence); else by whoever
+// needs it first.
+struct Ahead {
     std::shared_ptr<const Score> score;
     std::shared_ptr<Level> level;
     std::shared_future<void> measured;
 };
-
-// The level is measured on a thread of its own when the host asks ahead
-// (prepare_run_music), so neither the first frame nor the run's start waits
-// for a time round of synthesis; else by whoever needs it first.
-Music& music(std::launch how) {
+Ahead& ahead(std::launch how) {
     static std::mutex mutex;
-    static Music made;
+    static Ahead made;
     std::lock_guard lock(mutex);
     if (!made.measured.valid()) {
         made.score = write_score();
         made.level = std::make_shared<Level>();
-        made.measured = std::async(how, [score = made.score, level = made.level, own_thread = how == std::launch::async] {
+        const bool own_thread = how == std::launch::async;
+        made.measured = std::async(how, [score = made.score, level = made.level, own_thread] {
 #ifdef __linux__
             // Behind the first frame's shader compiles and the game's own
-            // thread: the music only needs its level when it is first heard.
+            // thread: the level is only needed once the music is heard.
             if (own_thread) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #else
             (void)own_thread;
 #endif
-            measure(score, *level);
+            Measuring m(score);
+            while (!m.advance(std::numeric_limits<size_t>::max())) {
+            }
+            publish(*level, m.result());
         }).share();
     }
     return made;
 }
 
-}  // namespace
+// The level measured in slices (measure_run_music_in_slices), once begun;
+// main thread only.
+struct Sliced {
+    Measuring measuring;
+    std::shared_ptr<Level> level = std::make_shared<Level>();
+};
+std::unique_ptr<Sliced>& sliced() {
+    static std::unique_ptr<Sliced> s;
+    return s;
+}
 
-void prepare_run_music() { music(std::launch::async); }
-
-void wait_for_run_music() { music(std::launch::deferred).measured.wait(); }
-
-std::shared_ptr<zel::AudioClip> run_music() {
-    Music& m = music(std::launch::deferred);
-    // Nobody asked ahead (a host without threads to spare): measured here.
-    if (m.measured.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) m.measured.wait();
-    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = m.score, level = m.level] {
+std::shared_ptr<zel::AudioClip> music_clip(std::shared_ptr<const Score> score, std::shared_ptr<const Level> level) {
+    return zel::AudioClip::streamed(kBar * kMusicBars, 2, kRate, [score = std::move(score), level = std::move(level)] {
         return std::make_unique<MusicStream>(score, level);
     });
+}
+
+}  // namespace
+
+void prepare_run_music() { ahead(std::launch::async); }
+
+void wait_for_run_music() { ahead(std::launch::deferred).measured.wait(); }
+
+bool measure_run_music_in_slices(size_t frames) {
+    auto& s = sliced();
+    if (!s) s = std::make_unique<Sliced>();
+    if (s->level->known.load(std::memory_order_acquire)) return true;
+    if (!s->measuring.advance(frames)) return false;
+    publish(*s->level, s->measuring.result());
+    return true;
+}
+
+std::shared_ptr<zel::AudioClip> run_music() {
+    if (const auto& s = sliced()) return music_clip(s->measuring.score(), s->level);
+    const Ahead& a = ahead(std::launch::deferred);
+    // Nobody asked ahead: worked out here, before the music first plays.
+    if (a.measured.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) a.measured.wait();
+    return music_clip(a.score, a.level);
 }
 
 }  // namespace sounds

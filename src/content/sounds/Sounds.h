@@ -2,6 +2,7 @@
 // The game's sounds, synthesised when a sounding output first plays them
 // (see SoundContent.cpp for where they are registered). Each call builds the
 // clip afresh; the music's score and level are worked out once per process.
+#include <cstddef>
 #include <memory>
 
 #include "platform/audio_output.h"
@@ -18,14 +19,20 @@ inline constexpr int kMusicBars = 16;
 inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;
 std::shared_ptr<zel::AudioClip> run_music();
 // Starts working out the music's level on a thread of its own (a time round
-// of synthesis), so that nothing waits for it: music that starts before its
-// level is known stays silent until then and begins at its first frame. For
-// a host with a sounding output; harmless to call again. Without it, the
-// first run_music() works the level out before it returns.
+// of synthesis), so that nothing waits for it: music made before the level
+// is known keeps time in silence and sounds once it is. For a host with a
+// sounding output; harmless to call again. Without it (or the slices
+// below), the first run_music() works the level out before it returns.
 void prepare_run_music();
-// Blocks until the music's level is known (working it out here if nobody
-// has started to).
+// Blocks until the level is known, working it out here if nobody has begun.
 void wait_for_run_music();
+// For a host with no thread to spare (the page): the level is worked out a
+// slice per call, at least `frames` of music each, instead of all at once
+// when the music first plays, which held up the page's first frame. Music
+// made meanwhile keeps time in silence and sounds once the level is known.
+// True once it is. Main thread; once called, every later clip takes its
+// level from here.
+bool measure_run_music_in_slices(size_t frames);
 
 // How long each of the others lasts, which the store's clips are timed by
 // before (or without) their samples being made.

@@ -78,7 +78,8 @@ namespace zel::render {
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                           \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                     \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                           \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                     \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 struct GlApi {
 #define ZEL_GL_MEMBER(type, name) type name = nullptr;

@@ -156,7 +156,8 @@ void replay_buffer_sub_data(Reader& r, const GlApi& gl) {
     X(BindTexture)                                                                                              \
     X(ActiveTexture)                                                                                            \
     X(BindFramebuffer)                                                                                          \
-    X(BindRenderbuffer)
+    X(BindRenderbuffer)                                                                                         \
+    X(BlitFramebuffer)
 
 struct ReplayTable {
     Replay at[kOpCount] = {};

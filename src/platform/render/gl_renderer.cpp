@@ -1,6 +1,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/log.h"
@@ -53,16 +54,23 @@ struct Renderer::Impl {
     struct Offscreen {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
-    } offscreen;
+    };
+    Offscreen offscreen;
+    // The smaller buffer the scene draws into while scene_scale < 1.
+    Offscreen scene_target;
+    float scene_scale = 1;
 
-    void free_offscreen() {
-        if (offscreen.fbo) gl.DeleteFramebuffers(1, &offscreen.fbo);
-        if (offscreen.color) gl.DeleteRenderbuffers(1, &offscreen.color);
-        if (offscreen.depth) gl.DeleteRenderbuffers(1, &offscreen.depth);
-        offscreen = {};
+    void free_buffer(Offscreen& o) {
+        if (o.fbo) gl.DeleteFramebuffers(1, &o.fbo);
+        if (o.color) gl.DeleteRenderbuffers(1, &o.color);
+        if (o.depth) gl.DeleteRenderbuffers(1, &o.depth);
+        o = {};
     }
+    void free_offscreen() { free_buffer(offscreen); }
+    bool make_buffer(Offscreen& o, int width_px, int height_px);
     void bind_target(const GlApi& api) const { api.BindFramebuffer(GL_FRAMEBUFFER, offscreen.fbo); }
     bool frame(const World& w, int width_px, int height_px, bool force);
+    void draw_cameras(const GlApi& api, const World& w, int width_px, int height_px, int hidden_rows);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -107,9 +115,17 @@ void Renderer::shutdown() {
     d.textures.destroy(d.gl);
     d.meshes.destroy(d.gl);
     d.free_offscreen();
+    d.free_buffer(d.scene_target);
     d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     d.ready = false;
 }
+
+void Renderer::set_scene_scale(float scale) {
+    if (std::isnan(scale)) return;
+    impl_->scene_scale = std::clamp(scale, 0.1f, 1.0f);
+}
+
+float Renderer::scene_scale() const { return impl_->scene_scale; }
 
 bool Renderer::set_offscreen(int width_px, int height_px) {
     Impl& d = *impl_;
@@ -121,9 +137,16 @@ bool Renderer::set_offscreen(int width_px, int height_px) {
         return true;
     }
     if (d.offscreen.fbo && d.offscreen.width == width_px && d.offscreen.height == height_px) return true;
-    d.free_offscreen();
-    const GlApi& gl = d.gl;
-    auto& o = d.offscreen;
+    if (!d.make_buffer(d.offscreen, width_px, height_px)) {
+        d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+// Leaves the new buffer bound.
+bool Renderer::Impl::make_buffer(Offscreen& o, int width_px, int height_px) {
+    free_buffer(o);
     gl.GenFramebuffers(1, &o.fbo);
     gl.GenRenderbuffers(1, &o.color);
     gl.GenRenderbuffers(1, &o.depth);
@@ -138,8 +161,7 @@ bool Renderer::set_offscreen(int width_px, int height_px) {
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log::error("render: cannot make an offscreen framebuffer of " + std::to_string(width_px) + "x" +
                    std::to_string(height_px));
-        d.free_offscreen();
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        free_buffer(o);
         return false;
     }
     o.width = width_px;
@@ -158,6 +180,22 @@ void Renderer::forget_last_frame() { impl_->recorder.forget(); }
 bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool force) {
     stats = {};
     if (!ready || width_px < 1 || height_px < 1) return false;
+    const int scene_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_px) * scene_scale)));
+    const int scene_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_px) * scene_scale)));
+    bool scaled = scene_w < width_px || scene_h < height_px;
+    if (scaled && (scene_target.width != scene_w || scene_target.height != scene_h)) {
+        // A buffer that cannot be made is not asked for again at this size;
+        // the scene then draws at full size.
+        if (!make_buffer(scene_target, scene_w, scene_h)) scene_target = {};
+        scene_target.width = scene_w;
+        scene_target.height = scene_h;
+        recorder.forget();
+    } else if (!scaled && scene_target.width) {
+        free_buffer(scene_target);
+        recorder.forget();
+    }
+    scaled = scaled && scene_target.fbo;
+
     // A forced frame goes to GL directly; only a frame that may be skipped
     // is recorded to be compared with the last one made.
     if (force) recorder.forget();
@@ -172,12 +210,28 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
     api.DepthMask(GL_TRUE);
     api.ClearColor(0, 0, 0, 1);
     api.ClearDepth(1.0);
-    api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const int hidden_rows = Image::world_rows_hidden(w, width_px, height_px);
-    for (Camera* camera : Camera::all(w))
-        if (camera->is_active_and_enabled())
-            scene.draw(api, w, *camera, width_px, height_px, hidden_rows, look, textures, meshes, stats);
+    if (scaled) {
+        // The stretched scene covers every pixel of the target (black where
+        // no camera draws) and the interface tests no depth (its models
+        // clear their own), so the full-size target is never cleared.
+        api.BindFramebuffer(GL_FRAMEBUFFER, scene_target.fbo);
+        api.Viewport(0, 0, scene_w, scene_h);
+        api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // One row more than the interface hides: the filtered stretch would
+        // otherwise blend a row of black into the scene's last shown row.
+        const int hidden_rows = std::max(0, Image::world_rows_hidden(w, scene_w, scene_h) - 1);
+        draw_cameras(api, w, scene_w, scene_h, hidden_rows);
+        api.Disable(GL_SCISSOR_TEST);  // a blit is scissored like a draw
+        api.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_target.fbo);
+        api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen.fbo);
+        api.BlitFramebuffer(0, 0, scene_w, scene_h, 0, 0, width_px, height_px, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        bind_target(api);
+        api.Viewport(0, 0, width_px, height_px);
+    } else {
+        api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_cameras(api, w, width_px, height_px, Image::world_rows_hidden(w, width_px, height_px));
+    }
     ui.draw(api, w, width_px, height_px, textures, fonts.get(), scene, meshes, look, stats);
     const bool made = force ? true : recorder.end(false);
     stats.made = made;
@@ -187,6 +241,12 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
         meshes.collect(gl);
     }
     return made;
+}
+
+void Renderer::Impl::draw_cameras(const GlApi& api, const World& w, int width_px, int height_px, int hidden_rows) {
+    for (Camera* camera : Camera::all(w))
+        if (camera->is_active_and_enabled())
+            scene.draw(api, w, *camera, width_px, height_px, hidden_rows, look, textures, meshes, stats);
 }
 
 void Renderer::finish() {

@@ -123,6 +123,15 @@ public:
     // framebuffer cannot be made.
     bool set_offscreen(int width_px, int height_px);
 
+    // The share of the target's width and of its height that the 3D scene
+    // is drawn at. Below 1 the cameras draw into a buffer of that size,
+    // which is then stretched over the target (filtered), and the interface
+    // is drawn on top at the target's full size, so text stays sharp while
+    // the scene costs scale^2 of its pixels. 1 (every pixel, no extra
+    // buffer) unless a host sets it; clamped to [0.1, 1].
+    void set_scene_scale(float scale);
+    float scene_scale() const;
+
     // Waits until the GL has finished drawing (benchmarks time whole frames).
     void finish();
 

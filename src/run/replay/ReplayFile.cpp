@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kMagic[8] = {'Z', 'L', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr size_t kMaxVersionBytes = 64;
+constexpr uint16_t kFormatVersionOnly = 1;
 constexpr float kMaxFrameSeconds = 10;
 constexpr float kMaxTurn = 1e6f;        // degrees in one frame
 constexpr double kMaxClock = 1e9;       // seconds
@@ -52,16 +53,9 @@ class Writer {
 public:
     void bytes(const void* p, size_t n) { out_.append(static_cast<const char*>(p), n); }
     void u8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    void u16(uint16_t v) {
-        u8(static_cast<uint8_t>(v));
-        u8(static_cast<uint8_t>(v >> 8));
-    }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void u64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
-    }
+    void u16(uint16_t v) { little_endian(v); }
+    void u32(uint32_t v) { little_endian(v); }
+    void u64(uint64_t v) { little_endian(v); }
     void f32(float v) { u32(bits_of<uint32_t>(v)); }
     void f64(double v) { u64(bits_of<uint64_t>(v)); }
     void var(uint64_t v) {
@@ -79,6 +73,11 @@ public:
     std::string& out() { return out_; }
 
 private:
+    template <class U>
+    void little_endian(U v) {
+        for (size_t i = 0; i < sizeof v; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
+    }
+
     std::string out_;
 };
 
@@ -108,25 +107,9 @@ public:
         take(&v, 1);
         return v;
     }
-    uint16_t u16() {
-        uint8_t b[2] = {};
-        take(b, 2);
-        return static_cast<uint16_t>(b[0] | (b[1] << 8));
-    }
-    uint32_t u32() {
-        uint8_t b[4] = {};
-        take(b, 4);
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b[i]) << (8 * i);
-        return v;
-    }
-    uint64_t u64() {
-        uint8_t b[8] = {};
-        take(b, 8);
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[i]) << (8 * i);
-        return v;
-    }
+    uint16_t u16() { return little_endian<uint16_t>(); }
+    uint32_t u32() { return little_endian<uint32_t>(); }
+    uint64_t u64() { return little_endian<uint64_t>(); }
     float f32() { return bits_of<float>(u32()); }
     double f64() { return bits_of<double>(u64()); }
     uint64_t var() {
@@ -160,6 +143,15 @@ public:
     }
 
 private:
+    template <class U>
+    U little_endian() {
+        uint8_t b[sizeof(U)] = {};
+        take(b, sizeof b);
+        U v = 0;
+        for (size_t i = 0; i < sizeof b; ++i) v = static_cast<U>(v | static_cast<U>(b[i]) << (8 * i));
+        return v;
+    }
+
     std::string_view in_;
     size_t pos_ = 0;
     std::string error_;
@@ -263,6 +255,7 @@ std::string write(const Replay& r) {
     w.bytes(kMagic, sizeof kMagic);
     w.u16(kFormat);
     w.str(r.version.substr(0, kMaxVersionBytes));
+    w.str(r.rules.substr(0, kMaxVersionBytes));
     write_start(w, r.start);
 
     w.var(r.frames.size());
@@ -316,7 +309,7 @@ std::string write(const Replay& r) {
     return std::move(w.out());
 }
 
-ReadResult read(std::string_view bytes, std::string_view expected_version) {
+ReadResult read(std::string_view bytes, std::string_view expected_version, std::string_view expected_rules) {
     ReadResult result;
     auto refuse = [&](std::string why) {
         result.error = "not a replay this game can play: " + why;
@@ -328,19 +321,25 @@ ReadResult read(std::string_view bytes, std::string_view expected_version) {
     Reader r(bytes.substr(sizeof kMagic));
     const uint16_t format = r.u16();
     if (!r.ok()) return refuse(r.error());
-    if (format != kFormat)
+    if (format != kFormat && format != kFormatVersionOnly)
         return refuse("its format " + std::to_string(format) + " is not this game's (" + std::to_string(kFormat) + ")");
-    const size_t version_len = r.count(1, "version");
-    std::string version;
-    if (r.ok() && version_len > kMaxVersionBytes) r.fail("its version is too long");
-    if (r.ok()) {
-        version.resize(version_len);
-        r.take(version.data(), version_len);
-    }
+    // The version, then (format 2 on) the rules' digest: short printable text.
+    auto text = [&](const char* what) {
+        std::string s;
+        const size_t len = r.count(1, what);
+        if (r.ok() && len > kMaxVersionBytes) r.fail(std::string("its ") + what + " is too long");
+        if (r.ok()) {
+            s.resize(len);
+            r.take(s.data(), len);
+        }
+        for (char c : s)
+            if (r.ok() && (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E))
+                r.fail(std::string("its ") + what + " is not text");
+        return s;
+    };
+    std::string version = text("version");
+    std::string rules = format == kFormatVersionOnly ? std::string() : text("rules");
     if (!r.ok()) return refuse(r.error());
-    for (char c : version)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-            return refuse("its version is not text");
     // The checksum first: a damaged file says so, whatever else it holds.
     if (bytes.size() < sizeof kMagic + 4) return refuse("it ends too soon (truncated)");
     const std::string_view body = bytes.substr(0, bytes.size() - 4);
@@ -353,9 +352,13 @@ ReadResult read(std::string_view bytes, std::string_view expected_version) {
     }
     if (version != expected_version)
         return refuse("it was recorded by Zelvrin " + version + "; this is Zelvrin " + std::string(expected_version));
+    if (format != kFormatVersionOnly && rules != expected_rules)
+        return refuse("it was recorded by another build of Zelvrin " + version + " whose rules (levels, tuning or " +
+                      "replay format) differ from this one's, so it would not play the same");
 
     Replay out;
     out.version = std::move(version);
+    out.rules = std::move(rules);
     out.start = read_start(r);
 
     const size_t frames = r.count(1, "frame");
@@ -439,7 +442,7 @@ ReadResult read(std::string_view bytes, std::string_view expected_version) {
     return result;
 }
 
-ReadResult read_file(const std::string& path, std::string_view expected_version) {
+ReadResult read_file(const std::string& path, std::string_view expected_version, std::string_view expected_rules) {
     ReadResult result;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -458,7 +461,7 @@ ReadResult read_file(const std::string& path, std::string_view expected_version)
         result.error = "cannot read " + path;
         return result;
     }
-    return read(bytes, expected_version);
+    return read(bytes, expected_version, expected_rules);
 }
 
 }  // namespace replay

@@ -10,8 +10,9 @@
 // began, the same code plays the same run again, fixed step for fixed step.
 //
 // The file is binary and versioned: a magic, the format number, the game's
-// version (a replay of another version is refused: the rules may differ),
-// the start, the frames, the decisions, the ball's line (z and turn per
+// version and the digest of its rules (a replay of another version, or of a
+// build whose rules differ under the same version, is refused: it would not
+// play the same), the start, the frames, the decisions, the ball's line (z and turn per
 // fixed step, for the ghost; drawing only), the outcome, and a CRC-32 over
 // all of it. read() takes any bytes: a damaged, truncated or oversized file
 // is refused with a reason, never half read.
@@ -24,7 +25,9 @@
 
 namespace replay {
 
-inline constexpr uint16_t kFormat = 1;
+// Format 2 added the rules' digest; format 1 files (version only) of this
+// version are still read.
+inline constexpr uint16_t kFormat = 2;
 // A file is never larger than this: a recording stops (and says so) before.
 inline constexpr size_t kMaxFileBytes = 8u << 20;
 inline constexpr const char* kExtension = ".zrp";
@@ -104,8 +107,15 @@ struct Outcome {
 };
 [[nodiscard]] const char* end_name(Outcome::End e);
 
+// This build's digest of the sources its rules come from (levels, tuning,
+// physics, the replay format): written at build time by
+// cmake/RulesDigest.cmake.
+[[nodiscard]] std::string_view rules_digest();
+
 struct Replay {
     std::string version;  // the game's version that recorded it
+    // The recording build's rules digest; empty in a format 1 file.
+    std::string rules = std::string(rules_digest());
     Start start;
     std::vector<FrameInput> frames;
     std::vector<Note> notes;  // in frame, then stage, order
@@ -126,9 +136,12 @@ struct ReadResult {
 // The CRC-32 (IEEE) the file ends with, over everything before it.
 [[nodiscard]] uint32_t checksum(std::string_view bytes);
 
-// A replay only of this game version is accepted.
-[[nodiscard]] ReadResult read(std::string_view bytes, std::string_view expected_version);
+// A replay only of this game version, and (format 2 on) of these rules, is
+// accepted.
+[[nodiscard]] ReadResult read(std::string_view bytes, std::string_view expected_version,
+                              std::string_view expected_rules = rules_digest());
 // read() of a file's bytes; a file larger than kMaxFileBytes is refused unread.
-[[nodiscard]] ReadResult read_file(const std::string& path, std::string_view expected_version);
+[[nodiscard]] ReadResult read_file(const std::string& path, std::string_view expected_version,
+                                   std::string_view expected_rules = rules_digest());
 
 }  // namespace replay

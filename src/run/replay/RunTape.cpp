@@ -134,7 +134,7 @@ void RunTape::on_scene_switch(zel::World& w) {
         s.frame_count = clock.frame_count;
         s.time_scale = clock.time_scale;
         s.accumulator = w.fixed_accumulator();
-        bytes_ = kHeaderBytes + version_.size();
+        bytes_ = kHeaderBytes + version_.size() + tape_.rules.size();
         return;
     }
     // Playing: the world takes up the clocks the run began with.

@@ -85,6 +85,46 @@ TEST(ReplayFile, AnotherVersionIsRefusedByName) {
     EXPECT_NE(got.error.find("recorded by Zelvrin 9.8.7; this is Zelvrin 9.8.8"), std::string::npos) << got.error;
 }
 
+// The same run as a format 1 file wrote it: no rules digest after the version.
+std::string as_format_1(const std::string& v2) {
+    const size_t version_end = 11 + static_cast<unsigned char>(v2[10]);
+    const size_t rules_end = version_end + 1 + static_cast<unsigned char>(v2[version_end]);
+    std::string v1 = v2.substr(0, 8) + std::string("\x01\x00", 2) + v2.substr(10, version_end - 10) +
+                     v2.substr(rules_end, v2.size() - 4 - rules_end);
+    const uint32_t c = checksum(v1);
+    for (int i = 0; i < 4; ++i) v1.push_back(static_cast<char>(c >> (8 * i)));
+    return v1;
+}
+
+TEST(ReplayFile, TheSameVersionWithOtherRulesIsRefusedButAnOlderFormatOfItIsRead) {
+    Replay r = sample();
+    r.rules = "00000000deadbeef";
+    const std::string bytes = write(r);
+    const ReadResult other = read(bytes, "9.8.7", "00000000feedface");
+    EXPECT_FALSE(other.replay);
+    EXPECT_NE(other.error.find("another build of Zelvrin 9.8.7 whose rules"), std::string::npos) << other.error;
+    const ReadResult same = read(bytes, "9.8.7", "00000000deadbeef");
+    ASSERT_TRUE(same.replay) << same.error;
+    EXPECT_EQ(same.replay->rules, r.rules);
+
+    // A format 1 file carries no digest: this version's are read whole, other
+    // versions' still refused.
+    const std::string old = as_format_1(bytes);
+    const ReadResult v1 = read(old, "9.8.7", "00000000feedface");
+    ASSERT_TRUE(v1.replay) << v1.error;
+    EXPECT_TRUE(v1.replay->rules.empty());
+    EXPECT_EQ(v1.replay->start, r.start);
+    EXPECT_EQ(v1.replay->frames, r.frames);
+    EXPECT_EQ(v1.replay->notes, r.notes);
+    EXPECT_EQ(v1.replay->line, r.line);
+    EXPECT_EQ(v1.replay->outcome, r.outcome);
+    EXPECT_FALSE(read(old, "9.8.8", "00000000feedface").replay);
+
+    // A digest that is not short text is damage, like a bad version.
+    r.rules = std::string(65, 'a');
+    EXPECT_FALSE(read(write(r), "9.8.7", r.rules).replay);
+}
+
 TEST(ReplayFile, EveryCutAndEveryFlippedByteIsRefused) {
     const std::string bytes = write(sample());
     for (size_t n = 0; n < bytes.size(); ++n) {
@@ -111,7 +151,7 @@ TEST(ReplayFile, ForeignAndOversizedFilesAreRefused) {
     const Case cases[] = {
         {"empty", "", "not a Zelvrin replay"},
         {"text", "hello, world, this is not a replay", "not a Zelvrin replay"},
-        {"a newer format", std::string("ZLVRPLAY\x02\x00", 10) + std::string(40, '\0'), "format 2"},
+        {"a newer format", std::string("ZLVRPLAY\x03\x00", 10) + std::string(40, '\0'), "format 3"},
         {"too large", std::string(kMaxFileBytes + 1, 'Z'), "larger than"},
         {"bytes inserted", trailing, "damaged"},
     };
