@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/HostLog.h"
 #include "app/version.h"
+#include "engine/text/Texts.h"
 #include "platform/log.h"
 #include "platform/ui/immediate_gui.h"
 #include "run/GameManager.h"
@@ -223,10 +224,10 @@ void show_replay_label(App& app, const ReplayDriver& driver, float screen_w, flo
     zel::World& w = app.world();
     // Labels last one frame of the world; with none played, this draw's are ours alone.
     if (!framed) zel::immediate_gui(w).before_frame(w);
-    std::string text = "REPLAY";
+    std::string text = text::Get(text::T::ReplayTitle);
     if (driver.speed != 1) text += "  x" + std::to_string(driver.speed);
-    if (driver.done()) text += "  - over (" + controls.leave + ")";
-    else if (driver.paused) text += "  - paused (" + controls.resume + ")";
+    if (driver.done()) text += "  - " + text::Format(text::T::ReplayOver, {controls.leave});
+    else if (driver.paused) text += "  - " + text::Format(text::T::ReplayPaused, {controls.resume});
     const int total = static_cast<int>(driver.seconds_played());
     text += "\n" + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) +
             "   " + controls.line;

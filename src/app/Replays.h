@@ -116,7 +116,7 @@ private:
 // time played, and the host's own words for its controls. framed: frames
 // were played this draw (else the label is this draw's alone).
 struct ReplayControls {
-    std::string line;     // e.g. "Space pause  1 2 4 speed  Esc close"
+    std::string line;     // e.g. "Space pause  1 2 4 speed  Esc close", in the player's language
     std::string resume;   // after "paused", how to go on
     std::string leave;    // after "over", how to leave
 };

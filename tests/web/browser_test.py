@@ -326,16 +326,19 @@ def play(page, url, shots):  # noqa: C901
     check(True, "the run ends on the fail panel")
     share_on_fail_panel(page, url, shots)
     tap_until(page, "Fail/ZhuanPanBtn", located("Wheel/ZhuanBtn"), "the prize wheel")
-    time.sleep(1.0)
+    # The spin button goes once the wheel takes the tap; tapped again only
+    # while it is still there (a tap that came too early), never after.
+    tap_until(page, "Wheel/ZhuanBtn", "%s === null" % located("Wheel/ZhuanBtn"), "the wheel to take the spin")
+    # It turns for five seconds: two pictures a moment apart show it move.
+    moved = 0.0
     for _ in range(10):
-        tap_control(page, "Wheel/ZhuanBtn")
-        time.sleep(0.3)
         a = read_png(page.screenshot(os.path.join(shots, "wheel.png")))[2]
         time.sleep(0.3)
         b = read_png(page.screenshot(os.path.join(shots, "wheel-later.png")))[2]
-        if changed_share(a, b) > 0.02:
+        moved = max(moved, changed_share(a, b))
+        if moved > 0.02:
             break
-    check(changed_share(a, b) > 0.02, "the prize wheel spins on screen")
+    check(moved > 0.02, "the prize wheel spins on screen")
     # The home button takes no tap while the wheel still turns.
     tap_until(page, "Wheel/HomeBtn", "zelvrin.scene === 'MainMenuView'", "the menu after the wheel")
     check(True, "the wheel's home button leads back to the menu")

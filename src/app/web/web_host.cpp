@@ -93,7 +93,8 @@ void sendPageWords(const std::any& = {}) {
     const nlohmann::json words = {
         {"lost", text::Get(text::T::PagePictureLost)},     {"notBack", text::Get(text::T::PagePictureNotBack)},
         {"failed", text::Get(text::T::PagePictureFailed)}, {"reload", text::Get(text::T::PageReload)},
-        {"stopped", text::Get(text::T::PageStopped)},
+        {"stopped", text::Get(text::T::PageStopped)},      {"watch", text::Get(text::T::PageWatchLastRun)},
+        {"leave", text::Get(text::T::PageBackToGame)},     {"refused", text::Get(text::T::PageReplayRefused)},
     };
     status("words:" + words.dump());
 }
@@ -385,7 +386,8 @@ void WebHost::frame() {
     if (driver_) {
         const int played = driver_->play_due(*app_, dt);
         show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
-                          {"Space or tap: pause  1 2 4 speed  Esc back", "tap resumes", "tap to go back"},
+                          {text::Get(text::T::ReplayPageControls), text::Get(text::T::ReplayPageResume),
+                           text::Get(text::T::ReplayPageLeave)},
                           static_cast<float>(ratio_));
         if (driver_->done() && !replay_told_) {
             replay_told_ = true;

@@ -473,7 +473,8 @@ void WindowHost::on_replay_key(SDL_Scancode code) {
 void WindowHost::show_replay_state(bool framed) {
     const Size screen = screen_size();
     show_replay_label(*app_, *driver_, static_cast<float>(screen.w), static_cast<float>(screen.h), framed,
-                      {"Space pause  1 2 4 speed  Esc close", "Space resumes", "Esc closes"});
+                      {text::Get(text::T::ReplayWindowControls), text::Get(text::T::ReplayWindowResume),
+                       text::Get(text::T::ReplayWindowLeave)});
 }
 
 void WindowHost::poll_events() {

@@ -214,6 +214,25 @@ constexpr Row kRows[] = {
       "No se pudo recuperar la imagen. Tu progreso está guardado.", "无法恢复画面。你的进度已保存。"}},
     {T::PageReload, {"Reload", "Neu laden", "Recargar", "重新加载"}},
     {T::PageStopped, {"Zelvrin stopped: {0}", "Zelvrin wurde beendet: {0}", "Zelvrin se detuvo: {0}", "Zelvrin 已停止：{0}"}},
+    {T::PageWatchLastRun, {"Watch last run", "Letzten Lauf ansehen", "Ver la última partida", "观看上一局"}},
+    {T::PageBackToGame, {"Back to the game", "Zurück zum Spiel", "Volver al juego", "返回游戏"}},
+    {T::PageReplayRefused,
+     {"This run cannot be watched: {0}", "Dieser Lauf lässt sich nicht ansehen: {0}",
+      "Esta partida no se puede ver: {0}", "无法观看这一局：{0}"}},
+
+    {T::ReplayTitle, {"REPLAY", "WIEDERHOLUNG", "REPETICIÓN", "回放"}},
+    {T::ReplayOver, {"over ({0})", "vorbei ({0})", "fin ({0})", "结束（{0}）"}},
+    {T::ReplayPaused, {"paused ({0})", "pausiert ({0})", "en pausa ({0})", "已暂停（{0}）"}},
+    {T::ReplayWindowControls,
+     {"Space pause  1 2 4 speed  Esc close", "Leertaste Pause  1 2 4 Tempo  Esc schließt",
+      "Espacio pausa  1 2 4 velocidad  Esc cierra", "空格键暂停  1 2 4 倍速  Esc 关闭"}},
+    {T::ReplayWindowResume, {"Space resumes", "Leertaste: weiter", "Espacio reanuda", "空格键继续"}},
+    {T::ReplayWindowLeave, {"Esc closes", "Esc schließt", "Esc cierra", "Esc 关闭"}},
+    {T::ReplayPageControls,
+     {"Space or tap: pause  1 2 4 speed  Esc back", "Leertaste oder Tippen: Pause  1 2 4 Tempo  Esc zurück",
+      "Espacio o toque: pausa  1 2 4 velocidad  Esc vuelve", "空格键或轻触：暂停  1 2 4 倍速  Esc 返回"}},
+    {T::ReplayPageResume, {"tap resumes", "Tippen: weiter", "toca para seguir", "轻触继续"}},
+    {T::ReplayPageLeave, {"tap to go back", "Tippen: zurück", "toca para volver", "轻触返回"}},
 };
 
 static_assert(std::size(kRows) == kTextCount, "every key has one row");

@@ -162,6 +162,19 @@ enum class T : std::uint16_t {
     PagePictureFailed,
     PageReload,
     PageStopped,  // {0}: what the browser said
+    PageWatchLastRun,
+    PageBackToGame,
+    PageReplayRefused,  // {0}: why
+    // Watching a kept run: the label over it, and each host's controls
+    ReplayTitle,
+    ReplayOver,    // {0}: how to leave
+    ReplayPaused,  // {0}: how to resume
+    ReplayWindowControls,
+    ReplayWindowResume,
+    ReplayWindowLeave,
+    ReplayPageControls,
+    ReplayPageResume,
+    ReplayPageLeave,
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(T::Count);
