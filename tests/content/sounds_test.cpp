@@ -349,6 +349,28 @@ int music_level_in_slices() {
     return late == want ? 0 : 6;
 }
 
+// A window host works the level out on a thread of its own, and nothing
+// waits for it: music opened before it is known keeps time in silence, then
+// sounds in time, as if the level had been known at once. (Run on its own,
+// the level is not known yet at the first read here unless the thread is
+// quicker than the next lines; either way the stream must sound the same.)
+TEST(RunMusicLevel, WorkedOutAheadNothingWaitsAndTheMusicSoundsInTime) {
+    constexpr size_t n = 4096;
+    sounds::prepare_run_music();
+    auto before = sounds::run_music()->open_stream();
+    std::vector<float> early(4 * n), want(4 * n);
+    before->read(early.data(), n);
+    sounds::wait_for_run_music();
+    before->read(early.data() + 2 * n, n);
+    sounds::run_music()->open_stream()->read(want.data(), 2 * n);
+    ASSERT_TRUE(std::any_of(want.begin(), want.end(), [](float v) { return v != 0; }));
+    const auto half = static_cast<std::ptrdiff_t>(2 * n);
+    EXPECT_TRUE(std::all_of(early.begin(), early.begin() + half, [](float v) { return v == 0; }) ||
+                std::equal(early.begin(), early.begin() + half, want.begin()))
+        << "silent until the level is known, or heard as it will be";
+    EXPECT_TRUE(std::equal(early.begin() + half, early.end(), want.begin() + half)) << "in time once known";
+}
+
 TEST(RunMusicLevel, WorkedOutInSlicesItIsSilentUntilKnownThenAsIfKnownAtOnce) {
     EXPECT_EXIT(std::exit(music_level_in_slices()), ::testing::ExitedWithCode(0), "");
 }

@@ -5,7 +5,13 @@
 // The loop is made as it plays, a block at a time, from its score: each note
 // starts as its frame comes and sounds out over the next time round, echoes
 // included, so the loop has no seam and nothing of it is kept whole.
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -456,7 +462,8 @@ struct Measured {
 // a slice at a time, in the same blocks however it is sliced.
 class Measuring {
 public:
-    Measuring() : score_(write_score()), probe_(score_, std::make_shared<Level>()) {}
+    explicit Measuring(std::shared_ptr<const Score> score = write_score())
+        : score_(std::move(score)), probe_(score_, std::make_shared<Level>()) {}
 
     // Plays on by at least frames (whole blocks); true once the time round is through.
     bool advance(size_t frames) {
@@ -499,20 +506,45 @@ private:
     float low_[2] = {0, 0}, high_[2] = {0, 0};
 };
 
-Measured measure() {
-    Measuring m;
-    while (!m.advance(std::numeric_limits<size_t>::max())) {
-    }
-    return m.result();
+void publish(Level& level, const Measured& m) {
+    level.gain = m.gain;
+    level.centre[0] = m.centre[0];
+    level.centre[1] = m.centre[1];
+    level.known.store(true, std::memory_order_release);
 }
 
-// The level, once per process: worked out on a thread of its own when the
-// host asks ahead (prepare_run_music), else by whoever needs it first.
-std::shared_future<Measured> level(std::launch how) {
+// The score and its level, once per process. The level is worked out on a
+// thread of its own when the host asks ahead (prepare_run_music), so that
+// neither the first frame nor the run's start waits for a time round of
+// synthesis (music made meanwhile keeps time in silence); else by whoever
+// needs it first.
+struct Ahead {
+    std::shared_ptr<const Score> score;
+    std::shared_ptr<Level> level;
+    std::shared_future<void> measured;
+};
+Ahead& ahead(std::launch how) {
     static std::mutex mutex;
-    static std::shared_future<Measured> made;
+    static Ahead made;
     std::lock_guard lock(mutex);
-    if (!made.valid()) made = std::async(how, measure).share();
+    if (!made.measured.valid()) {
+        made.score = write_score();
+        made.level = std::make_shared<Level>();
+        const bool own_thread = how == std::launch::async;
+        made.measured = std::async(how, [score = made.score, level = made.level, own_thread] {
+#ifdef __linux__
+            // Behind the first frame's shader compiles and the game's own
+            // thread: the level is only needed once the music is heard.
+            if (own_thread) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#else
+            (void)own_thread;
+#endif
+            Measuring m(score);
+            while (!m.advance(std::numeric_limits<size_t>::max())) {
+            }
+            publish(*level, m.result());
+        }).share();
+    }
     return made;
 }
 
@@ -535,30 +567,25 @@ std::shared_ptr<zel::AudioClip> music_clip(std::shared_ptr<const Score> score, s
 
 }  // namespace
 
-void prepare_run_music() { level(std::launch::async); }
+void prepare_run_music() { ahead(std::launch::async); }
+
+void wait_for_run_music() { ahead(std::launch::deferred).measured.wait(); }
 
 bool measure_run_music_in_slices(size_t frames) {
     auto& s = sliced();
     if (!s) s = std::make_unique<Sliced>();
     if (s->level->known.load(std::memory_order_acquire)) return true;
     if (!s->measuring.advance(frames)) return false;
-    const Measured m = s->measuring.result();
-    s->level->gain = m.gain;
-    s->level->centre[0] = m.centre[0];
-    s->level->centre[1] = m.centre[1];
-    s->level->known.store(true, std::memory_order_release);
+    publish(*s->level, s->measuring.result());
     return true;
 }
 
 std::shared_ptr<zel::AudioClip> run_music() {
     if (const auto& s = sliced()) return music_clip(s->measuring.score(), s->level);
-    const Measured& m = level(std::launch::deferred).get();
-    auto known = std::make_shared<Level>();
-    known->gain = m.gain;
-    known->centre[0] = m.centre[0];
-    known->centre[1] = m.centre[1];
-    known->known.store(true, std::memory_order_release);
-    return music_clip(m.score, std::move(known));
+    const Ahead& a = ahead(std::launch::deferred);
+    // Nobody asked ahead: worked out here, before the music first plays.
+    if (a.measured.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) a.measured.wait();
+    return music_clip(a.score, a.level);
 }
 
 }  // namespace sounds

@@ -19,9 +19,13 @@ inline constexpr int kMusicBars = 16;
 inline constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBeatsPerMinute;
 std::shared_ptr<zel::AudioClip> run_music();
 // Starts working out the music's level on a thread of its own (a time round
-// of synthesis), so that the first run does not wait for it when its music
-// starts. For a host with a sounding output; harmless to call again.
+// of synthesis), so that nothing waits for it: music made before the level
+// is known keeps time in silence and sounds once it is. For a host with a
+// sounding output; harmless to call again. Without it (or the slices
+// below), the first run_music() works the level out before it returns.
 void prepare_run_music();
+// Blocks until the level is known, working it out here if nobody has begun.
+void wait_for_run_music();
 // For a host with no thread to spare (the page): the level is worked out a
 // slice per call, at least `frames` of music each, instead of all at once
 // when the music first plays, which held up the page's first frame. Music
