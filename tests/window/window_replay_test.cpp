@@ -114,8 +114,13 @@ TEST(WindowReplay, AReplaysPictureAtAMomentIsItsRunThere) {
 }
 
 TEST(WindowReplay, TheBestRunsGhostRidesInTheEndlessRun) {
-    const auto prefix = display_prefix();
-    if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
+    // A display of its own: the two pictures are compared pixel for pixel,
+    // and on the suite's shared display the other tests' windows come and go
+    // beside (and over) these.
+    VirtualDisplay x;
+    if (!x.ok() && x.problem().find("not installed") != std::string::npos) GTEST_SKIP() << x.problem();
+    ASSERT_TRUE(x.ok()) << x.problem();
+    const std::optional<std::string> prefix = "env -u WAYLAND_DISPLAY DISPLAY=" + x.name();
     TempDir with, without, shots;
     for (const TempDir* d : {&with, &without})
         ASSERT_EQ(run_game("", "--headless --play endless --autoplay --seconds 30 --seed 3 --data-dir " + d->str(), 300)
