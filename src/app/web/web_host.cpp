@@ -228,13 +228,13 @@ bool WebHost::open() {
     attrs.enableExtensionsByDefault = EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
-        status("error:this browser offers no WebGL 2");
+        status("error:no-webgl2");
         return false;
     }
     emscripten_webgl_make_context_current(gl_);
     fit_canvas();
     if (!start_renderer()) {
-        status("error:the renderer could not start (see the console)");
+        status("error:renderer");
         return false;
     }
     zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
@@ -283,7 +283,7 @@ bool WebHost::start_game() {
     app_ = std::make_unique<App>(options_);
     start_replay_if_wanted();
     if (!app_->start()) {
-        status("error:the game could not start (see the console)");
+        status("error:start");
         return false;
     }
     SetHostActivity(activity_);
