@@ -303,6 +303,24 @@ TEST_F(Ui, ABoldLabelGrowsOnlyAsFarAsItsBoldWordsFit) {
     Text::set_size_scale(1);
 }
 
+// A bold label breaks its lines, and reports its width, by the bold face's
+// measure: by the regular one its lines ran past the box they were laid in.
+TEST_F(Ui, ABoldLabelWrapsByItsBoldWords) {
+    auto* go = GameObject::create("label", &canvas->transform());
+    auto* text = go->add_component<Text>();
+    go->get_component<RectTransform>()->size_delta = {100, 100};
+    text->set_text("aaaa bbbb");  // 9 characters: 99 regular at 20, 108.9 bold
+    text->font_size = 20;
+    text->wrap = true;
+    Text::set_bold_measure([](std::string_view s, int size) { return Text::measure(s, size) * 1.1f; });
+    EXPECT_EQ(text->layout().size(), 1u);
+    EXPECT_NEAR(text->preferred_width(), 99.0f, 0.01f);
+    text->font_style = FontStyle::Bold;
+    EXPECT_EQ(text->layout().size(), 2u);
+    EXPECT_NEAR(text->preferred_width(), 108.9f, 0.01f);
+    Text::set_measure({});
+}
+
 // ---- Hit testing through the real pointer path --------------------------------
 
 TEST_F(Ui, TopmostTargetTakesTheClick) {

@@ -148,14 +148,15 @@ zel::Button* PillButton(const std::string& name, zel::Transform* parent, Vec2 po
     panel_art::Register();
     menu_art::Register();
     zel::Button* b = panel_kit::ImageButton(name, parent, pos, size, menu_art::kPill, tint);
-    float textX = 0;
+    float left = -size.x / 2 + 12, right = size.x / 2 - 12;
     if (!icon.empty()) {
-        const float s = size.y * 0.5f;
-        panel_kit::Picture("Icon", &b->transform(), {-size.x / 2 + size.y * 0.55f, 3}, {s, s}, icon)
-            ->raycast_target = false;
-        textX = s * 0.45f;
+        const float s = size.y * 0.5f, iconX = -size.x / 2 + size.y * 0.55f;
+        panel_kit::Picture("Icon", &b->transform(), {iconX, 3}, {s, s}, icon)->raycast_target = false;
+        // The words keep clear of the icon: a long translation at a large
+        // text size shrinks to the room right of it instead of running under it.
+        left = iconX + s / 2 + 6;
     }
-    text::Localize(panel_kit::Label("Text", &b->transform(), {textX, 3}, {size.x - 24, size.y}, "",
+    text::Localize(panel_kit::Label("Text", &b->transform(), {(left + right) / 2, 3}, {right - left, size.y}, "",
                                     {.size = static_cast<int>(size.y * 0.36f), .bold = true}),
                    label);
     Pressable(b);

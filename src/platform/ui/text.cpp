@@ -109,6 +109,9 @@ int Text::drawn_font_size() const {
 float Text::line_height() const { return static_cast<float>(drawn_font_size()) * kLineHeight * line_spacing; }
 
 std::vector<std::string> Text::wrapped_lines(float width, int size) const {
+    // Bold runs wider than regular: a bold label wraps by the face it is drawn in.
+    const bool bold = font_style == FontStyle::Bold || font_style == FontStyle::BoldItalic;
+    auto measure = [bold](std::string_view s, int px) { return bold ? measure_bold(s, px) : Text::measure(s, px); };
     std::vector<std::string> out;
     for (std::string_view para : split_lines(text_)) {
         if (!wrap || measure(para, size) <= width) {
@@ -144,7 +147,8 @@ std::vector<std::string> Text::wrapped_lines(float width, int size) const {
 float Text::preferred_width() const {
     float w = 0;
     const int size = drawn_font_size();
-    for (std::string_view line : split_lines(text_)) w = std::max(w, measure(line, size));
+    const bool bold = font_style == FontStyle::Bold || font_style == FontStyle::BoldItalic;
+    for (std::string_view line : split_lines(text_)) w = std::max(w, bold ? measure_bold(line, size) : measure(line, size));
     return w;
 }
 
