@@ -61,8 +61,13 @@ struct Shot {
 }  // namespace
 
 TEST(WindowShots, TheRunAsAPlayerSeesIt) {
-    const auto prefix = display_prefix();
-    if (!prefix) GTEST_SKIP() << "no display and no xvfb-run";
+    // A display of its own: on the suite's shared one, with other tests'
+    // windows coming and going, the level shot once came out without its
+    // run (few colours, no badges) in a whole loaded run.
+    VirtualDisplay x;
+    if (!x.ok() && x.problem().find("not installed") != std::string::npos) GTEST_SKIP() << x.problem();
+    ASSERT_TRUE(x.ok()) << x.problem();
+    const std::optional<std::string> prefix = "env -u WAYLAND_DISPLAY DISPLAY=" + x.name();
     const Shot shots[] = {
         {"endless ridden by the bot", "--play endless --autoplay --seconds 6",
          [](const Image& img) {
