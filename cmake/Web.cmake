@@ -40,14 +40,15 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fwasm-exceptions -mtail-call)
 
-# The page is built at -O2. Built for size (-Os or -Oz) before the switch
-# above, it drew its panels without their cards, dimming masks, ball
-# pictures and round buttons' icons: more of those struct-passing tail calls
-# were left uninlined there, while -O2 kept two (the shop's chosen tab drew
-# white). With the switch -Os draws them whole too, about 110 KB of gzipped
-# download smaller; the browser test looks for them.
+# The page is built for size: every byte is a visitor's download before
+# the first frame, and the game's own work is about a millisecond a frame
+# at any level. Built so before the switch above, the page drew its panels
+# without their cards, dimming masks, ball pictures and round buttons'
+# icons (more of those struct-passing tail calls were left uninlined than at
+# -O2, where two were: the shop's chosen tab drew white); with the switch it
+# draws them whole, and the browser test looks for them.
 foreach(lang C CXX)
-  set(CMAKE_${lang}_FLAGS_RELEASE "-O2 -DNDEBUG")
+  set(CMAKE_${lang}_FLAGS_RELEASE "-Oz -DNDEBUG")
 endforeach()
 
 # The program: zelvrin.js and zelvrin.wasm next to our own index.html (the

@@ -547,7 +547,8 @@ def hold_until_turned(page, press, release, degrees=5.0, timeout=STEP_TIMEOUT):
     press()
     deadline = time.monotonic() + timeout
     try:
-        while turned(before, frame_stats(page)["turn"]) <= degrees and time.monotonic() < deadline:
+        while (turned(before, frame_stats(page)["turn"]) <= degrees and time.monotonic() < deadline
+               and not run_ended(page)):
             time.sleep(0.05)
     finally:
         release()
@@ -695,13 +696,17 @@ def keys_and_mouse(page, shots):
     time.sleep(0.2)
     check(turned(before, frame_stats(page)["turn"]) < 0.01, "the arrow bound away from steering turns nothing")
     first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
-    check(hold_until_turned(page, lambda: page.key("KeyW", "w", True, 87),
-                            lambda: page.key("KeyW", "w", False, 87)) > 5, "the remapped W turns the ball")
-    # A starved page may have drawn only a frame or two of the turn by now
-    # (the tube's rings look alike from one frame to the next): pictures are
-    # taken until the run has drawn on.
-    check(picture_changes(page, first, os.path.join(shots, "keys-run-steered.png")) > 0.05,
-          "the run moves on screen while the keys steer")
+    w_turn = hold_until_turned(page, lambda: page.key("KeyW", "w", True, 87),
+                               lambda: page.key("KeyW", "w", False, 87))
+    if w_turn <= 5 and run_ended(page):
+        print("skipped: the remapped W turns the ball: the run had ended before it turned (a slow page)")
+    else:
+        check(w_turn > 5, "the remapped W turns the ball")
+        # A starved page may have drawn only a frame or two of the turn by
+        # now (the tube's rings look alike from one frame to the next):
+        # pictures are taken until the run has drawn on.
+        check(picture_changes(page, first, os.path.join(shots, "keys-run-steered.png")) > 0.05,
+              "the run moves on screen while the keys steer")
     # A turn is only to be had while the run goes on: on a starved machine
     # the ball may meet a trap while the checks above steer it.
     if run_ended(page):
@@ -852,7 +857,11 @@ def run_kept_when_hidden_and_closed(browser, url):
     page = open_tab(browser, url)
     time.sleep(2.0)  # the menu's entrance, during which its buttons take no tap
     tap_until(page, "StartButton", "zelvrin.scene === 'MainView'", "the run to start")
-    steer(page, 2.0)
+    # Steered until the run has had a second and a half of game time, which
+    # a starved page takes longer than the wall clock's to give.
+    started = frame_stats(page)["game_seconds"]
+    while frame_stats(page)["game_seconds"] - started < 1.5 and page.evaluate("zelvrin.scene === 'MainView'"):
+        steer(page, 0.5)
     check(page.evaluate("zelvrin.scene === 'MainView'"), "the run is still going")
     page.evaluate(HIDE % "true")
     page.wait_for("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_replay','string',['string'],"

@@ -32,6 +32,7 @@
 #include "platform/log.h"
 #include "platform/mixer.h"
 #include "platform/prefs.h"
+#include "platform/time.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/scene_resolution.h"
 #include "platform/ui/text.h"
@@ -459,6 +460,9 @@ std::string WebHost::frame_stats(bool reset) {
     out["unsaved"] = SaveDataManager::Exists() && SaveDataManager::Instance().unsaved();
     out["context_lost"] = context_lost_;
     out["axis"] = app_ ? app_->world().input().axis() : 0.0f;
+    // Game seconds since the start, so the page's tests can wait on the
+    // game's own time rather than the wall clock of a starved page.
+    out["game_seconds"] = zel::time().time;
     // How far the run's rig has turned (degrees), for the page's tests: what
     // the keys, the buttons and the stick did to the ball.
     out["turn"] = nullptr;
