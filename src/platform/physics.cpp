@@ -268,13 +268,14 @@ bool Collider::participates() const {
 
 Rigidbody* Collider::attached_rigidbody() const {
     // Asked for every collider on every step; the walk up the tree is made
-    // again only when the tree has changed.
-    if (bodies_revision_ != GameObject::tree_revision()) {
+    // again only when the tree has changed shape (the bodies' flags are read
+    // below, each time).
+    if (bodies_revision_ != GameObject::shape_revision()) {
         bodies_.clear();
         for (GameObject* g = game_object(); g; g = g->parent_object())
             for (const auto& c : g->components())
                 if (auto* rb = component_cast<Rigidbody>(c.get())) bodies_.push_back(rb);
-        bodies_revision_ = GameObject::tree_revision();
+        bodies_revision_ = GameObject::shape_revision();
     }
     for (Rigidbody* rb : bodies_)
         if (component_alive(rb) && rb->enabled() && !rb->destroy_pending()) return rb;

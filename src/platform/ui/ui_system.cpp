@@ -119,10 +119,10 @@ struct CanvasRoots {
     static std::vector<GameObject*> of(const World& w) {
         UiSystem* ui = w.system<UiSystem>();
         if (!ui) return w.roots();
-        if (ui->canvas_roots_revision_ != GameObject::tree_revision()) {
+        if (ui->canvas_roots_revision_ != GameObject::shape_revision()) {
             ui->canvas_roots_.clear();
             for (GameObject* root : w.roots()) find_canvas_roots(root, ui->canvas_roots_);
-            ui->canvas_roots_revision_ = GameObject::tree_revision();
+            ui->canvas_roots_revision_ = GameObject::shape_revision();
         }
         std::vector<GameObject*> out;
         out.reserve(ui->canvas_roots_.size());
@@ -132,11 +132,77 @@ struct CanvasRoots {
     }
 };
 
+// The walk of collect(..., targets_only) over the kept nodes: the same
+// checks in the same order, without looking up components.
+struct KeptTargets {
+    static void collect(const World& w, std::vector<Batch>& batches) {
+        UiSystem* ui = w.system<UiSystem>();
+        if (ui->targets_revision_ != GameObject::shape_revision()) build(w, *ui);
+        const auto& nodes = ui->target_nodes_;
+        for (uint32_t i = 0; i < nodes.size(); i = nodes[i].end) walk(*ui, i, -1, batches);
+    }
+
+private:
+    static void build(const World& w, UiSystem& ui) {
+        const std::vector<GameObject*> roots = CanvasRoots::of(w);
+        ui.target_nodes_.clear();
+        ui.target_graphics_.clear();
+        for (GameObject* root : roots) add(ui, root);
+        ui.targets_revision_ = GameObject::shape_revision();
+    }
+    // A hidden object is kept unopened, as hidden panels are many and large:
+    // shown again before the next change of shape, it is walked as before.
+    static void add(UiSystem& ui, GameObject* go) {
+        const auto at = static_cast<uint32_t>(ui.target_nodes_.size());
+        const auto first = static_cast<uint32_t>(ui.target_graphics_.size());
+        if (!go->active_in_hierarchy() || go->destroyed()) {
+            ui.target_nodes_.push_back({go, nullptr, at + 1, first, first, false});
+            return;
+        }
+        for (auto& c : go->components())
+            if (auto* g = component_cast<Graphic>(c.get())) ui.target_graphics_.push_back(g);
+        ui.target_nodes_.push_back(
+            {go, go->get_component<Canvas>(), 0, first, static_cast<uint32_t>(ui.target_graphics_.size()), true});
+        for (size_t i = 0; i < go->children().size(); ++i) add(ui, go->children()[i].get());
+        ui.target_nodes_[at].end = static_cast<uint32_t>(ui.target_nodes_.size());
+    }
+    static void walk(const UiSystem& ui, uint32_t i, int batch, std::vector<Batch>& batches) {
+        const UiSystem::TargetNode& n = ui.target_nodes_[i];
+        GameObject* go = n.go;
+        if (!n.opened) {
+            zel::collect(go, batch, batches, true);
+            return;
+        }
+        if (!go->active_in_hierarchy() || go->destroyed()) return;
+        if (const Canvas* canvas = n.canvas) {
+            if (!canvas->enabled()) return;
+            if (batch < 0) {
+                batches.push_back({canvas, canvas->sorting_order, !canvas->renders_in_camera_space(), batches.size(), {}});
+                batch = static_cast<int>(batches.size() - 1);
+            } else if (canvas->override_sorting) {
+                const Batch& outer = batches[batch];
+                batches.push_back({outer.root, canvas->sorting_order, outer.overlay, batches.size(), {}});
+                batch = static_cast<int>(batches.size() - 1);
+            }
+        }
+        if (batch >= 0)
+            for (uint32_t k = n.first_graphic; k < n.graphic_end; ++k) {
+                Graphic* g = ui.target_graphics_[k];
+                if (!g->destroyed() && g->is_active_and_enabled() && g->raycast_target)
+                    batches[batch].items.push_back({g, nullptr});
+            }
+        for (uint32_t c = i + 1; c < n.end; c = ui.target_nodes_[c].end) walk(ui, c, batch, batches);
+    }
+};
+
 namespace {
 
 std::vector<Batch> sorted_batches(const World& w, bool targets_only) {
     std::vector<Batch> batches;
-    for (GameObject* root : CanvasRoots::of(w)) collect(root, -1, batches, targets_only);
+    if (targets_only && w.system<UiSystem>())
+        KeptTargets::collect(w, batches);
+    else
+        for (GameObject* root : CanvasRoots::of(w)) collect(root, -1, batches, targets_only);
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
         if (a.overlay != b.overlay) return b.overlay;
