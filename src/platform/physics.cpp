@@ -395,9 +395,13 @@ void Physics::after_fixed_step(World&) {
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
         if (!c->participates()) continue;
-        const bool body = c->attached_rigidbody() != nullptr;
-        taking.push_back({slot, c, c->transform().world_matrix(), body});
-        any_body |= body;
+        // Filled in place: a braced copy went through the stack every time.
+        Placements::Taking& t = taking.emplace_back();
+        t.slot = slot;
+        t.c = c;
+        t.body = c->attached_rigidbody() != nullptr;
+        t.m = c->transform().world_matrix();
+        any_body |= t.body;
     }
     // Without a body no pair is tested (a menu, a run between balls): the
     // volumes are placed only when something may touch them.
