@@ -102,13 +102,42 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches, bool target
         collect(go->children()[i].get(), batch, batches, targets_only);
 }
 
-void find_canvas_roots(GameObject* go, std::vector<Ref<GameObject>>& out) {
-    if (go->destroyed()) return;
-    if (go->get_component<Canvas>()) {
-        out.emplace_back(go);
-        return;
+// The objects a walk from the roots would stop at first, in the order it
+// would meet them (it stops at an object holding a canvas, and at a
+// destroyed one), worked out from the canvases themselves rather than a walk
+// of the whole 3D scene: an object holding a canvas, with no canvas above
+// it and nothing destroyed on its way up.
+std::vector<GameObject*> roots_among_canvases(const World& w) {
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> found;
+    const std::vector<GameObject*> roots = w.roots();
+    for (const Canvas* canvas : Canvas::all()) {
+        GameObject* go = canvas->game_object();
+        if (!go || &go->world() != &w || canvas->destroyed()) continue;
+        bool outermost = true;
+        for (GameObject* g = go; g && outermost; g = g->parent_object())
+            outermost = !g->destroyed() && (g == go || !g->get_component<Canvas>());
+        if (!outermost || std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == go; }))
+            continue;
+        // Where the walk meets it: the index of each object on the way down.
+        std::vector<size_t> at;
+        GameObject* top = go;
+        for (GameObject* g = go; g->parent_object(); g = g->parent_object()) {
+            const auto& siblings = g->parent_object()->children();
+            const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == g; });
+            at.push_back(static_cast<size_t>(it - siblings.begin()));
+            top = g->parent_object();
+        }
+        const auto root_at = std::find(roots.begin(), roots.end(), top);
+        if (root_at == roots.end()) continue;  // not in the scene's trees
+        at.push_back(static_cast<size_t>(root_at - roots.begin()));
+        std::reverse(at.begin(), at.end());
+        found.emplace_back(std::move(at), go);
     }
-    for (size_t i = 0; i < go->children().size(); ++i) find_canvas_roots(go->children()[i].get(), out);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 }  // namespace
@@ -121,7 +150,7 @@ struct CanvasRoots {
         if (!ui) return w.roots();
         if (ui->canvas_roots_revision_ != GameObject::shape_revision()) {
             ui->canvas_roots_.clear();
-            for (GameObject* root : w.roots()) find_canvas_roots(root, ui->canvas_roots_);
+            for (GameObject* go : roots_among_canvases(w)) ui->canvas_roots_.emplace_back(go);
             ui->canvas_roots_revision_ = GameObject::shape_revision();
         }
         std::vector<GameObject*> out;
