@@ -71,21 +71,28 @@ struct Batch {
     std::vector<std::pair<Graphic*, MeshRenderer*>> items;
 };
 
+// The batch a canvas puts what it holds in: one of its own when it is the
+// outermost or sorts on its own, else the one it is in. False when it is
+// switched off, which hides all it holds.
+bool enter_canvas(const Canvas& canvas, int& batch, std::vector<Batch>& batches) {
+    if (!canvas.enabled()) return false;
+    if (batch < 0) {
+        batches.push_back({&canvas, canvas.sorting_order, !canvas.renders_in_camera_space(), batches.size(), {}});
+        batch = static_cast<int>(batches.size() - 1);
+    } else if (canvas.override_sorting) {
+        const Batch& outer = batches[batch];
+        batches.push_back({outer.root, canvas.sorting_order, outer.overlay, batches.size(), {}});
+        batch = static_cast<int>(batches.size() - 1);
+    }
+    return true;
+}
+
 // targets_only: what a pointer can hit, the raycast targets alone; the
 // draw order is the same, so the topmost hit is the same.
 void collect(GameObject* go, int batch, std::vector<Batch>& batches, bool targets_only) {
     if (!go->active_in_hierarchy() || go->destroyed()) return;
-    if (auto* canvas = go->get_component<Canvas>()) {
-        if (!canvas->enabled()) return;  // a switched-off canvas hides all it holds
-        if (batch < 0) {
-            batches.push_back({canvas, canvas->sorting_order, !canvas->renders_in_camera_space(), batches.size(), {}});
-            batch = static_cast<int>(batches.size() - 1);
-        } else if (canvas->override_sorting) {
-            const Batch& outer = batches[batch];
-            batches.push_back({outer.root, canvas->sorting_order, outer.overlay, batches.size(), {}});
-            batch = static_cast<int>(batches.size() - 1);
-        }
-    }
+    if (auto* canvas = go->get_component<Canvas>())
+        if (!enter_canvas(*canvas, batch, batches)) return;
     if (batch >= 0)
         for (auto& c : go->components()) {
             if (c->destroyed()) continue;
@@ -203,17 +210,7 @@ private:
             return;
         }
         if (!go->active_in_hierarchy() || go->destroyed()) return;
-        if (const Canvas* canvas = n.canvas) {
-            if (!canvas->enabled()) return;
-            if (batch < 0) {
-                batches.push_back({canvas, canvas->sorting_order, !canvas->renders_in_camera_space(), batches.size(), {}});
-                batch = static_cast<int>(batches.size() - 1);
-            } else if (canvas->override_sorting) {
-                const Batch& outer = batches[batch];
-                batches.push_back({outer.root, canvas->sorting_order, outer.overlay, batches.size(), {}});
-                batch = static_cast<int>(batches.size() - 1);
-            }
-        }
+        if (n.canvas && !enter_canvas(*n.canvas, batch, batches)) return;
         if (batch >= 0)
             for (uint32_t k = n.first_graphic; k < n.graphic_end; ++k) {
                 Graphic* g = ui.target_graphics_[k];
