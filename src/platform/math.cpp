@@ -17,10 +17,19 @@ Quat quat_angle_axis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+namespace {
+// quat_angle_axis about a unit axis of the frame, which normalizes to
+// itself exactly: the same values without the square root and division.
+Quat about_unit_axis(float degrees, const Vec3& unit) {
+    if (degrees == 0.0f) return Quat(1.0f, unit * (glm::radians(degrees) * 0.5f));
+    return glm::angleAxis(glm::radians(degrees), unit);
+}
+}  // namespace
+
 Quat quat_from_euler(const Vec3& d) {
-    Quat qx = quat_angle_axis(d.x, kRight);
-    Quat qy = quat_angle_axis(d.y, kUp);
-    Quat qz = quat_angle_axis(d.z, kForward);
+    Quat qx = about_unit_axis(d.x, kRight);
+    Quat qy = about_unit_axis(d.y, kUp);
+    Quat qz = about_unit_axis(d.z, kForward);
     return glm::normalize(qy * qx * qz);
 }
 

@@ -56,7 +56,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         holder = self->world().take_root(self);
     }
     if (!holder) return;
-    ++GameObject::tree_revision_;
+    GameObject::note_tree_change();
     self->parent_ = parent ? parent->owner_ : nullptr;
     if (!world_stale_) mark_world_stale();
     if (parent) {
@@ -184,7 +184,7 @@ void GameObject::attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    ++tree_revision_;
+    note_tree_change();
     if (!active_in_hierarchy_) return;  // awake waits until the object is shown
     raw->awoken_ = true;
     raw->awake();

@@ -248,7 +248,15 @@ public:
     // Something that looks over a tree every frame can skip the frames where
     // this has not moved.
     static uint64_t tree_revision() { return tree_revision_; }
-    static void note_tree_change() { ++tree_revision_; }
+    // Moves when a tree changes shape alone: a component added or removed,
+    // an object removed or moved to another parent; not when one is shown
+    // or hidden (an object made without components moves neither, until one
+    // is added). For what reads the shape once and the flags live.
+    static uint64_t shape_revision() { return shape_revision_; }
+    static void note_tree_change() {
+        ++tree_revision_;
+        ++shape_revision_;
+    }
     // For create() (std::make_shared needs them public); use create().
     GameObject(World* world, std::string name);
     ~GameObject() override;
@@ -339,6 +347,7 @@ private:
     void attach(std::shared_ptr<Component> c);
     void propagate_active(bool parent_active);
     static inline uint64_t tree_revision_ = 0;
+    static inline uint64_t shape_revision_ = 0;
     void run_destroy();
 
     World* world_;

@@ -268,13 +268,14 @@ bool Collider::participates() const {
 
 Rigidbody* Collider::attached_rigidbody() const {
     // Asked for every collider on every step; the walk up the tree is made
-    // again only when the tree has changed.
-    if (bodies_revision_ != GameObject::tree_revision()) {
+    // again only when the tree has changed shape (the bodies' flags are read
+    // below, each time).
+    if (bodies_revision_ != GameObject::shape_revision()) {
         bodies_.clear();
         for (GameObject* g = game_object(); g; g = g->parent_object())
             for (const auto& c : g->components())
                 if (auto* rb = component_cast<Rigidbody>(c.get())) bodies_.push_back(rb);
-        bodies_revision_ = GameObject::tree_revision();
+        bodies_revision_ = GameObject::shape_revision();
     }
     for (Rigidbody* rb : bodies_)
         if (component_alive(rb) && rb->enabled() && !rb->destroy_pending()) return rb;
@@ -394,9 +395,13 @@ void Physics::after_fixed_step(World&) {
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
         if (!c->participates()) continue;
-        const bool body = c->attached_rigidbody() != nullptr;
-        taking.push_back({slot, c, c->transform().world_matrix(), body});
-        any_body |= body;
+        // Filled in place: a braced copy went through the stack every time.
+        Placements::Taking& t = taking.emplace_back();
+        t.slot = slot;
+        t.c = c;
+        t.body = c->attached_rigidbody() != nullptr;
+        t.m = c->transform().world_matrix();
+        any_body |= t.body;
     }
     // Without a body no pair is tested (a menu, a run between balls): the
     // volumes are placed only when something may touch them.

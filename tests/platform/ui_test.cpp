@@ -827,6 +827,63 @@ TEST_F(Ui, RaycastsSeeCanvasesMadeMovedAndRemovedSinceTheLast) {
     (void)f;
 }
 
+// Hit tests keep the interface's shape between changes of shape and read
+// every flag at each test: each step below flips one thing between two
+// raycasts, and the second must see it.
+TEST_F(Ui, KeptHitTargetsFollowEveryChangeBetweenRaycasts) {
+    auto* back = box("back", {0, 0, 100, 100});
+    auto* panel = GameObject::create("panel", &canvas->transform());
+    panel->add_component<RectTransform>()->stretch_to_parent();
+    auto* inside = box("inside", {0, 0, 100, 100}, &panel->transform());
+    panel->set_active(false);
+    auto top = [&] {
+        Graphic* g = UiSystem::raycast(w, {5, 5});
+        return g ? g->game_object()->name() : std::string("none");
+    };
+    EXPECT_EQ(top(), "back");
+    // Hidden when the list was kept, then shown: walked all the same.
+    panel->set_active(true);
+    EXPECT_EQ(top(), "inside");
+    // A graphic added to an object that had none, and one made anew.
+    auto* lid = GameObject::create("lid", &inside->transform());
+    auto* lrt = lid->add_component<RectTransform>();
+    lrt->stretch_to_parent();
+    EXPECT_EQ(top(), "inside");
+    lid->add_component<Image>();
+    EXPECT_EQ(top(), "lid");
+    // Flags: not a target, disabled, hidden.
+    lid->get_component<Image>()->raycast_target = false;
+    EXPECT_EQ(top(), "inside");
+    inside->get_component<Image>()->set_enabled(false);
+    EXPECT_EQ(top(), "back");
+    inside->get_component<Image>()->set_enabled(true);
+    EXPECT_EQ(top(), "inside");
+    inside->set_active(false);
+    EXPECT_EQ(top(), "back");
+    inside->set_active(true);
+    // A nested canvas switched off, then sorted in front of a later canvas.
+    auto* nested = panel->add_component<Canvas>();
+    EXPECT_EQ(top(), "inside");
+    nested->set_enabled(false);
+    EXPECT_EQ(top(), "back");
+    nested->set_enabled(true);
+    auto* front_go = GameObject::create("Front");
+    front_go->add_component<Canvas>()->sorting_order = 1;
+    box("front", {0, 0, 100, 100}, &front_go->transform());
+    EXPECT_EQ(top(), "front");
+    nested->override_sorting = true;
+    nested->sorting_order = 2;
+    EXPECT_EQ(top(), "inside");
+    // Destroyed: gone once the frame has ended.
+    destroy(panel);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(top(), "front");
+    destroy(front_go);
+    w.frame(1.0f / 60);
+    EXPECT_EQ(top(), "back");
+    (void)back;
+}
+
 TEST(UiInstall, RefusesDuringAFrame) {
     World w;
     struct Installer : Component {

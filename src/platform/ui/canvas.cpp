@@ -7,6 +7,19 @@
 
 namespace zel {
 
+namespace {
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(registry(), this); }
+
+const std::vector<Canvas*>& Canvas::all() { return registry(); }
+
 void Canvas::awake() { ensure_rect_transform(game_object()); }
 
 Vec2 Canvas::screen_size() const {

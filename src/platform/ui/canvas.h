@@ -40,6 +40,7 @@
 // same order overlay canvases draw over camera-space ones.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/scene/camera.h"
@@ -63,6 +64,15 @@ enum class ScreenMatch : uint8_t { WidthOrHeight, ShortSide };
 
 class Canvas : public InterfaceRoot {
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    // Every canvas of the process in no particular order, destroyed ones
+    // included until freed: where the interface's walks look for their
+    // roots, without crossing the 3D scene.
+    static const std::vector<Canvas*>& all();
+
     RenderMode render_mode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> camera;  // the camera of a camera-space canvas
     float plane_distance = 100;

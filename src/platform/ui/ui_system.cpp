@@ -71,21 +71,28 @@ struct Batch {
     std::vector<std::pair<Graphic*, MeshRenderer*>> items;
 };
 
+// The batch a canvas puts what it holds in: one of its own when it is the
+// outermost or sorts on its own, else the one it is in. False when it is
+// switched off, which hides all it holds.
+bool enter_canvas(const Canvas& canvas, int& batch, std::vector<Batch>& batches) {
+    if (!canvas.enabled()) return false;
+    if (batch < 0) {
+        batches.push_back({&canvas, canvas.sorting_order, !canvas.renders_in_camera_space(), batches.size(), {}});
+        batch = static_cast<int>(batches.size() - 1);
+    } else if (canvas.override_sorting) {
+        const Batch& outer = batches[batch];
+        batches.push_back({outer.root, canvas.sorting_order, outer.overlay, batches.size(), {}});
+        batch = static_cast<int>(batches.size() - 1);
+    }
+    return true;
+}
+
 // targets_only: what a pointer can hit, the raycast targets alone; the
 // draw order is the same, so the topmost hit is the same.
 void collect(GameObject* go, int batch, std::vector<Batch>& batches, bool targets_only) {
     if (!go->active_in_hierarchy() || go->destroyed()) return;
-    if (auto* canvas = go->get_component<Canvas>()) {
-        if (!canvas->enabled()) return;  // a switched-off canvas hides all it holds
-        if (batch < 0) {
-            batches.push_back({canvas, canvas->sorting_order, !canvas->renders_in_camera_space(), batches.size(), {}});
-            batch = static_cast<int>(batches.size() - 1);
-        } else if (canvas->override_sorting) {
-            const Batch& outer = batches[batch];
-            batches.push_back({outer.root, canvas->sorting_order, outer.overlay, batches.size(), {}});
-            batch = static_cast<int>(batches.size() - 1);
-        }
-    }
+    if (auto* canvas = go->get_component<Canvas>())
+        if (!enter_canvas(*canvas, batch, batches)) return;
     if (batch >= 0)
         for (auto& c : go->components()) {
             if (c->destroyed()) continue;
@@ -102,13 +109,42 @@ void collect(GameObject* go, int batch, std::vector<Batch>& batches, bool target
         collect(go->children()[i].get(), batch, batches, targets_only);
 }
 
-void find_canvas_roots(GameObject* go, std::vector<Ref<GameObject>>& out) {
-    if (go->destroyed()) return;
-    if (go->get_component<Canvas>()) {
-        out.emplace_back(go);
-        return;
+// The objects a walk from the roots would stop at first, in the order it
+// would meet them (it stops at an object holding a canvas, and at a
+// destroyed one), worked out from the canvases themselves rather than a walk
+// of the whole 3D scene: an object holding a canvas, with no canvas above
+// it and nothing destroyed on its way up.
+std::vector<GameObject*> roots_among_canvases(const World& w) {
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> found;
+    const std::vector<GameObject*> roots = w.roots();
+    for (const Canvas* canvas : Canvas::all()) {
+        GameObject* go = canvas->game_object();
+        if (!go || &go->world() != &w || canvas->destroyed()) continue;
+        bool outermost = true;
+        for (GameObject* g = go; g && outermost; g = g->parent_object())
+            outermost = !g->destroyed() && (g == go || !g->get_component<Canvas>());
+        if (!outermost || std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == go; }))
+            continue;
+        // Where the walk meets it: the index of each object on the way down.
+        std::vector<size_t> at;
+        GameObject* top = go;
+        for (GameObject* g = go; g->parent_object(); g = g->parent_object()) {
+            const auto& siblings = g->parent_object()->children();
+            const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == g; });
+            at.push_back(static_cast<size_t>(it - siblings.begin()));
+            top = g->parent_object();
+        }
+        const auto root_at = std::find(roots.begin(), roots.end(), top);
+        if (root_at == roots.end()) continue;  // not in the scene's trees
+        at.push_back(static_cast<size_t>(root_at - roots.begin()));
+        std::reverse(at.begin(), at.end());
+        found.emplace_back(std::move(at), go);
     }
-    for (size_t i = 0; i < go->children().size(); ++i) find_canvas_roots(go->children()[i].get(), out);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 }  // namespace
@@ -119,10 +155,10 @@ struct CanvasRoots {
     static std::vector<GameObject*> of(const World& w) {
         UiSystem* ui = w.system<UiSystem>();
         if (!ui) return w.roots();
-        if (ui->canvas_roots_revision_ != GameObject::tree_revision()) {
+        if (ui->canvas_roots_revision_ != GameObject::shape_revision()) {
             ui->canvas_roots_.clear();
-            for (GameObject* root : w.roots()) find_canvas_roots(root, ui->canvas_roots_);
-            ui->canvas_roots_revision_ = GameObject::tree_revision();
+            for (GameObject* go : roots_among_canvases(w)) ui->canvas_roots_.emplace_back(go);
+            ui->canvas_roots_revision_ = GameObject::shape_revision();
         }
         std::vector<GameObject*> out;
         out.reserve(ui->canvas_roots_.size());
@@ -132,11 +168,67 @@ struct CanvasRoots {
     }
 };
 
+// The walk of collect(..., targets_only) over the kept nodes: the same
+// checks in the same order, without looking up components.
+struct KeptTargets {
+    static void collect(const World& w, std::vector<Batch>& batches) {
+        UiSystem* ui = w.system<UiSystem>();
+        if (ui->targets_revision_ != GameObject::shape_revision()) build(w, *ui);
+        const auto& nodes = ui->target_nodes_;
+        for (uint32_t i = 0; i < nodes.size(); i = nodes[i].end) walk(*ui, i, -1, batches);
+    }
+
+private:
+    static void build(const World& w, UiSystem& ui) {
+        const std::vector<GameObject*> roots = CanvasRoots::of(w);
+        ui.target_nodes_.clear();
+        ui.target_graphics_.clear();
+        for (GameObject* root : roots) add(ui, root);
+        ui.targets_revision_ = GameObject::shape_revision();
+    }
+    // A hidden object is kept unopened, as hidden panels are many and large:
+    // shown again before the next change of shape, it is walked as before.
+    static void add(UiSystem& ui, GameObject* go) {
+        const auto at = static_cast<uint32_t>(ui.target_nodes_.size());
+        const auto first = static_cast<uint32_t>(ui.target_graphics_.size());
+        if (!go->active_in_hierarchy() || go->destroyed()) {
+            ui.target_nodes_.push_back({go, nullptr, at + 1, first, first, false});
+            return;
+        }
+        for (auto& c : go->components())
+            if (auto* g = component_cast<Graphic>(c.get())) ui.target_graphics_.push_back(g);
+        ui.target_nodes_.push_back(
+            {go, go->get_component<Canvas>(), 0, first, static_cast<uint32_t>(ui.target_graphics_.size()), true});
+        for (size_t i = 0; i < go->children().size(); ++i) add(ui, go->children()[i].get());
+        ui.target_nodes_[at].end = static_cast<uint32_t>(ui.target_nodes_.size());
+    }
+    static void walk(const UiSystem& ui, uint32_t i, int batch, std::vector<Batch>& batches) {
+        const UiSystem::TargetNode& n = ui.target_nodes_[i];
+        GameObject* go = n.go;
+        if (!n.opened) {
+            zel::collect(go, batch, batches, true);
+            return;
+        }
+        if (!go->active_in_hierarchy() || go->destroyed()) return;
+        if (n.canvas && !enter_canvas(*n.canvas, batch, batches)) return;
+        if (batch >= 0)
+            for (uint32_t k = n.first_graphic; k < n.graphic_end; ++k) {
+                Graphic* g = ui.target_graphics_[k];
+                if (!g->destroyed() && g->is_active_and_enabled() && g->raycast_target)
+                    batches[batch].items.push_back({g, nullptr});
+            }
+        for (uint32_t c = i + 1; c < n.end; c = ui.target_nodes_[c].end) walk(ui, c, batch, batches);
+    }
+};
+
 namespace {
 
 std::vector<Batch> sorted_batches(const World& w, bool targets_only) {
     std::vector<Batch> batches;
-    for (GameObject* root : CanvasRoots::of(w)) collect(root, -1, batches, targets_only);
+    if (targets_only && w.system<UiSystem>())
+        KeptTargets::collect(w, batches);
+    else
+        for (GameObject* root : CanvasRoots::of(w)) collect(root, -1, batches, targets_only);
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
         if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
         if (a.overlay != b.overlay) return b.overlay;

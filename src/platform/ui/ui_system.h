@@ -92,10 +92,25 @@ public:
 private:
     friend struct CanvasRoots;
     // The outermost objects holding a canvas, in the order a walk from the
-    // roots meets them, as of GameObject::tree_revision(): the interface's
+    // roots meets them, as of GameObject::shape_revision(): the interface's
     // walks start there instead of crossing the whole 3D scene each event.
     std::vector<Ref<GameObject>> canvas_roots_;
     uint64_t canvas_roots_revision_ = ~uint64_t{0};
+    // Every object below those roots in walk order, with its canvas and its
+    // graphics, as of the same revision: a hit test walks this instead of
+    // asking each object for its components. Flags (shown, enabled, raycast
+    // target, sorting) are read at each test.
+    friend struct KeptTargets;
+    struct TargetNode {
+        GameObject* go;
+        const Canvas* canvas;
+        uint32_t end;  // one past the last node of its subtree
+        uint32_t first_graphic, graphic_end;
+        bool opened;  // false: hidden when kept, its subtree not kept
+    };
+    std::vector<TargetNode> target_nodes_;
+    std::vector<Graphic*> target_graphics_;
+    uint64_t targets_revision_ = ~uint64_t{0};
 
     std::vector<Ref<GridLayout>> grids_;
     Ref<GameObject> editing_;
