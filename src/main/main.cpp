@@ -8,9 +8,6 @@
 #include "app/window/icon.h"
 #include "app/window/window_host.h"
 #endif
-#if ZELVRIN_LAZY_WINDOW_LIBRARIES
-#include "window_libraries.h"
-#endif
 
 namespace {
 
@@ -63,12 +60,6 @@ int main(int argc, char** argv) {
     if (replay && o.headless) return app::run_replay_headless(o, *replay);
     if (o.headless || o.validate_levels) return app::run_headless(o, script ? &*script : nullptr);
 #if ZELVRIN_HAS_WINDOW
-#if ZELVRIN_LAZY_WINDOW_LIBRARIES
-    if (const char* why = zelvrin_main::load_window_libraries()) {
-        std::cerr << "zelvrin: cannot open a window without its libraries (" << why << "); run it with --headless\n";
-        return 2;
-    }
-#endif
     return app::window::run_window(o, script ? &*script : nullptr, replay ? &*replay : nullptr);
 #else
     std::cerr << "zelvrin: this build has no window (SDL2 or OpenGL was missing when it was built); "
