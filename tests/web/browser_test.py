@@ -3,10 +3,11 @@
 up, the settings open and a setting is changed, the page's back navigation
 closes them, the start button starts a run that is steered by a finger and
 ends on the fail panel, whose share puts the line on the clipboard (or says
-it could not), the prize wheel spins and leads home, the shop and the level
-select open and close, the sound starts with the first tap, and a reload
-finds the changed profile. The keys and the mouse drive the menu and a run,
-which a lost GPU context pauses and whose scene comes back with the context.
+it could not), the prize wheel spins and leads home, the shop (its chosen
+tab in its own colour) and the level select open and close, the sound
+starts with the first tap, and a reload finds the changed profile. The keys
+and the mouse drive the menu and a run, which a lost GPU context pauses and
+whose scene comes back with the context.
 The page installs, and an offline reload draws the menu from the service
 worker's copy. Saves: a tab closed at once after a save keeps it, and a
 refused write, a refused open and a browser without storage tell the player.
@@ -118,6 +119,12 @@ def changed_share(a, b, step=4):
 def panel_card(p):
     """The dark blue of a panel's card (the fail panel's, the wheel's)."""
     return abs(p[0] - 37) < 12 and abs(p[1] - 44) < 12 and abs(p[2] - 71) < 14
+
+
+def tab_orange(p):
+    """The shop's chosen tab, its face and its lighter top."""
+    r, g, b = p
+    return r > 200 and 120 < g < 210 and b < 100
 
 
 def white(p):
@@ -406,6 +413,17 @@ def play(page, url, shots):  # noqa: C901
         check(picture_changes(page, menu, os.path.join(shots, page_name.lower() + ".png"), 0.2) > 0.2,
               f"the {page_name.lower()} page covers the menu")
         if page_name == "Shop":
+            # The chosen tab in its own orange, a colour handed by value
+            # through a call in return position (drawn white when such a
+            # call lost it). Pictures are taken until it is: the page may
+            # still be sliding in.
+            path, end = os.path.join(shots, "shop.png"), time.time() + STEP_TIMEOUT
+            while True:
+                orange = share(read_png(page.screenshot(path))[2], tab_orange, (0.27, 0.1, 0.4, 0.18), 1)
+                if orange >= 0.3 or time.time() > end:
+                    break
+                time.sleep(0.2)
+            check(orange >= 0.3, f"the shop's chosen tab is orange ({orange:.0%} of it)")
             tap_until(page, "Shop/Back", "!" + located("Shop/Back"), "the shop to close")
         else:
             page.evaluate("history.back()")
