@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,39 @@ TEST(Mesh, SolidsFaceOutwardAndTheTunnelWallFacesItsAxis) {
     }
     EXPECT_GT(inner, 0);
     EXPECT_GT(outer, 0);
+}
+
+// Rings along the wall cut it into steps of equal length, each triangle still
+// wound to face the way its normals point, and draw the same area as one.
+TEST(Mesh, TubeRingsStepEvenlyAlongTheWallAndKeepItsFacing) {
+    for (int rings : {1, 4}) {
+        TubeSection s;
+        s.inner_radius = 4;
+        s.outer_radius = 4.5f;
+        s.length = 20;
+        s.segments = 12;
+        s.rings = rings;
+        auto tube = Mesh::tube_section(s);
+        ASSERT_TRUE(tube->valid());
+        std::set<float> steps;
+        float wall_area = 0;
+        for (size_t t = 0; t + 2 < tube->indices.size(); t += 3) {
+            const uint32_t a = tube->indices[t], b = tube->indices[t + 1], c = tube->indices[t + 2];
+            const Vec3 n = tube->normals[a];
+            if (n.z != 0) continue;  // end caps
+            const Vec3 face = glm::cross(tube->positions[b] - tube->positions[a], tube->positions[c] - tube->positions[a]);
+            // The winding's front, as recalculated normals take it, is the normals' side.
+            EXPECT_GT(glm::dot(face, n), 0) << rings << " " << t;
+            wall_area += glm::length(face) / 2;
+            for (uint32_t i : {a, b, c}) steps.insert(tube->positions[i].z);
+        }
+        ASSERT_EQ(steps.size(), static_cast<size_t>(rings + 1)) << rings;
+        int k = 0;
+        for (float z : steps) EXPECT_NEAR(z, 20.0f * static_cast<float>(k++) / static_cast<float>(rings), 1e-4);
+        // Both walls of 12 flat sides, 20 long.
+        const float side = 2 * std::sin(glm::radians(15.0f));
+        EXPECT_NEAR(wall_area, 12 * side * (4 + 4.5f) * 20, 1e-2) << rings;
+    }
 }
 
 TEST(Mesh, RecalculatedNormalsFollowTheWindingAndBadIndicesAreInvalid) {

@@ -301,6 +301,51 @@ TEST_F(SceneDraw, ACamerasOwnFogRangeOverridesTheLook) {
     EXPECT_TRUE(close(center(), rgba(kSky), 3)) << str(center());
 }
 
+// A wall lit at its vertices, finely tessellated, shows what the same wall
+// lit at each pixel shows, rim and fog and the texture included; a wall of
+// one ring along its length does not, which the comparison must be able
+// to see.
+TEST_F(SceneDraw, AVertexLitTubeShowsThePixelLitPictureWithinAFewLevels) {
+    Camera* cam = add_camera(kSky);
+    cam->transform().set_position({0, 1.5f, -2});
+    cam->transform().set_rotation(quat_from_euler({8, 0, 0}));
+    cam->fog_start = 6;
+    cam->fog_end = 40;
+    GameObject::create("Sun")->add_component<Light>()->transform().set_rotation(quat_from_euler({35, 0, 0}));
+    auto texture = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) texture->set_pixel(x, y, (y / 8) % 2 ? kRed : Color::rgb255(240, 240, 250));
+    auto tube_of = [&](int rings) {
+        TubeSection s;
+        s.inner_radius = 4;
+        s.outer_radius = 4.4f;
+        s.length = 20;
+        s.segments = 48;
+        s.rings = rings;
+        return Mesh::tube_section(s);
+    };
+    auto mat = std::make_shared<Material>("Standard", Color::rgb255(200, 220, 255));
+    mat->set_main_texture(texture);
+    auto* tube = GameObject::create("Tube")->add_component<MeshRenderer>(tube_of(8), mat);
+    tube->transform().set_position({0, 0, -4});
+    draw();
+    const std::vector<uint8_t> per_pixel = pixels;
+    auto worst_against_per_pixel = [&] {
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (i % 4 != 3) worst = std::max(worst, std::abs(int(pixels[i]) - int(per_pixel[i])));
+        return worst;
+    };
+    mat->shader = "VertexLit";
+    draw();
+    EXPECT_LE(worst_against_per_pixel(), 6);
+    // Not all fog or all sky: the wall shows both stripes.
+    EXPECT_GT(count_unlike(rgba(kSky), 0, 0, kWidth, kHeight), kWidth * kHeight / 2);
+    tube->mesh = tube_of(1);
+    draw();
+    EXPECT_GT(worst_against_per_pixel(), 12);
+}
+
 TEST_F(SceneDraw, DrawScaleShrinksTheMeshAboutItsCentreAndZeroHidesIt) {
     add_camera(kSky);
     MeshRenderer* quad = add_quad({0, 0, 5}, {2, 2}, kRed);

@@ -80,12 +80,18 @@ void register_assets() {
         s.outer_radius = kTubeRadius + kTubeWallThickness;
         s.length = kSegmentLength;
         s.segments = 48;
+        // The wall is lit at its vertices: rings close enough that the rim
+        // and the fog, which change fastest beside the eye, follow the
+        // picture lit per pixel within a few levels.
+        s.rings = 8;
         return zel::Mesh::tube_section(s);
     });
     for (int skin = 1; skin <= skins::kTubeSkinCount; ++skin)
         zel::Resources::add_asset(TunnelView::TexturePath(skin), [skin] { return skins::tube_texture(skin); });
     zel::Resources::add_asset(kTubeMaterial, [] {
-        auto m = std::make_shared<zel::Material>("Standard");
+        // Lit at its vertices: the wall fills most of the screen, and its
+        // light changes slowly along it.
+        auto m = std::make_shared<zel::Material>("VertexLit");
         m->set_main_texture(zel::Resources::load<zel::Texture>(TunnelView::TexturePath(1)));
         return m;
     });

@@ -58,13 +58,21 @@ std::vector<uint8_t> half_level(const std::vector<uint8_t>& src, int w, int h) {
 
 GLuint TextureCache::white(const GlApi& gl) {
     if (!white_) {
-        const uint8_t px[4] = {255, 255, 255, 255};
+        // Sampled like the game's own textures (smooth, mipmapped, repeating):
+        // a software driver compiles a shader per kind of texture a program
+        // reads, so a white pixel of a kind of its own costs a compile and
+        // its memory, for the same white.
+        std::vector<uint8_t> px(2 * 2 * 4, 255);
         gl.GenTextures(1, &white_);
         gl.BindTexture(GL_TEXTURE_2D, white_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     return white_;
 }

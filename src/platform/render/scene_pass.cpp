@@ -17,76 +17,32 @@ namespace {
 // a draw does not use is left out by the preprocessor rather than skipped
 // by a branch on a uniform, since a software rasteriser runs every side of
 // such a branch for every pixel. The first line is the version, then the
-// variant's defines: LIT, FOG, CLIP, VCOLOR (the vertices' colours tint),
-// BLEND (0 opaque, 1 alpha, 2 additive),
-// LIGHTS (0 to 4) and POINTS (a bit per light that is a point light).
-const char* kVertexSrc = R"(#version 330 core
-in vec3 a_position;
-in vec3 a_normal;
-in vec2 a_uv;
-in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
-uniform mat4 u_view_proj;
-uniform vec4 u_uv_st;
-uniform vec4 u_clip;          // min x, min y, max x, max y in the world's xy plane
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-#if LIT
-    v_normal = u_normal_matrix * a_normal;
-#else
-    v_normal = vec3(0.0);
-#endif
-    v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
-#if VCOLOR
-    v_color = a_color;
-#else
-    v_color = vec4(1.0);
-#endif
-    // Clipped by planes rather than a discard in the fragment stage, which
-    // would keep every fragment of every draw from being rejected by depth
-    // before it is shaded. WebGL 2 has no clip planes, so there the
-    // fragment stage discards instead.
-#if CLIP && !defined(GL_ES)
-    gl_ClipDistance[0] = world.x - u_clip.x;
-    gl_ClipDistance[1] = world.y - u_clip.y;
-    gl_ClipDistance[2] = u_clip.z - world.x;
-    gl_ClipDistance[3] = u_clip.w - world.y;
-#endif
-    gl_Position = u_view_proj * world;
-}
-)";
-
-const char* kFragmentSrc = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform vec3 u_eye;
+// variant's defines: LIT, VSHADE (shaded at the vertices), FOG, CLIP,
+// VCOLOR (the vertices' colours tint), BLEND (0 opaque, 1 alpha, 2
+// additive), LIGHTS (0 to 4) and POINTS (a bit per light that is a point
+// light), then kShadeSrc, the lighting both stages may do.
+//
+// A draw shaded at the vertices works out its light, tint and fog there,
+// and each pixel is only its texel times v_mul plus v_add: such a variant
+// takes the draw's lighting, blending and tint as uniforms instead (a
+// branch per vertex is cheap), so that the unlit draws, the effects and
+// the large vertex-lit surfaces of a camera share one program.
+const char* kShadeSrc = R"(uniform vec3 u_eye;
 uniform vec3 u_ambient;
+uniform vec3 u_emission;
 uniform vec4 u_light_vec[4];  // xyz towards the light (directional) or its position (point)
-uniform vec4 u_clip;          // as in the vertex stage; read here only where clip planes are missing
 uniform vec4 u_light_color[4];  // rgb times intensity, a the range of a point light
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;     // start, 1 / (end - start)
 uniform float u_rim;
 uniform float u_specular;
-out vec4 o_color;
 #if LIT
-// Light i's diffuse and highlight at this pixel.
-void add_light(int i, bool point, vec3 n, vec3 v, float ndv, inout vec3 light, inout vec3 spec) {
+// Light i's diffuse and highlight at p.
+void add_light(int i, bool point, vec3 p, vec3 n, vec3 v, float ndv, inout vec3 light, inout vec3 spec) {
     vec3 l = u_light_vec[i].xyz;
     float att = 1.0;
     if (point) {
-        vec3 d = u_light_vec[i].xyz - v_world;
+        vec3 d = u_light_vec[i].xyz - p;
         float dl = length(d);
         l = d / max(dl, 1e-5);
         att = clamp(1.0 - dl / max(u_light_color[i].a, 1e-5), 0.0, 1.0);
@@ -108,11 +64,117 @@ void add_light(int i, bool point, vec3 n, vec3 v, float ndv, inout vec3 light, i
     float s16 = s8 * s8;
     spec += u_light_color[i].rgb * (s16 * s16 * u_specular * att);
 }
+// The light at p with the unit normal n, seen along the unit v towards the
+// eye: diffuse (the ambient in it), highlight, and the rim's strength.
+void shade(vec3 p, vec3 n, vec3 v, out vec3 light, out vec3 spec, out float rim) {
+    light = u_ambient;
+    spec = vec3(0.0);
+    // A constant count: the compiler unrolls the loop and folds each kind.
+    float ndv = dot(n, v);
+    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, p, n, v, ndv, light, spec);
+    float facing = 1.0 - clamp(ndv, 0.0, 1.0);
+    rim = facing * facing * facing * u_rim;
+}
+#endif
+)";
+
+const char* kVertexSrc = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform vec4 u_uv_st;
+uniform vec4 u_clip;          // min x, min y, max x, max y in the world's xy plane
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+#if VSHADE
+uniform vec4 u_color;
+// x: lit, y: alpha from the texel and the tint (else opaque), z: added
+// light (fades to nothing in the fog rather than to its colour).
+uniform vec3 u_draw;
+out vec4 v_mul;
+out vec4 v_add;
+#endif
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+#if LIT && !VSHADE
+    v_normal = u_normal_matrix * a_normal;
+#else
+    v_normal = vec3(0.0);
+#endif
+#if VSHADE
+    vec4 tint = u_color * a_color;
+    vec3 mul = tint.rgb;
+    vec3 add = vec3(0.0);
+    vec3 to_eye = u_eye - world.xyz;
+    float dd = max(dot(to_eye, to_eye), 1e-10);
+    float inv_dist = inversesqrt(dd);
+#if LIGHTS > 0
+    if (u_draw.x > 0.5) {
+        // Only the front is lit: this stage does not know which side shows.
+        vec3 light, spec;
+        float rim;
+        shade(world.xyz, normalize(u_normal_matrix * a_normal), to_eye * inv_dist, light, spec, rim);
+        // rgb * light + spec + (rgb * 0.5 + 0.5) * rim + emission, gathered.
+        mul = tint.rgb * (light + vec3(0.5 * rim));
+        add = spec + vec3(0.5 * rim) + u_emission;
+    }
+#endif
+#if FOG
+    float f = clamp((dd * inv_dist - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+    mul *= 1.0 - f;
+    add = add * (1.0 - f) + u_fog_color * (f * (1.0 - u_draw.z));
+#endif
+    v_mul = vec4(mul, tint.a * u_draw.y);
+    v_add = vec4(add, 1.0 - u_draw.y);
+    v_color = vec4(1.0);
+#elif VCOLOR
+    v_color = a_color;
+#else
+    v_color = vec4(1.0);
+#endif
+    v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
+    // Clipped by planes rather than a discard in the fragment stage, which
+    // would keep every fragment of every draw from being rejected by depth
+    // before it is shaded. WebGL 2 has no clip planes, so there the
+    // fragment stage discards instead.
+#if CLIP && !defined(GL_ES)
+    gl_ClipDistance[0] = world.x - u_clip.x;
+    gl_ClipDistance[1] = world.y - u_clip.y;
+    gl_ClipDistance[2] = u_clip.z - world.x;
+    gl_ClipDistance[3] = u_clip.w - world.y;
+#endif
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kFragmentSrc = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_clip;          // as in the vertex stage; read here only where clip planes are missing
+out vec4 o_color;
+#if VSHADE
+in vec4 v_mul;
+in vec4 v_add;
+#else
+uniform vec4 u_color;
 #endif
 void main() {
 #if CLIP && defined(GL_ES)
     if (v_world.x < u_clip.x || v_world.y < u_clip.y || v_world.x > u_clip.z || v_world.y > u_clip.w) discard;
 #endif
+#if VSHADE
+    o_color = texture(u_texture, v_uv) * v_mul + v_add;
+#else
 #if VCOLOR
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
 #else
@@ -129,15 +191,10 @@ void main() {
 #if LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = to_eye * inv_dist;
-    vec3 light = u_ambient;
-    vec3 spec = vec3(0.0);
-    // A constant count: the compiler unrolls the loop and folds each kind.
-    float ndv = dot(n, v);
-    for (int i = 0; i < LIGHTS; ++i) add_light(i, ((POINTS >> i) & 1) != 0, n, v, ndv, light, spec);
-    float facing = 1.0 - clamp(ndv, 0.0, 1.0);
-    float fresnel = facing * facing * facing;
-    rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * (fresnel * u_rim) + u_emission;
+    vec3 light, spec;
+    float rim;
+    shade(v_world, n, to_eye * inv_dist, light, spec, rim);
+    rgb = rgb * light + spec + (rgb * 0.5 + 0.5) * rim + u_emission;
 #endif
 #if BLEND == 0
     float alpha = 1.0;
@@ -154,6 +211,7 @@ void main() {
 #endif
 #endif
     o_color = vec4(rgb, alpha);
+#endif
 }
 )";
 
@@ -164,13 +222,16 @@ std::string variant_source(const char* src, uint32_t key) {
     const bool lit = key & ScenePass::kKeyLit;
     const uint32_t lights = lit ? (key >> ScenePass::kKeyLightShift) & 7u : 0u;
     const uint32_t points = lit ? (key >> ScenePass::kKeyPointShift) & 15u : 0u;
-    std::string defines = "#define LIT " + std::to_string(lit ? 1 : 0) + "\n#define FOG " +
-                          std::to_string((key & ScenePass::kKeyFog) ? 1 : 0) + "\n#define CLIP " +
-                          std::to_string((key & ScenePass::kKeyClip) ? 1 : 0) + "\n#define VCOLOR " +
-                          std::to_string((key & ScenePass::kKeyVertexColor) ? 1 : 0) + "\n#define BLEND " +
-                          std::to_string((key >> ScenePass::kKeyBlendShift) & 3u) + "\n#define LIGHTS " +
-                          std::to_string(lights) + "\n#define POINTS " + std::to_string(points) + "\n";
-    s.insert(line, defines);
+    auto define = [](const char* name, uint32_t value) {
+        return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    };
+    const std::string defines =
+        define("LIT", lit ? 1 : 0) + define("VSHADE", (key & ScenePass::kKeyVertexShaded) ? 1 : 0) +
+        define("FOG", (key & ScenePass::kKeyFog) ? 1 : 0) + define("CLIP", (key & ScenePass::kKeyClip) ? 1 : 0) +
+        define("VCOLOR", (key & ScenePass::kKeyVertexColor) ? 1 : 0) +
+        define("BLEND", (key >> ScenePass::kKeyBlendShift) & 3u) + define("LIGHTS", lights) +
+        define("POINTS", points);
+    s.insert(line, defines + kShadeSrc);
     return s;
 }
 
@@ -245,7 +306,8 @@ ScenePass::Variant* ScenePass::variant(const GlApi& gl, uint32_t key) {
         v->u = {loc("u_model"),     loc("u_normal_matrix"), loc("u_view_proj"), loc("u_uv_st"),
                 loc("u_texture"),   loc("u_color"),         loc("u_emission"),  loc("u_eye"),
                 loc("u_ambient"),   loc("u_light_vec"),     loc("u_light_color"), loc("u_fog_color"),
-                loc("u_fog_range"), loc("u_rim"),           loc("u_specular"),  loc("u_clip")};
+                loc("u_fog_range"), loc("u_rim"),           loc("u_specular"),  loc("u_clip"),
+                loc("u_draw")};
     }
     return variants_.emplace(key, std::move(v)).first->second.get();
 }
@@ -598,14 +660,18 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     }
 
     const bool lit = item.kind == Kind::Mesh && !is_unlit(m);
-    uint32_t key = static_cast<uint32_t>(blend) << kKeyBlendShift;
-    if (lit) {
-        key |= kKeyLit | static_cast<uint32_t>(camera_.light_count) << kKeyLightShift |
-               camera_.point_mask << kKeyPointShift;
+    const bool per_vertex = !lit || contains(m->shader, "VertexLit");
+    const uint32_t lights = kKeyLit | static_cast<uint32_t>(camera_.light_count) << kKeyLightShift |
+                            camera_.point_mask << kKeyPointShift;
+    uint32_t key = 0;
+    if (per_vertex) {
+        key = kKeyVertexShaded | lights;
+    } else {
+        key = lights | static_cast<uint32_t>(blend) << kKeyBlendShift;
+        if (!mesh || mesh->has_colors) key |= kKeyVertexColor;
     }
     if (camera_.fog) key |= kKeyFog;
     if (clip_on) key |= kKeyClip;
-    if (!mesh || mesh->has_colors) key |= kKeyVertexColor;
     Variant* v = variant(gl, key);
     if (!v->program.id()) return;
     use_variant(gl, *v, state);
@@ -627,6 +693,10 @@ void ScenePass::draw_item(const GlApi& gl, const Item& item, DrawState& state, T
     gl.Uniform4f(u.color, color.r, color.g, color.b, color.a);
     Color e = m && lit && m->has_property("_EmissionColor") ? m->get_color("_EmissionColor") : Color::black();
     if (lit) gl.Uniform3f(u.emission, e.r, e.g, e.b);
+    if (per_vertex) {
+        gl.Uniform3f(u.draw, lit ? 1.0f : 0.0f, blend == Blend::Opaque ? 0.0f : 1.0f,
+                     blend == Blend::Additive ? 1.0f : 0.0f);
+    }
 
     if (mesh) {
         Mat4 model = item.matrix ? *item.matrix : item.renderer->transform().world_matrix();

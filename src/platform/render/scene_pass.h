@@ -62,6 +62,11 @@ public:
     static constexpr uint32_t kKeyLightShift = 5;  // three bits
     static constexpr uint32_t kKeyPointShift = 8;  // four bits
     static constexpr uint32_t kKeyVertexColor = 1u << 12;
+    // Shaded at the vertices: the unlit draws, and the lit ones whose
+    // material's shader is "VertexLit" (large, finely tessellated surfaces
+    // whose light changes slowly). Such a key holds only the camera's
+    // lights, the fog and the clip; the rest are uniforms.
+    static constexpr uint32_t kKeyVertexShaded = 1u << 13;
 
     bool init(const GlApi& gl);
     void destroy(const GlApi& gl);
@@ -105,7 +110,7 @@ private:
     };
     struct Uniforms {
         GLint model, normal_matrix, view_proj, uv_st, texture, color, emission, eye, ambient, light_vec,
-            light_color, fog_color, fog_range, rim, specular, clip;
+            light_color, fog_color, fog_range, rim, specular, clip, draw;
     };
     // One compiled variant of the scene shader, built the first time a draw
     // needs it. A variant that failed to build keeps program id 0 and is

@@ -215,19 +215,24 @@ std::shared_ptr<Mesh> Mesh::tube_section(const TubeSection& s) {
     const int segs = std::max(1, static_cast<int>(std::ceil(std::max(3, s.segments) * sweep / 360.0f)));
     auto angle = [&](int k) { return glm::radians(start + sweep * k / segs); };
 
-    // Walls: two vertices (z = 0 and z = length) per step around.
+    // Walls: rings + 1 vertices (z = 0 to z = length) per step around.
+    const int rings = std::max(1, s.rings);
     auto wall = [&](float radius, float outward) {
         uint32_t first = static_cast<uint32_t>(mesh->positions.size());
+        const auto column = static_cast<uint32_t>(rings + 1);
         for (int k = 0; k <= segs; ++k) {
             Vec3 n = on_circle(outward, angle(k), 0);
             float u = static_cast<float>(k) / segs;
-            b.vert(on_circle(radius, angle(k), 0), n, {u, 0});
-            b.vert(on_circle(radius, angle(k), len), n, {u, 1});
+            for (int j = 0; j <= rings; ++j) {
+                const float v = static_cast<float>(j) / rings;
+                b.vert(on_circle(radius, angle(k), len * v), n, {u, v});
+            }
         }
-        for (int k = 0; k < segs; ++k) {
-            uint32_t a = first + 2 * k;
-            b.quad_facing(a, a + 2, a + 3, a + 1, mesh->normals[a] + mesh->normals[a + 2]);
-        }
+        for (int k = 0; k < segs; ++k)
+            for (int j = 0; j < rings; ++j) {
+                uint32_t a = first + column * static_cast<uint32_t>(k) + static_cast<uint32_t>(j);
+                b.quad_facing(a, a + column, a + column + 1, a + 1, mesh->normals[a] + mesh->normals[a + column]);
+            }
     };
     wall(r_out, 1.0f);
     if (!solid) wall(r_in, -1.0f);

@@ -34,6 +34,7 @@ struct TubeSection {
     float start_degrees = 0;    // about z, from +x towards +y
     float sweep_degrees = 360;  // a full ring when 360 or more
     int segments = 32;          // around the full circle; a partial sweep uses its share
+    int rings = 1;              // steps along z of the walls: more where a draw lights its vertices
 };
 
 class Mesh : public Asset {
