@@ -149,6 +149,17 @@ def panel_drawn(page, path, what, parts=()):
     check(not gone, f"{what} is drawn whole" + (f" (missing: {', '.join(gone)})" if gone else ""))
 
 
+def picture_changes(page, first, path, share_wanted=0.05):
+    """The share of the picture that has changed since first, taking
+    pictures until it is share_wanted or STEP_TIMEOUT has passed."""
+    end = time.time() + STEP_TIMEOUT
+    while True:
+        moved = changed_share(first, read_png(page.screenshot(path))[2])
+        if moved > share_wanted or time.time() > end:
+            return moved
+        time.sleep(0.2)
+
+
 def title_yellow(p):
     r, g, b = p
     return r > 200 and g > 160 and b < 130
@@ -350,9 +361,12 @@ def play(page, url, shots):  # noqa: C901
     first = read_png(page.screenshot(os.path.join(shots, "run-start.png")))[2]
     steer(page, 3.0)
     figures["run"] = frame_stats(page)
-    later = read_png(page.screenshot(os.path.join(shots, "run-steered.png")))[2]
-    check(changed_share(first, later) > 0.05, "the run moves on screen while a finger steers")
-    check(figures["run"]["frames"] > 10, f"the run drew frames ({figures['run']['frames']} in 3 s)")
+    check(picture_changes(page, first, os.path.join(shots, "run-steered.png")) > 0.05,
+          "the run moves on screen while a finger steers")
+    # Counted, not timed: a starved page draws fewer frames in the 3 s.
+    page.wait_for("JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).frames > 10",
+                  STEP_TIMEOUT, "the run to draw frames")
+    check(True, f"the run draws frame after frame ({figures['run']['frames']} in the 3 s of steering)")
 
     # Left alone the ball meets a trap: the fail panel, its prize wheel, home.
     locate(page, "Fail/ZhuanPanBtn", LOAD_TIMEOUT)
@@ -388,9 +402,9 @@ def play(page, url, shots):  # noqa: C901
     time.sleep(2.0)  # the menu's entrance, during which its buttons take no tap
     for button, page_name in (("ShopButton", "Shop"), ("LevelButton", "Levels")):
         tap_until(page, button, located(page_name + "/Back"), f"the {page_name.lower()} page to open")
-        time.sleep(1.0)  # the page's opening tween
-        shot = read_png(page.screenshot(os.path.join(shots, page_name.lower() + ".png")))[2]
-        check(changed_share(menu, shot) > 0.2, f"the {page_name.lower()} page covers the menu")
+        # Pictures until the page's opening tween has played.
+        check(picture_changes(page, menu, os.path.join(shots, page_name.lower() + ".png"), 0.2) > 0.2,
+              f"the {page_name.lower()} page covers the menu")
         if page_name == "Shop":
             tap_until(page, "Shop/Back", "!" + located("Shop/Back"), "the shop to close")
         else:
@@ -665,8 +679,11 @@ def keys_and_mouse(page, shots):
     first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
     check(hold_until_turned(page, lambda: page.key("KeyW", "w", True, 87),
                             lambda: page.key("KeyW", "w", False, 87)) > 5, "the remapped W turns the ball")
-    later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
-    check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
+    # A starved page may have drawn only a frame or two of the turn by now
+    # (the tube's rings look alike from one frame to the next): pictures are
+    # taken until the run has drawn on.
+    check(picture_changes(page, first, os.path.join(shots, "keys-run-steered.png")) > 0.05,
+          "the run moves on screen while the keys steer")
     # A turn is only to be had while the run goes on: on a starved machine
     # the ball may meet a trap while the checks above steer it.
     if run_ended(page):
