@@ -20,15 +20,17 @@
 
 // Every C++ allocation of the program is counted, so the benchmarks can
 // show how many one steady frame makes (the driver's own mallocs are not).
+// None of the three is inlined: GCC, seeing malloc() or free() inlined where
+// new and delete meet, takes the pair for a mismatch (-Wmismatched-new-delete).
 std::atomic<long> g_allocations{0};
 
-void* operator new(std::size_t n) {
+[[gnu::noinline]] void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

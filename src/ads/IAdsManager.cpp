@@ -182,7 +182,7 @@ std::string IAdsManager::TodayStamp() {
     const std::time_t now = static_cast<std::time_t>(zel::time().local_seconds());
     std::tm tm{};
     localtime_r(&now, &tm);
-    char buf[16];
+    char buf[3 * 11 + 1];  // room for any int in each field, so no stamp is ever cut short
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return buf;
 }

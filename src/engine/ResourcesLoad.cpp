@@ -50,6 +50,7 @@ std::shared_ptr<zel::Asset> ResourcesLoad::Load(const std::string& path) {
 std::shared_ptr<zel::Asset> ResourcesLoad::Load(const std::string& path, const std::type_info& type) {
     auto asset = Load(path);
     if (!asset) return nullptr;
-    if (type == typeid(zel::Asset) || typeid(*asset) == type) return asset;
+    const zel::Asset& loaded = *asset;
+    if (type == typeid(zel::Asset) || typeid(loaded) == type) return asset;
     return nullptr;
 }

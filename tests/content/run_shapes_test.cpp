@@ -154,8 +154,9 @@ TEST_P(RunShapes, TheCameraSeesAtLeastTheWidthA16By9WindowSees) {
     const zel::Vec2 screen{static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
     EXPECT_LE(ballShare(screen), wide * 1.01f) << "the view across is narrower than a 16:9 window's";
     // A window as wide as 16:9 or wider keeps the authored vertical view.
-    if (screen.x / screen.y >= 16.0f / 9.0f - 1e-3f)
+    if (screen.x / screen.y >= 16.0f / 9.0f - 1e-3f) {
         EXPECT_FLOAT_EQ(cam->vertical_fov(screen.x / screen.y), cam->field_of_view);
+    }
 }
 
 TEST_P(RunShapes, TheCopiedToastHidesNoButtonOfTheFailPanel) {

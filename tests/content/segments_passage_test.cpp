@@ -299,7 +299,7 @@ TEST_F(SegmentPassage, ABallSteeredAlongTheWayThroughTouchesNoTrapAndCrossesTheP
                         revealed = true;
                     }
                     if (revealed) {
-                        if (k < t.ballZ.size()) ASSERT_NEAR(t.ballZ[k], ballZ, 1e-3f) << "the same timeline";
+                        if (k < t.ballZ.size()) { ASSERT_NEAR(t.ballZ[k], ballZ, 1e-3f) << "the same timeline"; }
                         place(ballZ, path[std::min(k, path.size() - 1)]);
                         ++k;
                     } else {

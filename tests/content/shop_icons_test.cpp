@@ -152,8 +152,9 @@ TEST_F(ShopIcons, PicturesCarryTheColoursOfTheirSkin) {
         const zel::Vec3 inner = meanColour(framed, 0.5f);
         const float own = glm::length(inner - meanColour(*icon(icons::kShopBallPrefix, n)->texture(), 0.6f));
         for (int k = 1; k <= 51; ++k)
-            if (k != n)
+            if (k != n) {
                 EXPECT_LT(own, glm::length(inner - meanColour(*icon(icons::kShopBallPrefix, k)->texture(), 0.6f)))
                     << "looks more like ball " << k;
+            }
     }
 }

@@ -80,7 +80,7 @@ protected:
             zel::GameObject* obj = t->game_object();
             if (!obj->active_self()) return;
             // A list's rows answer to the list's view, wherever it is scrolled.
-            if (auto* view = obj->get_component<zel::ScrollView>()) box = zel::ensure_rect_transform(obj)->screen_rect();
+            if (obj->get_component<zel::ScrollView>()) box = zel::ensure_rect_transform(obj)->screen_rect();
             const bool inList = box.width != card.width || box.x != card.x;
             if (auto* text = obj->get_component<zel::Text>(); text && !text->text().empty()) {
                 ++labels;

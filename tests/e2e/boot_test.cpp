@@ -42,8 +42,8 @@ TEST(Boot, TimelineAtSixtyFramesPerSecond) {
     for (int f = 2; f <= 660 && switched_at < 0; ++f) {
         a.frame(1.0f / 60);
         // Frame f is the loading screen's (f - 1)th update.
-        if (f == 250) EXPECT_LT(view->mSlider->value(), 1.0f);
-        if (f == 251) EXPECT_FLOAT_EQ(view->mSlider->value(), 1.0f);
+        if (f == 250) { EXPECT_LT(view->mSlider->value(), 1.0f); }
+        if (f == 251) { EXPECT_FLOAT_EQ(view->mSlider->value(), 1.0f); }
         if (f == 201) {
             EXPECT_NEAR(view->mSlider->value(), 0.8f, 0.0001f);
             EXPECT_FALSE(view->m_IsOver);

@@ -73,7 +73,7 @@ TEST(GZipUtil, ConcatenatedMembersDecodeInOrder) {
 TEST(GZipUtil, BadInputFailsWithTheDecodersReason) {
     Bytes truncated(kToolFixture.begin(), kToolFixture.end() - 4);
     Bytes badCrc = kToolFixture;
-    badCrc[badCrc.size() - 8] ^= 0xFF;
+    badCrc.at(badCrc.size() - 8) ^= 0xFF;  // the first byte of the CRC-32 trailer
     Bytes trailing = kToolFixture;
     trailing.push_back('!');
     trailing.push_back('!');

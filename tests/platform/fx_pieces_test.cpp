@@ -107,7 +107,7 @@ TEST(SmoothDamp, ReachesTheTargetWithoutOvershootInAboutItsTime) {
             x = smooth_damp(x, target, v, 0.5f, 1.0f / 60);
             EXPECT_TRUE(target > 500 ? x >= prev && x <= target : x <= prev && x >= target);
             prev = x;
-            if (i == 60) EXPECT_NEAR(x, target, 500 * 0.45f);  // most of the way after 1 s
+            if (i == 60) { EXPECT_NEAR(x, target, 500 * 0.45f); }  // most of the way after 1 s
         }
         EXPECT_NEAR(x, target, 1e-3);
     }

@@ -23,9 +23,9 @@ extern char** environ;
 
 struct GameLinesOptions {
     std::string err_file = "/dev/null";  // where standard error goes
-    std::vector<std::string> env;         // "NAME=value": set (or replaced) for the game only
+    std::vector<std::string> env{};       // "NAME=value": set (or replaced) for the game only
     // Runs between fork and exec (limits, privileges); async-signal-safe calls only.
-    std::function<void()> in_child;
+    std::function<void()> in_child{};
 };
 
 class GameLines {

@@ -61,7 +61,7 @@ protected:
     std::vector<uint8_t> draw_shot(int w, int h, const std::string& file = "") {
         renderer.draw(*world, w, h);
         std::vector<uint8_t> px = renderer.read_pixels(w, h);
-        if (!file.empty()) EXPECT_TRUE(app::window::write_png(out / file, w, h, px)) << file;
+        if (!file.empty()) { EXPECT_TRUE(app::window::write_png(out / file, w, h, px)) << file; }
         return px;
     }
     void frames(int n) {

@@ -106,8 +106,9 @@ TEST(EffectsDemo, SpotlightShakeClipAndFrameRateOnOneScreen) {
         const uint8_t* p = &px[(static_cast<size_t>(kH - 1 - y) * kW + static_cast<size_t>(x)) * 4];
         return Rgba{p[0], p[1], p[2], p[3]};
     };
-    if (dir)
+    if (dir) {
         EXPECT_TRUE(app::window::write_png(std::filesystem::path(dir) / "effects-demo.png", kW, kH, px));
+    }
 
     // The button shows bright through the hole; the rest of the screen is dimmed.
     const Rgba button = at(kW / 2 + 150 - 60, kH / 2 - 60);

@@ -177,8 +177,9 @@ TEST_F(ShopShots, TheShopsThreeTabs) {
             EXPECT_EQ(share(zel::Rect::from_min_max({0, 0}, {float(s.w), float(s.h)}), red), 0) << "the 3D scene shows";
             EXPECT_GT(share(rectOf(cardPart(name), shop_), orange), 0.4) << "the shown tab is lit";
             for (const char* other : {names::kTabA, names::kTabB, names::kTabC})
-                if (other != name)
+                if (other != name) {
                     EXPECT_LT(share(rectOf(cardPart(other), shop_), orange), 0.05) << other << " looks shown";
+                }
             EXPECT_GT(share(rectOf(cardPart(name) + "/Label", shop_), white), 0.08) << "the tab's word";
             // The skins' pictures make a colourful grid.
             EXPECT_GT(colours(grid), 600u);

@@ -17,7 +17,7 @@ std::string wall_time_now() {
     const std::time_t secs = system_clock::to_time_t(now);
     std::tm tm{};
     gmtime_r(&secs, &tm);
-    char buf[40];
+    char buf[7 * 11 + 8];  // room for any int in each field, so no time is ever cut short
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;

@@ -69,7 +69,8 @@ bool DesktopActivity::HasUserAuthorizedPermission(std::string_view permission) {
 }
 
 void DesktopActivity::RequestUserPermission(std::string_view permission) {
-    HasUserAuthorizedPermission(permission);
+    // The desktop grants every permission at once: asking only records it.
+    static_cast<void>(HasUserAuthorizedPermission(permission));
 }
 
 void DesktopActivity::Answer(std::string_view message) const {

@@ -18,7 +18,6 @@ using zel::Vec2;
 constexpr float kPi = std::numbers::pi_v<float>;
 const Color kWhite = Color::white();
 const Color kShadow{0, 0, 0, 0.25f};
-const Color kInk = Color::rgb255(40, 44, 62);
 
 Vec2 polar(Vec2 c, float r, float degrees) {
     const float t = degrees * kPi / 180;

@@ -85,7 +85,7 @@ TEST_F(AdsTest, AnalyticsFileFoundPastTheCapStartsOver) {
     for (int i = 0; i < 30; ++i) log.LogAppEvent("click_Btn_Share", std::nullopt, {{"click_Btn_Share", "1"}});
     EXPECT_LE(std::filesystem::file_size(current), 1000u);
     const auto older = dir.path() / "analytics.1.jsonl";
-    if (std::filesystem::exists(older)) EXPECT_LE(std::filesystem::file_size(older), 1000u);
+    if (std::filesystem::exists(older)) { EXPECT_LE(std::filesystem::file_size(older), 1000u); }
     EXPECT_FALSE(readLines(current).empty());
 }
 

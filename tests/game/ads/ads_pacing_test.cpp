@@ -31,7 +31,7 @@ TEST_P(AdsPacing, GateOnTheGameClock) {
     advance(world(), g.after);
     zel::log::Capture log;
     EXPECT_EQ(play(g.second), g.served);
-    if (!g.served) EXPECT_TRUE(log.lines().empty()) << "a paced refusal logs nothing";
+    if (!g.served) { EXPECT_TRUE(log.lines().empty()) << "a paced refusal logs nothing"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, AdsPacing,

@@ -110,7 +110,7 @@ TEST_F(AdsTest, WaterfallLogsEachNetworkWalkedAndTheReset) {
     EXPECT_TRUE(log.contains("[IADS]IAdsManager PlayRewardAd GOOGLE:1/2"));
     EXPECT_TRUE(log.contains("[IADS]IAdsManager PlayRewardAd reset GOOGLE"));
     for (const auto& l : log.lines())
-        if (l.text.rfind("[IADS]", 0) == 0) EXPECT_EQ(l.level, zel::log::Level::Error) << l.text;
+        if (l.text.rfind("[IADS]", 0) == 0) { EXPECT_EQ(l.level, zel::log::Level::Error) << l.text; }
     EXPECT_EQ(ads->Order(), (std::vector<AdsType>{AdsType::VEXOR, AdsType::VUNGLE, AdsType::GOOGLE}));
     EXPECT_EQ(ads->Sdk(AdsType::GOOGLE)->GetIndex(), 0);
 }

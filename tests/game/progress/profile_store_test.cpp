@@ -323,7 +323,7 @@ TEST_F(ProfileStore, ValuesNoPlayCanProduceAreDamage) {
         zel::log::Capture cap;
         EXPECT_TRUE(readData());
         EXPECT_TRUE(c.fresh_again(user()));
-        if (c.member != std::string("BestScore")) EXPECT_EQ(user().BestScore, 42) << "the rest still loads";
+        if (c.member != std::string("BestScore")) { EXPECT_EQ(user().BestScore, 42) << "the rest still loads"; }
         EXPECT_TRUE(cap.contains(c.member));
         EXPECT_EQ(zel::prefs().get_string("SaveData.corrupt"), text);
     }

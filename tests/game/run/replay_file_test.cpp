@@ -197,7 +197,7 @@ TEST(GhostLine, TheTurnAtADistanceLiesBetweenThePointsAroundIt) {
     for (const Case& c : cases) {
         const std::optional<float> got = GhostBall::AngleAt(line, c.z);
         ASSERT_EQ(got.has_value(), c.angle.has_value()) << c.z;
-        if (got) EXPECT_FLOAT_EQ(*got, *c.angle) << c.z;
+        if (got) { EXPECT_FLOAT_EQ(*got, *c.angle) << c.z; }
     }
     EXPECT_FALSE(GhostBall::AngleAt({}, 0));
 }

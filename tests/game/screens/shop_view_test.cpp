@@ -103,7 +103,7 @@ TEST_F(Shop, ItemsShowTheirPictureLockMarkAndPriceFromTheProfile) {
         const bool random = std::string(c.picture) == "<random>";
         EXPECT_EQ(item->m_randomBg->active_self(), random);
         EXPECT_EQ(item->m_ballView->game_object()->active_self(), !random);
-        if (!random) EXPECT_EQ(sprite_name(item->m_ballView.get()), c.picture);
+        if (!random) { EXPECT_EQ(sprite_name(item->m_ballView.get()), c.picture); }
         EXPECT_FLOAT_EQ(item->m_jinduView->fill_amount(), c.locked ? 1.0f : 0.0f);
         EXPECT_EQ(item->m_checkLogo->active_self(), c.marked);
         EXPECT_EQ(item->m_costBg->active_self(), c.priced);
@@ -172,7 +172,7 @@ TEST_F(Shop, TheConditionPanelShowsOneModelAtItsScaleAndFallsBackOnBallOne) {
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->name(), c.model);
         EXPECT_EQ(model->transform().local_scale(), zel::Vec3(c.scale));
-        if (previous) EXPECT_FALSE(previous->active_self()) << "two models show";
+        if (previous) { EXPECT_FALSE(previous->active_self()) << "two models show"; }
         previous = model;
         frame();
     }
