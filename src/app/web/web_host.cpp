@@ -242,11 +242,11 @@ bool WebHost::open() {
     }
     emscripten_webgl_make_context_current(gl_);
     fit_canvas();
-    if (!start_renderer()) {
-        status("error:renderer");
-        return false;
-    }
-    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
+    // The renderer starts once the game has (storage_ready): the GPU side
+    // is still setting up the new context, and the renderer's first
+    // question to it would wait for that; the game's own start runs
+    // meanwhile. Its texts are measured by the faces from the start.
+    zel::render::install_text_measure();
     zelvrin_web_watch_context();
     // The mixer runs from the start, in silence until the first tap lets
     // the page's sound out, so the music comes in where it would have been.
@@ -279,6 +279,11 @@ void WebHost::storage_ready(int state, const std::string& reason) {
     if (state != 1) zel::log::warning("web: the saves could not be read; this visit's progress will not be kept");
     status(state == 1 ? "storage" : state == 0 ? "storage-none" : "storage-failed");
     if (!start_game()) return;
+    if (!start_renderer()) {
+        status("error:renderer");
+        return;
+    }
+    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
     // Told at once, before the player earns anything to lose.
     if (state != 1) SaveDataManager::Instance().lastingCopyFailed(state == 0 ? kNoStorage : reason);
     running_ = true;
@@ -393,7 +398,6 @@ void WebHost::frame() {
     fit_scene(since_last_ms);
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
-    sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     if (driver_) {
         const int played = driver_->play_due(*app_, dt);
         show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
@@ -412,6 +416,9 @@ void WebHost::frame() {
         app_->frame(dt);
     }
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
+    // Not before the first frame is shown: nothing can be heard before the
+    // player's first tap anyway.
+    if (drawn_) sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     feed_audio(dt);
     if (!drawn_) {
         drawn_ = true;
