@@ -32,11 +32,13 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_compile_options(-fwasm-exceptions -mtail-call)
 add_link_options(-fwasm-exceptions -mtail-call)
 
-# The page is built for size: every byte is a visitor's download before the
-# first frame, and the frame's cost is the GPU's (the game's own work is
-# about a millisecond a frame either way).
+# The page is built at -O2, not for size: built with -Os or -Oz (clang's
+# side, whatever the link's level) the page drew its panels without their
+# cards, dimming masks, ball pictures and round buttons' icons, while the
+# same sources at -O2 draw them (the browser test looks for them). -O2 costs
+# about 110 KB of gzipped download and keeps the page well inside its budget.
 foreach(lang C CXX)
-  set(CMAKE_${lang}_FLAGS_RELEASE "-Oz -DNDEBUG")
+  set(CMAKE_${lang}_FLAGS_RELEASE "-O2 -DNDEBUG")
 endforeach()
 
 # The program: zelvrin.js and zelvrin.wasm next to our own index.html (the

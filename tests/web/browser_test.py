@@ -116,6 +116,40 @@ def changed_share(a, b, step=4):
     return diff / max(total, 1)
 
 
+def panel_card(p):
+    """The dark blue of a panel's card (the fail panel's, the wheel's)."""
+    return abs(p[0] - 37) < 12 and abs(p[1] - 44) < 12 and abs(p[2] - 71) < 14
+
+
+def white(p):
+    return min(p) > 225
+
+
+def panel_drawn(page, path, what, parts=()):
+    """A panel at 1280x720 is drawn whole: its card down both sides, the
+    dimming mask over the run beside it, and each of parts ((what, test of
+    the picture's rows)). Pictures are taken until they are (the panel's
+    entrance plays first); a panel drawn with its texts and pill buttons but
+    without its pictures fails here, while the checks that look for motion
+    pass."""
+    def missing(rows):
+        out = []
+        if min(share(rows, panel_card, box, 2) for box in ((0.278, 0.05, 0.298, 0.88),
+                                                            (0.702, 0.05, 0.722, 0.88))) < 0.9:
+            out.append("its card")
+        if max(share(rows, lambda p: max(p) > 130, box) for box in ((0.0, 0.15, 0.25, 0.9),
+                                                                    (0.75, 0.15, 1.0, 0.9))) > 0.1:
+            out.append("the mask over the run")
+        out += [name for name, test in parts if not test(rows)]
+        return out
+    end = time.time() + STEP_TIMEOUT
+    while True:
+        gone = missing(read_png(page.screenshot(path))[2])
+        if not gone or time.time() > end:
+            break
+    check(not gone, f"{what} is drawn whole" + (f" (missing: {', '.join(gone)})" if gone else ""))
+
+
 def title_yellow(p):
     r, g, b = p
     return r > 200 and g > 160 and b < 130
@@ -323,10 +357,16 @@ def play(page, url, shots):  # noqa: C901
 
     # Left alone the ball meets a trap: the fail panel, its prize wheel, home.
     locate(page, "Fail/ZhuanPanBtn", LOAD_TIMEOUT)
-    page.screenshot(os.path.join(shots, "fail.png"))
     check(True, "the run ends on the fail panel")
+    # The round buttons' white icons: the level's, the wheel's and share's.
+    icons = [(f"the {name} button's icon", lambda rows, x=x: share(rows, white, (x - 0.025, 0.63, x + 0.025, 0.72), 1) > 0.05)
+             for name, x in (("level", 0.369), ("wheel", 0.5), ("share", 0.63))]
+    panel_drawn(page, os.path.join(shots, "fail.png"), "the fail panel", icons)
     share_on_fail_panel(page, url, shots)
     tap_until(page, "Fail/ZhuanPanBtn", located("Wheel/ZhuanBtn"), "the prize wheel")
+    hub = ("the wheel's red hub", lambda rows: share(rows, lambda p: p[0] > 200 and 60 < p[1] < 110 and 60 < p[2] < 110,
+                                                     (0.455, 0.31, 0.545, 0.48), 1) > 0.25)
+    panel_drawn(page, os.path.join(shots, "wheel-open.png"), "the prize wheel", [hub])
     # The spin button goes once the wheel takes the tap; tapped again only
     # while it is still there (a tap that came too early), never after.
     tap_until(page, "Wheel/ZhuanBtn", "%s === null" % located("Wheel/ZhuanBtn"), "the wheel to take the spin")
