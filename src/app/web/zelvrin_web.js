@@ -83,6 +83,7 @@ mergeInto(LibraryManager.library, {
   $zelvrinEarlyRead__postset: "zelvrinEarlyRead('/zelvrin');",
   $zelvrinEarlyRead: function (dir) {
     var early = zelvrinStore.early = { dir: dir, result: null, then: null };
+    zelvrinStore.dir = dir;  // the database opened is named after it
     try {
       zelvrinReadStore(dir, function (result) {
         early.result = result;
@@ -96,7 +97,15 @@ mergeInto(LibraryManager.library, {
   zelvrin_web_mount_storage__deps: ['$zelvrinStore', '$zelvrinReadStore', '$zelvrinEarlyRead'],
   zelvrin_web_mount_storage: function (dirPtr) {
     var S = zelvrinStore;
-    S.dir = UTF8ToString(dirPtr);
+    var dir = UTF8ToString(dirPtr);
+    var early = S.early;
+    S.early = null;
+    if (dir !== S.dir && S.db) {
+      // Another folder than the one read early: another database.
+      S.db.close();
+      S.db = null;
+    }
+    S.dir = dir;
     try { FS.mkdirTree(S.dir); } catch (e) { err('web: the saves folder cannot be made: ' + e); }
     var mount = function (result) {
       result.files.forEach(function (file) {
@@ -112,8 +121,6 @@ mergeInto(LibraryManager.library, {
       });
       Module.ccall('zelvrin_web_storage_ready', null, ['number', 'string'], [result.state, result.reason || '']);
     };
-    var early = S.early;
-    S.early = null;
     if (!early || early.dir !== S.dir) zelvrinReadStore(S.dir, mount);
     // Answered after the caller returns, as a read from IndexedDB is.
     else if (early.result) Promise.resolve().then(function () { mount(early.result); });
