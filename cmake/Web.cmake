@@ -29,14 +29,23 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 # and every call that may throw a trip through JavaScript. The routines
 # hand control from one coroutine to the next as a tail call, which wasm
 # has as a feature of its own (in every browser with WebGL 2 and wasm since 2023).
-add_compile_options(-fwasm-exceptions -mtail-call)
+#
+# Only those transfers may be tail calls, though: this toolchain's clang
+# makes an ordinary call in return position a tail call even when it passes
+# a struct by value (a colour, a Vec2), whose copy it puts in the caller's
+# stack frame and frees before the jump, so the callee reads whatever the
+# next call writes there (llvm-project issue 66216). Built for size, the
+# panels got such colours and drew their pictures clear. The coroutines'
+# transfers are must-tail calls, which this switch leaves as they are.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fwasm-exceptions -mtail-call)
 
-# The page is built at -O2, not for size: built with -Os or -Oz (clang's
-# side, whatever the link's level) the page drew its panels without their
-# cards, dimming masks, ball pictures and round buttons' icons, while the
-# same sources at -O2 draw them (the browser test looks for them). -O2 costs
-# about 110 KB of gzipped download and keeps the page well inside its budget.
+# The page is built at -O2. Built for size (-Os or -Oz) before the switch
+# above, it drew its panels without their cards, dimming masks, ball
+# pictures and round buttons' icons: more of those struct-passing tail calls
+# were left uninlined there, while -O2 kept two (the shop's chosen tab drew
+# white). With the switch -Os draws them whole too, about 110 KB of gzipped
+# download smaller; the browser test looks for them.
 foreach(lang C CXX)
   set(CMAKE_${lang}_FLAGS_RELEASE "-O2 -DNDEBUG")
 endforeach()

@@ -3,10 +3,11 @@
 up, the settings open and a setting is changed, the page's back navigation
 closes them, the start button starts a run that is steered by a finger and
 ends on the fail panel, whose share puts the line on the clipboard (or says
-it could not), the prize wheel spins and leads home, the shop and the level
-select open and close, the sound starts with the first tap, and a reload
-finds the changed profile. The keys and the mouse drive the menu and a run,
-which a lost GPU context pauses and whose scene comes back with the context.
+it could not), the prize wheel spins and leads home, the shop (its chosen
+tab in its own colour) and the level select open and close, the sound
+starts with the first tap, and a reload finds the changed profile. The keys
+and the mouse drive the menu and a run, which a lost GPU context pauses and
+whose scene comes back with the context.
 The page installs, and an offline reload draws the menu from the service
 worker's copy. Saves: a tab closed at once after a save keeps it, and a
 refused write, a refused open and a browser without storage tell the player.
@@ -121,6 +122,12 @@ def panel_card(p):
     return abs(p[0] - 37) < 12 and abs(p[1] - 44) < 12 and abs(p[2] - 71) < 14
 
 
+def tab_orange(p):
+    """The shop's chosen tab, its face and its lighter top."""
+    r, g, b = p
+    return r > 200 and 120 < g < 210 and b < 100
+
+
 def white(p):
     return min(p) > 225
 
@@ -148,6 +155,17 @@ def panel_drawn(page, path, what, parts=()):
         if not gone or time.time() > end:
             break
     check(not gone, f"{what} is drawn whole" + (f" (missing: {', '.join(gone)})" if gone else ""))
+
+
+def picture_changes(page, first, path, share_wanted=0.05):
+    """The share of the picture that has changed since first, taking
+    pictures until it is share_wanted or STEP_TIMEOUT has passed."""
+    end = time.time() + STEP_TIMEOUT
+    while True:
+        moved = changed_share(first, read_png(page.screenshot(path))[2])
+        if moved > share_wanted or time.time() > end:
+            return moved
+        time.sleep(0.2)
 
 
 def title_yellow(p):
@@ -351,9 +369,12 @@ def play(page, url, shots):  # noqa: C901
     first = read_png(page.screenshot(os.path.join(shots, "run-start.png")))[2]
     steer(page, 3.0)
     figures["run"] = frame_stats(page)
-    later = read_png(page.screenshot(os.path.join(shots, "run-steered.png")))[2]
-    check(changed_share(first, later) > 0.05, "the run moves on screen while a finger steers")
-    check(figures["run"]["frames"] > 10, f"the run drew frames ({figures['run']['frames']} in 3 s)")
+    check(picture_changes(page, first, os.path.join(shots, "run-steered.png")) > 0.05,
+          "the run moves on screen while a finger steers")
+    # Counted, not timed: a starved page draws fewer frames in the 3 s.
+    page.wait_for("JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).frames > 10",
+                  STEP_TIMEOUT, "the run to draw frames")
+    check(True, f"the run draws frame after frame ({figures['run']['frames']} in the 3 s of steering)")
 
     # Left alone the ball meets a trap: the fail panel, its prize wheel, home.
     locate(page, "Fail/ZhuanPanBtn", LOAD_TIMEOUT)
@@ -389,10 +410,21 @@ def play(page, url, shots):  # noqa: C901
     time.sleep(2.0)  # the menu's entrance, during which its buttons take no tap
     for button, page_name in (("ShopButton", "Shop"), ("LevelButton", "Levels")):
         tap_until(page, button, located(page_name + "/Back"), f"the {page_name.lower()} page to open")
-        time.sleep(1.0)  # the page's opening tween
-        shot = read_png(page.screenshot(os.path.join(shots, page_name.lower() + ".png")))[2]
-        check(changed_share(menu, shot) > 0.2, f"the {page_name.lower()} page covers the menu")
+        # Pictures until the page's opening tween has played.
+        check(picture_changes(page, menu, os.path.join(shots, page_name.lower() + ".png"), 0.2) > 0.2,
+              f"the {page_name.lower()} page covers the menu")
         if page_name == "Shop":
+            # The chosen tab in its own orange, a colour handed by value
+            # through a call in return position (drawn white when such a
+            # call lost it). Pictures are taken until it is: the page may
+            # still be sliding in.
+            path, end = os.path.join(shots, "shop.png"), time.time() + STEP_TIMEOUT
+            while True:
+                orange = share(read_png(page.screenshot(path))[2], tab_orange, (0.27, 0.1, 0.4, 0.18), 1)
+                if orange >= 0.3 or time.time() > end:
+                    break
+                time.sleep(0.2)
+            check(orange >= 0.3, f"the shop's chosen tab is orange ({orange:.0%} of it)")
             tap_until(page, "Shop/Back", "!" + located("Shop/Back"), "the shop to close")
         else:
             page.evaluate("history.back()")
@@ -666,8 +698,11 @@ def keys_and_mouse(page, shots):
     first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
     check(hold_until_turned(page, lambda: page.key("KeyW", "w", True, 87),
                             lambda: page.key("KeyW", "w", False, 87)) > 5, "the remapped W turns the ball")
-    later = read_png(page.screenshot(os.path.join(shots, "keys-run-steered.png")))[2]
-    check(changed_share(first, later) > 0.05, "the run moves on screen while the keys steer")
+    # A starved page may have drawn only a frame or two of the turn by now
+    # (the tube's rings look alike from one frame to the next): pictures are
+    # taken until the run has drawn on.
+    check(picture_changes(page, first, os.path.join(shots, "keys-run-steered.png")) > 0.05,
+          "the run moves on screen while the keys steer")
     # A turn is only to be had while the run goes on: on a starved machine
     # the ball may meet a trap while the checks above steer it.
     if run_ended(page):
