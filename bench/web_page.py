@@ -106,6 +106,7 @@ def phone_run(chromium, url, seconds, shots):
             "mean_ms": sum(intervals) / len(intervals),
             "ended_on_fail_panel": failed,
             "scene_scale": stats.get("scene_scale"),
+            "canvas_pixels": stats.get("drawable"),
             "host_work_ms": stats.get("work_ms"),
         }
     finally:
@@ -153,7 +154,9 @@ def main():
           f"{figs['first_frame_ms']:.0f} ms (each: {', '.join(map(str, figs['first_frames_ms']))}; "
           f"from the page's script: {figs['first_frame_from_script_ms']:.0f} ms)")
     r = figs["phone_run"]
-    scale = f", scene drawn at {r['scene_scale']:.2f} of the device pixels" if r.get("scene_scale") else ""
+    scale = f", scene drawn at {r['scene_scale']:.2f} of the canvas's pixels" if r.get("scene_scale") else ""
+    if r.get("canvas_pixels"):
+        scale += f", canvas {r['canvas_pixels'][0]}x{r['canvas_pixels'][1]}"
     print(f"  phone run 390x844 at ratio 3: p50 frame {r['p50_ms']:.1f} ms, p90 {r['p90_ms']:.1f} ms, "
           f"mean {r['mean_ms']:.1f} ms ({r['frames']} frames){scale}" + (" (the run ended on its fail panel)" if r["ended_on_fail_panel"] else ""))
     if a.json:

@@ -15,7 +15,8 @@ A run in the page is kept as the last and best replay in IndexedDB, across
 a reload, and a run still going when the page is hidden or the tab closed is
 kept up to then; the menu's Watch last run plays it in the page to the
 outcome it recorded. A phone upright and sideways gets the whole page at its
-pixel ratio, and a swipe counts its device pixels.
+pixel ratio (drawn at two pixels per CSS pixel at most), and a swipe counts
+its device pixels.
 
     tests/web/browser_test.py BUILD_WEB_DIR [--chromium PATH] [--shots DIR]
 
@@ -971,7 +972,9 @@ def phone(page, url, shots):
     for name, (w, h) in (("sideways", (844, 390)), ("upright", (390, 844))):
         open_page(page, url, w, h, 3, True)
         stats = frame_stats(page)
-        check(stats["drawable"] == [w * 3, h * 3], f"a {name} phone's canvas has all its pixels ({stats['drawable']})")
+        # Drawn at two pixels per CSS pixel, which the browser stretches over
+        # the phone's three; the game's screen keeps all three.
+        check(stats["drawable"] == [w * 2, h * 2], f"a {name} phone's canvas has two pixels per CSS pixel ({stats['drawable']})")
         check(stats["screen"] == [w * 3, h * 3], f"the game's screen is its device pixels ({stats['screen']})")
         at = locate(page, "StartButton")
         check(0 < at["x"] < w and 0 < at["y"] < h, f"the start button is on a {name} phone's screen")

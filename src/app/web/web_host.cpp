@@ -83,6 +83,14 @@ constexpr const char* kNoStorage = "this browser keeps no storage for it";
 // about a laptop page's at ratio 1, so such a page draws every pixel from
 // the start, and a phone at ratio 3 starts at a bit over half its width.
 constexpr double kSceneStartPixels = 1.0e6;
+// The canvas holds at most this many pixels per CSS pixel; the browser
+// stretches it over a denser screen. A phone at ratio 3 would otherwise
+// shade 2.25 times the pixels of ratio 2 in every pass over the whole
+// screen (the scene's stretch, the interface, the page's compositing),
+// which alone cost more than a frame at 60 Hz; at 2 the interface is
+// still sharp at a phone's distance. The game's screen stays the device's
+// pixels, so layouts and swipes are as on the phone.
+constexpr double kMostDrawnRatio = 2.0;
 // The music's level is worked out this much music a frame (a third of a
 // second; the whole takes about two seconds of frames), as the page has no
 // thread to do it aside and the first frame would wait for all of it.
@@ -179,6 +187,7 @@ private:
     // is: a drag turns the ball by the pixels it crosses.
     zel::Vec2 screen_{1, 1};
     double ratio_ = 1;  // device pixels per CSS pixel
+    // The canvas's pixels, at most kMostDrawnRatio per CSS pixel.
     int drawable_w_ = 0, drawable_h_ = 0;
     // The scene's share of the device pixels, for the screen it was made for.
     std::optional<zel::render::SceneResolution> resolution_;
@@ -234,11 +243,11 @@ bool WebHost::open() {
     }
     emscripten_webgl_make_context_current(gl_);
     fit_canvas();
-    if (!start_renderer()) {
-        status("error:renderer");
-        return false;
-    }
-    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
+    // The renderer starts once the game has (storage_ready): the GPU side
+    // is still setting up the new context, and the renderer's first
+    // question to it would wait for that; the game's own start runs
+    // meanwhile. Its texts are measured by the faces from the start.
+    zel::render::install_text_measure();
     zelvrin_web_watch_context();
     // The mixer runs from the start, in silence until the first tap lets
     // the page's sound out, so the music comes in where it would have been.
@@ -271,6 +280,11 @@ void WebHost::storage_ready(int state, const std::string& reason) {
     if (state != 1) zel::log::warning("web: the saves could not be read; this visit's progress will not be kept");
     status(state == 1 ? "storage" : state == 0 ? "storage-none" : "storage-failed");
     if (!start_game()) return;
+    if (!start_renderer()) {
+        status("error:renderer");
+        return;
+    }
+    zel::log::info("web: drawing with " + renderer_->gl_renderer_name());
     // Told at once, before the player earns anything to lose.
     if (state != 1) SaveDataManager::Instance().lastingCopyFailed(state == 0 ? kNoStorage : reason);
     running_ = true;
@@ -343,9 +357,10 @@ void WebHost::fit_canvas() {
     double css_w = 0, css_h = 0;
     emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
     ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.25);
-    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio_)));
-    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio_)));
-    screen_ = {static_cast<float>(w), static_cast<float>(h)};
+    const auto pixels = [](double css, double ratio) { return std::max(1, static_cast<int>(std::lround(css * ratio))); };
+    screen_ = {static_cast<float>(pixels(css_w, ratio_)), static_cast<float>(pixels(css_h, ratio_))};
+    const double drawn = std::min(ratio_, kMostDrawnRatio);
+    const int w = pixels(css_w, drawn), h = pixels(css_h, drawn);
     if (w != drawable_w_ || h != drawable_h_) {
         // Setting a canvas's size, even to the one it has, makes its
         // drawing buffer again: the page may have sized it already.
@@ -358,12 +373,12 @@ void WebHost::fit_canvas() {
     }
 }
 
-// A dense screen (more device pixels than CSS ones) may draw its scene at
+// A dense screen (more canvas pixels than CSS ones) may draw its scene at
 // fewer pixels, down to about one per CSS pixel; the interface always gets
-// every device pixel. A screen at ratio 1 draws every pixel.
+// every canvas pixel. A screen at ratio 1 draws every pixel.
 void WebHost::fit_scene(double frame_ms) {
     if (!resolution_) {
-        const float lowest = static_cast<float>(std::min(1.0, 1.0 / ratio_));
+        const float lowest = static_cast<float>(std::min(1.0, 1.0 / std::min(ratio_, kMostDrawnRatio)));
         const double pixels = static_cast<double>(drawable_w_) * drawable_h_;
         resolution_.emplace(lowest, 1.0f, zel::render::SceneResolution::start_for(pixels, kSceneStartPixels, lowest));
     } else {
@@ -384,7 +399,6 @@ void WebHost::frame() {
     fit_scene(since_last_ms);
     zel::Input& in = app_->world().input();
     in.set_screen_size(screen_);
-    sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     if (driver_) {
         const int played = driver_->play_due(*app_, dt);
         show_replay_label(*app_, *driver_, screen_.x, screen_.y, played > 0,
@@ -403,6 +417,9 @@ void WebHost::frame() {
         app_->frame(dt);
     }
     renderer_->draw(app_->world(), drawable_w_, drawable_h_);
+    // Not before the first frame is shown: nothing can be heard before the
+    // player's first tap anyway.
+    if (drawn_) sounds::measure_run_music_in_slices(kMusicLevelSliceFrames);
     feed_audio(dt);
     if (!drawn_) {
         drawn_ = true;

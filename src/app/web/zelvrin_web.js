@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
   // earlier builds are read. Our own code rather than IDBFS's: a write must
   // be in IndexedDB's hands in the same task as the save (a page closed a
   // moment later keeps it), and a refused one must be told.
-  $zelvrinStore: { dir: '', db: null, opening: null, seq: 0 },
+  $zelvrinStore: { dir: '', db: null, opening: null, seq: 0, early: null },
   $zelvrinStore__deps: ['$zelvrinStoreReason'],
 
   // In a few words for the player's notice; the console has the error.
@@ -46,24 +46,70 @@ mergeInto(LibraryManager.library, {
     req.onerror = function (e) { e.preventDefault(); fail(zelvrinStoreReason(req.error)); };
   },
 
-  // Reads the kept files into dir, then zelvrin_web_storage_ready(state,
-  // reason): 1 read, 0 no IndexedDB at all, 2 refused.
-  zelvrin_web_mount_storage__deps: ['$zelvrinStore', '$zelvrinOpenStore', '$zelvrinStoreReason'],
-  zelvrin_web_mount_storage: function (dirPtr) {
-    var S = zelvrinStore;
-    S.dir = UTF8ToString(dirPtr);
-    var done = function (state, reason) {
-      Module.ccall('zelvrin_web_storage_ready', null, ['number', 'string'], [state, reason || '']);
-    };
-    try { FS.mkdirTree(S.dir); } catch (e) { err('web: the saves folder cannot be made: ' + e); }
+  // Reads the kept files under dir from IndexedDB, then then({ state,
+  // reason, files }): state 1 read, 0 no IndexedDB at all, 2 refused; files
+  // as [path, record] pairs.
+  $zelvrinReadStore__deps: ['$zelvrinStore', '$zelvrinOpenStore', '$zelvrinStoreReason'],
+  $zelvrinReadStore: function (dir, then) {
+    var files = [];
     zelvrinOpenStore(function (db) {
       var tx;
-      try { tx = db.transaction(['FILE_DATA'], 'readonly'); } catch (e) { done(2, zelvrinStoreReason(e)); return; }
-      var range = IDBKeyRange.bound(S.dir + '/', S.dir + '/\uffff');
+      try { tx = db.transaction(['FILE_DATA'], 'readonly'); } catch (e) {
+        then({ state: 2, reason: zelvrinStoreReason(e), files: [] });
+        return;
+      }
+      var range = IDBKeyRange.bound(dir + '/', dir + '/\uffff');
       tx.objectStore('FILE_DATA').openCursor(range).onsuccess = function (ev) {
         var cursor = ev.target.result;
         if (!cursor) return;
-        var entry = cursor.value, path = String(cursor.key);
+        files.push([String(cursor.key), cursor.value]);
+        cursor.continue();
+      };
+      tx.oncomplete = function () { then({ state: 1, reason: '', files: files }); };
+      tx.onabort = function () { then({ state: 2, reason: zelvrinStoreReason(tx.error), files: [] }); };
+    }, function (reason) {
+      if (!reason) err('web: this browser offers no IndexedDB; progress will not be kept');
+      else err('web: the saves cannot be opened: ' + reason);
+      then({ state: reason ? 2 : 0, reason: reason, files: [] });
+    });
+  },
+
+  // The saves' folder is read as soon as this script runs, beside the
+  // module's start and the GPU's: opening a page's database the first time
+  // takes the browser a while, and the game waits for its saves. The
+  // folder is the game's (options_data_dir() in web_host.cpp); a mount of
+  // another folder reads that one itself.
+  $zelvrinEarlyRead__deps: ['$zelvrinStore', '$zelvrinReadStore'],
+  $zelvrinEarlyRead__postset: "zelvrinEarlyRead('/zelvrin');",
+  $zelvrinEarlyRead: function (dir) {
+    var early = zelvrinStore.early = { dir: dir, result: null, then: null };
+    zelvrinStore.dir = dir;  // the database opened is named after it
+    try {
+      zelvrinReadStore(dir, function (result) {
+        early.result = result;
+        if (early.then) early.then(result);
+      });
+    } catch (e) { zelvrinStore.early = null; }
+  },
+
+  // Puts the kept files into dir, then zelvrin_web_storage_ready(state,
+  // reason): 1 read, 0 no IndexedDB at all, 2 refused.
+  zelvrin_web_mount_storage__deps: ['$zelvrinStore', '$zelvrinReadStore', '$zelvrinEarlyRead'],
+  zelvrin_web_mount_storage: function (dirPtr) {
+    var S = zelvrinStore;
+    var dir = UTF8ToString(dirPtr);
+    var early = S.early;
+    S.early = null;
+    if (dir !== S.dir && S.db) {
+      // Another folder than the one read early: another database.
+      S.db.close();
+      S.db = null;
+    }
+    S.dir = dir;
+    try { FS.mkdirTree(S.dir); } catch (e) { err('web: the saves folder cannot be made: ' + e); }
+    var mount = function (result) {
+      result.files.forEach(function (file) {
+        var path = file[0], entry = file[1];
         try {
           if (entry && entry.contents && FS.isFile(entry.mode)) {
             FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
@@ -72,14 +118,13 @@ mergeInto(LibraryManager.library, {
             FS.utime(path, t, t);
           }
         } catch (e) { err('web: a kept file cannot be read back: ' + path + ': ' + e); }
-        cursor.continue();
-      };
-      tx.oncomplete = function () { done(1, ''); };
-      tx.onabort = function () { done(2, zelvrinStoreReason(tx.error)); };
-    }, function (reason) {
-      if (!reason) { err('web: this browser offers no IndexedDB; progress will not be kept'); done(0, ''); }
-      else { err('web: the saves cannot be opened: ' + reason); done(2, reason); }
-    });
+      });
+      Module.ccall('zelvrin_web_storage_ready', null, ['number', 'string'], [result.state, result.reason || '']);
+    };
+    if (!early || early.dir !== S.dir) zelvrinReadStore(S.dir, mount);
+    // Answered after the caller returns, as a read from IndexedDB is.
+    else if (early.result) Promise.resolve().then(function () { mount(early.result); });
+    else early.then = mount;
   },
 
   // Hands the file's bytes (or its removal) to IndexedDB at once, in one

@@ -61,6 +61,7 @@ namespace zel::render {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                     \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                     \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                               \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                     \

@@ -153,6 +153,7 @@ void replay_buffer_sub_data(Reader& r, const GlApi& gl) {
     X(BindBuffer)                                                                                               \
     X(BindVertexArray)                                                                                          \
     X(DrawElements)                                                                                             \
+    X(DrawArrays)                                                                                               \
     X(BindTexture)                                                                                              \
     X(ActiveTexture)                                                                                            \
     X(BindFramebuffer)                                                                                          \

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/gl_recorder.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/scene_pass.h"
@@ -58,21 +59,33 @@ struct Renderer::Impl {
 
     struct Offscreen {
         GLuint fbo = 0, color = 0, depth = 0;
+        bool color_is_texture = false;
         int width = 0, height = 0;
     };
     Offscreen offscreen;
-    // The smaller buffer the scene draws into while scene_scale < 1.
+    // The smaller buffer the scene draws into while scene_scale < 1; its
+    // colour is a texture, which a draw stretches over the target.
     Offscreen scene_target;
     float scene_scale = 1;
+    // The stretch: one triangle over the whole target sampling the scene.
+    // A software GPU (a browser's SwiftShader) shades such a draw at about
+    // twice the speed of the filtered blit it replaced. Built at the first
+    // scaled frame, so a screen that never scales never compiles it.
+    GlProgram stretch;
+    GLuint stretch_vao = 0;
+    bool stretch_failed = false;
 
     void free_buffer(Offscreen& o) {
         if (o.fbo) gl.DeleteFramebuffers(1, &o.fbo);
-        if (o.color) gl.DeleteRenderbuffers(1, &o.color);
+        if (o.color && o.color_is_texture) gl.DeleteTextures(1, &o.color);
+        else if (o.color) gl.DeleteRenderbuffers(1, &o.color);
         if (o.depth) gl.DeleteRenderbuffers(1, &o.depth);
         o = {};
     }
     void free_offscreen() { free_buffer(offscreen); }
-    bool make_buffer(Offscreen& o, int width_px, int height_px);
+    bool make_buffer(Offscreen& o, int width_px, int height_px, bool color_texture = false);
+    bool make_stretch();
+    void stretch_scene(const GlApi& api, int width_px, int height_px);
     void bind_target(const GlApi& api) const { api.BindFramebuffer(GL_FRAMEBUFFER, offscreen.fbo); }
     bool frame(const World& w, int width_px, int height_px, bool force);
     void draw_cameras(const GlApi& api, const World& w, int width_px, int height_px, int hidden_rows);
@@ -121,6 +134,10 @@ void Renderer::shutdown() {
     d.meshes.destroy(d.gl);
     d.free_offscreen();
     d.free_buffer(d.scene_target);
+    d.stretch.destroy(d.gl);
+    if (d.stretch_vao) d.gl.DeleteVertexArrays(1, &d.stretch_vao);
+    d.stretch_vao = 0;
+    d.stretch_failed = false;
     d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     d.ready = false;
 }
@@ -150,18 +167,33 @@ bool Renderer::set_offscreen(int width_px, int height_px) {
 }
 
 // Leaves the new buffer bound.
-bool Renderer::Impl::make_buffer(Offscreen& o, int width_px, int height_px) {
+bool Renderer::Impl::make_buffer(Offscreen& o, int width_px, int height_px, bool color_texture) {
     free_buffer(o);
     gl.GenFramebuffers(1, &o.fbo);
-    gl.GenRenderbuffers(1, &o.color);
+    o.color_is_texture = color_texture;
+    if (color_texture) {
+        gl.GenTextures(1, &o.color);
+        gl.BindTexture(GL_TEXTURE_2D, o.color);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_px, height_px, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        gl.GenRenderbuffers(1, &o.color);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, o.color);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_px, height_px);
+    }
     gl.GenRenderbuffers(1, &o.depth);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, o.color);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_px, height_px);
     gl.BindRenderbuffer(GL_RENDERBUFFER, o.depth);
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_px, height_px);
     gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, o.fbo);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, o.color);
+    if (color_texture)
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.color, 0);
+    else
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, o.color);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, o.depth);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log::error("render: cannot make an offscreen framebuffer of " + std::to_string(width_px) + "x" +
@@ -188,10 +220,11 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
     const int scene_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_px) * scene_scale)));
     const int scene_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_px) * scene_scale)));
     bool scaled = scene_w < width_px || scene_h < height_px;
+    if (scaled && !make_stretch()) scaled = false;
     if (scaled && (scene_target.width != scene_w || scene_target.height != scene_h)) {
         // A buffer that cannot be made is not asked for again at this size;
         // the scene then draws at full size.
-        if (!make_buffer(scene_target, scene_w, scene_h)) scene_target = {};
+        if (!make_buffer(scene_target, scene_w, scene_h, true)) scene_target = {};
         scene_target.width = scene_w;
         scene_target.height = scene_h;
         recorder.forget();
@@ -227,12 +260,7 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
         // otherwise blend a row of black into the scene's last shown row.
         const int hidden_rows = std::max(0, Image::world_rows_hidden(w, scene_w, scene_h) - 1);
         draw_cameras(api, w, scene_w, scene_h, hidden_rows);
-        api.Disable(GL_SCISSOR_TEST);  // a blit is scissored like a draw
-        api.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_target.fbo);
-        api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen.fbo);
-        api.BlitFramebuffer(0, 0, scene_w, scene_h, 0, 0, width_px, height_px, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        bind_target(api);
-        api.Viewport(0, 0, width_px, height_px);
+        stretch_scene(api, width_px, height_px);
     } else {
         api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw_cameras(api, w, width_px, height_px, Image::world_rows_hidden(w, width_px, height_px));
@@ -246,6 +274,64 @@ bool Renderer::Impl::frame(const World& w, int width_px, int height_px, bool for
         meshes.collect(gl);
     }
     return made;
+}
+
+namespace {
+
+// Three corners (-1,-1), (3,-1) and (-1,3) cover the screen with one
+// triangle; no vertex buffer is read.
+const char* kStretchVertexSrc = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragmentSrc = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_scene, v_uv).rgb, 1.0); }
+)";
+
+}  // namespace
+
+bool Renderer::Impl::make_stretch() {
+    if (stretch.id()) return true;
+    if (stretch_failed) return false;
+    // A driver that does not take it draws the scene at full size.
+    if (!stretch.build(gl, "stretch", kStretchVertexSrc, kStretchFragmentSrc, {})) {
+        stretch_failed = true;
+        return false;
+    }
+    gl.UseProgram(stretch.id());
+    gl.Uniform1i(stretch.uniform(gl, "u_scene"), 0);
+    gl.UseProgram(0);
+    gl.GenVertexArrays(1, &stretch_vao);
+    recorder.forget();
+    return true;
+}
+
+// Leaves the target bound with its whole viewport; the interface's pass
+// sets the state it draws with.
+void Renderer::Impl::stretch_scene(const GlApi& api, int width_px, int height_px) {
+    bind_target(api);
+    api.Viewport(0, 0, width_px, height_px);
+    api.Disable(GL_SCISSOR_TEST);
+    api.Disable(GL_DEPTH_TEST);
+    api.Disable(GL_BLEND);
+    api.Disable(GL_CULL_FACE);
+    api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    api.UseProgram(stretch.id());
+    api.BindVertexArray(stretch_vao);
+    api.ActiveTexture(GL_TEXTURE0);
+    api.BindTexture(GL_TEXTURE_2D, scene_target.color);
+    api.DrawArrays(GL_TRIANGLES, 0, 3);
+    api.BindTexture(GL_TEXTURE_2D, 0);
+    api.BindVertexArray(0);
+    api.UseProgram(0);
 }
 
 void Renderer::Impl::draw_cameras(const GlApi& api, const World& w, int width_px, int height_px, int hidden_rows) {
