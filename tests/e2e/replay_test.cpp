@@ -150,9 +150,10 @@ TEST(Replay, TwentyOneBotRunsPlayBackToTheSameResult) {
             << "recorded " << describe(r.outcome) << "\nplayed   " << describe(played);
         // Watching it changed nothing of the player's.
         EXPECT_EQ(slurp(recorded.path() / "prefs.json"), profile);
-        EXPECT_EQ(replay::read_file((recorded.path() / "replays" / app::kLastReplay).string(), app::kVersion)
-                      .replay->frames.size(),
-                  r.frames.size());
+        const replay::ReadResult kept =
+            replay::read_file((recorded.path() / "replays" / app::kLastReplay).string(), app::kVersion);
+        ASSERT_TRUE(kept.replay) << kept.error;
+        EXPECT_EQ(kept.replay->frames.size(), r.frames.size());
 
         std::cout << "game " << c.tp << ": " << r.frames.size() << " frames, " << r.notes.size() << " decisions, "
                   << describe(r.outcome) << "\n";
@@ -242,7 +243,7 @@ TEST(Replay, AGameSentToTheBackgroundKeepsItsRunSoFar) {
     for (int f = 0; f < 60 * 60 && a.world().scene_name() == "MainView"; ++f) a.frame(1.0f / 60);
     ASSERT_EQ(a.world().scene_name(), "MainMenuView");
     const replay::ReadResult whole = replay::read_file(last.string(), app::kVersion);
-    ASSERT_TRUE(whole.replay);
+    ASSERT_TRUE(whole.replay) << whole.error;
     EXPECT_EQ(whole.replay->outcome.end, replay::Outcome::End::Left);
     EXPECT_GT(whole.replay->frames.size(), 120u);
     // The best run is the whole one, though it scored no more than its start.
