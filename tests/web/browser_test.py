@@ -688,14 +688,21 @@ def keys_and_mouse(page, shots):
     page.press("KeyP", "p", 80)
     page.wait_for("!" + located("Resume"), STEP_TIMEOUT, "the run to resume by P")
     check(True, "P pauses and resumes the run")
-    # Steer left is W now: the arrow no longer turns the ball, W does, and
-    # the d-pad's left (a button, bound apart from the keys) still does.
-    before = frame_stats(page)["turn"]
-    page.key("ArrowLeft", "ArrowLeft", True, 37)
-    time.sleep(0.5)
-    page.key("ArrowLeft", "ArrowLeft", False, 37)
-    time.sleep(0.2)
-    check(turned(before, frame_stats(page)["turn"]) < 0.01, "the arrow bound away from steering turns nothing")
+    # Steer left is W now: W turns the ball, the d-pad's left (a button,
+    # bound apart from the keys) still does, and the arrow no longer does.
+    # Left alone the ball meets a trap within seconds of game time, so each
+    # turn is asked for right after a resume and the run is paused between
+    # them; a starved page still may lose the run first, which is reported.
+    ended = ("(function(){var r=JSON.parse(Module.ccall('zelvrin_web_locate','string',['string'],"
+             "['Fail/SaveBtn']));return !r.error || r.error.indexOf('covered') >= 0;})()")
+
+    def pause(paused):
+        """P, and the wait for the pause panel to come or go (or for the
+        run to have ended, when P does nothing)."""
+        page.press("KeyP", "p", 80)
+        shown = located("Resume") if paused else "!" + located("Resume")
+        page.wait_for(f"({shown}) || {ended}", STEP_TIMEOUT, "the run to pause or resume by P")
+
     first = read_png(page.screenshot(os.path.join(shots, "keys-run.png")))[2]
     w_turn = hold_until_turned(page, lambda: page.key("KeyW", "w", True, 87),
                                lambda: page.key("KeyW", "w", False, 87))
@@ -708,14 +715,27 @@ def keys_and_mouse(page, shots):
         # pictures are taken until the run has drawn on.
         check(picture_changes(page, first, os.path.join(shots, "keys-run-steered.png")) > 0.05,
               "the run moves on screen while the keys steer")
-    # A turn is only to be had while the run goes on: on a starved machine
-    # the ball may meet a trap while the checks above steer it.
-    if run_ended(page):
-        print("skipped: the controller's d-pad still steers: the run had ended before its turn (a slow page)")
-    else:
-        check(hold_until_turned(page, lambda: page.evaluate("zelvrinPad(14, true)"),
-                                lambda: page.evaluate("zelvrinPad(14, false)")) > 5 or run_ended(page),
-              "the controller's d-pad still steers")
+    for name, press, release in (
+            ("the controller's d-pad still steers", lambda: page.evaluate("zelvrinPad(14, true)"),
+             lambda: page.evaluate("zelvrinPad(14, false)")),
+            ("the arrow bound away from steering turns nothing", None, None)):
+        if run_ended(page):
+            print(f"skipped: {name}: the run had ended before its turn (a slow page)")
+            continue
+        pause(True)
+        pause(False)
+        if run_ended(page):
+            print(f"skipped: {name}: the run had ended before its turn (a slow page)")
+            continue
+        if press:
+            check(hold_until_turned(page, press, release) > 5 or run_ended(page), name)
+        else:
+            before = frame_stats(page)["turn"]
+            page.key("ArrowLeft", "ArrowLeft", True, 37)
+            time.sleep(0.5)
+            page.key("ArrowLeft", "ArrowLeft", False, 37)
+            time.sleep(0.2)
+            check(turned(before, frame_stats(page)["turn"]) < 0.01, name)
     axis = "JSON.parse(Module.ccall('zelvrin_web_frame_stats','string',['number'],[0])).axis"
     page.evaluate("zelvrinStick(0.8)")
     page.wait_for(f"{axis} > 0.7", STEP_TIMEOUT, "the stick to steer")
