@@ -228,7 +228,14 @@ class Page:
     def wait_for(self, expression, timeout, what):
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except CdpError as e:
+                # A wait that spans a navigation (a link that loads the page
+                # again) may ask the old document as it goes: ask again.
+                if "navigated or closed" not in str(e) or time.monotonic() > deadline:
+                    raise
+                value = None
             if value:
                 return value
             failures = [line for line in self.console if line.startswith("exception:")]
